@@ -1,0 +1,190 @@
+// VORN framework: a thin layer between the game and Vulkan.
+//
+// The game creates instance, surface, device, queue, swapchain and depth image itself and hands
+// them over once through vornInitFramework. The framework then owns everything that depends only
+// on the swapchain (render pass, framebuffers, frame synchronisation), creates buffers, images
+// and pipelines on request, and compiles GLSL at run time. It is a set of free functions over
+// module-level state: one framework per process, main thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glslang/Include/glslang_c_shader_types.h>
+#include <vulkan/vulkan.h>
+
+// ---------------------------------------------------------------------------------------------
+// Configuration records, state and error reporting
+// ---------------------------------------------------------------------------------------------
+
+/// One attachment image of a swapchain framebuffer; a null handle marks the attachment absent.
+struct VornSwapchainImageDetails {
+    VkImage imageHandle = VK_NULL_HANDLE;
+    VkFormat imageFormat = VK_FORMAT_UNDEFINED;
+    VkImageUsageFlags imageUsage = 0;  ///< the depth-stencil-attachment bit marks a depth image
+    VkClearValue imageClearValue = {};
+};
+
+/// The attachments of one swapchain image: the image itself and an optional depth image.
+struct VornSwapchainFramebufferComposition {
+    VornSwapchainImageDetails colorAttachmentImageDetails;
+    VornSwapchainImageDetails depthAttachmentImageDetails;
+};
+
+/// The swapchain as the framework sees it; one composition per swapchain image, in image order.
+struct VornSwapchainConfig {
+    VkSwapchainKHR swapchainHandle = VK_NULL_HANDLE;
+    VkExtent2D imageExtent = {0, 0};
+    std::vector<VornSwapchainFramebufferComposition> swapchainImages;
+};
+
+/// True between a successful vornInitFramework and vornDestroyFramework.
+bool vornIsFrameworkInitialized();
+
+/// The enumerator name of a result; unknown values as decimal text in one shared static buffer.
+const char* vornVkResultToString(VkResult result);
+
+/// Prints "ERROR: <message> (in <unit> at line #<line>)", terminates GLFW and throws
+/// std::runtime_error(message).
+[[noreturn]] void vornReportFatalError(const std::string& message, const std::string& unit, int line);
+
+/// The Vulkan result check. A negative result prints the error line; with `verbose` every other
+/// result prints an "INFO:" status line as well. Execution always continues.
+void vornCheckVkResult(VkResult result, const char* unit, int line, bool verbose);
+
+/// Error-only check, for per-frame code.
+#define VORN_CHECK_VK_ERRORS(result, unit) vornCheckVkResult((result), (unit), __LINE__, false)
+/// Verbose check, for set-up code.
+#define VORN_CHECK_VK(result, unit) vornCheckVkResult((result), (unit), __LINE__, true)
+
+// ---------------------------------------------------------------------------------------------
+// Initialisation
+// ---------------------------------------------------------------------------------------------
+
+/// Validates the configuration and builds the framework state; every failure is fatal.
+bool vornInitFramework(VkInstance instance, VkSurfaceKHR surface, VkPhysicalDevice physicalDevice,
+                       VkDevice device, VkQueue queue, const VornSwapchainConfig& swapchainConfig);
+
+/// Releases the framework state (not the buffers, images and pipelines made through it).
+void vornDestroyFramework();
+
+/// The instance extensions the framework needs (one: VK_EXT_debug_utils).
+const char** vornGetRequiredInstanceExtensions(uint32_t& count);
+
+/// "VORN Framework; Version VORN WS20; Step 5".
+std::string vornGetFrameworkVersion();
+
+// ---------------------------------------------------------------------------------------------
+// Frames
+// ---------------------------------------------------------------------------------------------
+
+/// Waits for the frame slot, acquires the next swapchain image; returns the seconds it took.
+double vornBeginFrame();
+/// Signals and presents the image acquired by vornBeginFrame.
+void vornEndFrame();
+
+/// Hands out a fresh single-use command buffer with the framework's render pass begun.
+void vornStartRecordingCommands();
+/// Ends and submits the current single-use command buffer.
+void vornEndRecordingCommands();
+/// The newest single-use command buffer.
+VkCommandBuffer vornGetCurrentCommandBuffer();
+
+/// Binds a set at set number 0 with the layout recorded for the pipeline.
+void vornBindDescriptorSetToPipeline(VkDescriptorSet descriptorSet, VkPipeline pipeline);
+
+/// Draws the built-in test mesh (with the built-in pipeline unless one is given).
+void vornDrawBuiltInMesh();
+void vornDrawBuiltInMesh(VkPipeline pipeline);
+void vornDrawBuiltInMesh(VkPipeline pipeline, VkDescriptorSet descriptorSet);
+
+// ---------------------------------------------------------------------------------------------
+// Resources
+// ---------------------------------------------------------------------------------------------
+
+/// Format and extent of one level of a DDS file.
+struct VornDdsImageInfo {
+    VkFormat format = VK_FORMAT_UNDEFINED;
+    uint32_t width = 0;
+    uint32_t height = 0;
+};
+
+/// A host-visible buffer with memory of its own, remembered for copy and destroy.
+VkBuffer vornCreateHostCoherentBufferWithBackingMemory(VkDeviceSize size, VkBufferUsageFlags usage);
+void vornCopyDataIntoHostCoherentBuffer(VkBuffer buffer, const void* data, size_t size);
+void vornDestroyHostCoherentBufferAndItsBackingMemory(VkBuffer buffer);
+
+/// A device-local 2-D image with its full mip chain and memory of its own.
+VkImage vornCreateImageWithBackingMemory(uint32_t width, uint32_t height, VkFormat format,
+                                         VkImageUsageFlags usage);
+VkImage vornCreateImageWithBackingMemory(uint32_t width, uint32_t height, VkFormat format,
+                                         VkImageUsageFlags usage, uint32_t arrayLayers,
+                                         VkImageCreateFlags flags);
+/// Variants with explicit devices; they work before vornInitFramework.
+VkImage vornCreateImageWithBackingMemory(VkPhysicalDevice physicalDevice, VkDevice device, uint32_t width,
+                                         uint32_t height, VkFormat format, VkImageUsageFlags usage);
+VkImage vornCreateImageWithBackingMemory(VkPhysicalDevice physicalDevice, VkDevice device, uint32_t width,
+                                         uint32_t height, VkFormat format, VkImageUsageFlags usage,
+                                         uint32_t arrayLayers, VkImageCreateFlags flags);
+void vornDestroyImageAndItsBackingMemory(VkImage image);
+
+/// Reads format and extent of one level of a DDS file.
+VornDdsImageInfo vornGetDdsImageInfo(const char* path, uint32_t level = 0);
+/// Puts the bytes of one level of a DDS file into a new host-coherent staging buffer.
+VkBuffer vornLoadDdsImageIntoHostCoherentBuffer(const char* path, uint32_t level = 0);
+
+/// Perspective projection for Vulkan: right-handed view space, y down in clip space, depth 0..1.
+glm::mat4 vornPerspectiveProjection(float fieldOfViewRadians, float aspectRatio, float nearPlane,
+                                    float farPlane);
+
+// ---------------------------------------------------------------------------------------------
+// Pipelines and shaders
+// ---------------------------------------------------------------------------------------------
+
+/// A graphics pipeline for the framework's render pass, with one descriptor set.
+struct VornGraphicsPipelineConfig {
+    const char* vertexShader = nullptr;    ///< GLSL file name (the source itself for built-ins)
+    const char* fragmentShader = nullptr;  ///< GLSL file name (the source itself for built-ins)
+    std::vector<VkVertexInputBindingDescription> vertexBindings;
+    std::vector<VkVertexInputAttributeDescription> vertexAttributes;
+    VkPolygonMode polygonMode = VK_POLYGON_MODE_FILL;
+    VkCullModeFlags cullMode = VK_CULL_MODE_NONE;
+    std::vector<VkDescriptorSetLayoutBinding> descriptorSetLayoutBindings;
+};
+
+/// A shader stage description and its module (owned by the caller until destroyed).
+struct VornShaderStage {
+    VkPipelineShaderStageCreateInfo stageCreateInfo = {};
+    VkShaderModule module = VK_NULL_HANDLE;
+};
+
+VkPipeline vornCreateGraphicsPipeline(const VornGraphicsPipelineConfig& config);
+void vornDestroyGraphicsPipeline(VkPipeline pipeline);
+/// The layout recorded for a pipeline made by vornCreateGraphicsPipeline.
+VkPipelineLayout vornGetPipelineLayout(VkPipeline pipeline);
+
+/// Finds a GLSL file in "assets/shader_vk/" or "assets/shader/", compiles it and makes a stage.
+VornShaderStage vornLoadShaderFromFile(const std::string& fileName, VkShaderStageFlagBits stage);
+VornShaderStage vornCreateShaderStageFromGlsl(const std::string& source, const std::string& name,
+                                              VkShaderStageFlagBits stage);
+std::vector<uint32_t> vornCompileGlslToSpirv(const std::string& source, const std::string& name,
+                                             glslang_stage_t stage);
+VornShaderStage vornCreateShaderStage(const uint32_t* code, size_t sizeInBytes, VkShaderStageFlagBits stage);
+std::string vornGlslangStageToString(glslang_stage_t stage);
+
+// ---------------------------------------------------------------------------------------------
+// State accessors (none of them checks the initialisation flag)
+// ---------------------------------------------------------------------------------------------
+
+VkRenderPass vornGetRenderPass();
+VkFramebuffer vornGetFramebuffer(uint32_t index);
+VkFramebuffer vornGetCurrentFramebuffer();
+uint32_t vornGetFramebufferCount();
+uint32_t vornGetCurrentSwapchainImageIndex();
+const VornSwapchainConfig* vornGetSwapchainConfig();
+VkQueue vornGetQueue();
+/// One viewport and scissor covering the swapchain extent, in storage that outlives the call.
+VkPipelineViewportStateCreateInfo vornGetDefaultViewportState();

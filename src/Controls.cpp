@@ -1,0 +1,88 @@
+#include "Controls.h"
+
+#include <iostream>
+
+Controls* Controls::active = nullptr;
+
+Controls::Controls(GLFWwindow* window) : window(window) {
+    std::cout << "ENGINE: initializing controls" << std::endl;
+    active = this;
+    if (window) {
+        glfwSetMouseButtonCallback(window, mouseButtonCallback);
+        glfwSetScrollCallback(window, scrollCallback);
+        glfwSetKeyCallback(window, keyCallback);
+    }
+}
+
+Controls::~Controls() {
+    if (active == this) {
+        active = nullptr;
+    }
+}
+
+void Controls::update() {
+    glfwPollEvents();
+    glfwGetCursorPos(window, &mouse.cursorX, &mouse.cursorY);
+}
+
+void Controls::mouseButtonCallback(GLFWwindow*, int button, int action, int) {
+    if (!active || (action != GLFW_PRESS && action != GLFW_RELEASE)) {
+        return;
+    }
+    const bool pressed = action == GLFW_PRESS;
+    if (button == GLFW_MOUSE_BUTTON_LEFT) {
+        active->mouse.leftButton = pressed;
+    } else if (button == GLFW_MOUSE_BUTTON_RIGHT) {
+        active->mouse.rightButton = pressed;
+    }
+}
+
+void Controls::scrollCallback(GLFWwindow*, double, double yOffset) {
+    if (active) {
+        active->mouse.zoom -= static_cast<float>(yOffset) * 0.5f;
+    }
+}
+
+void Controls::keyCallback(GLFWwindow* window, int key, int, int action, int) {
+    if (!active) {
+        return;
+    }
+    Controls& controls = *active;
+
+    // Movement keys follow press and release; key repeats change nothing.
+    if (action == GLFW_PRESS || action == GLFW_RELEASE) {
+        const bool pressed = action == GLFW_PRESS;
+        MovementKeys& keys = controls.keys;
+        switch (key) {
+            case GLFW_KEY_W: keys.w = pressed; break;
+            case GLFW_KEY_S: keys.s = pressed; break;
+            case GLFW_KEY_A: keys.a = pressed; break;
+            case GLFW_KEY_D: keys.d = pressed; break;
+            case GLFW_KEY_Q: keys.q = pressed; break;
+            case GLFW_KEY_E: keys.e = pressed; break;
+            case GLFW_KEY_SPACE: keys.space = pressed; break;
+            default: break;
+        }
+    }
+
+    // Everything else acts on release, so holding a key toggles once.
+    if (action != GLFW_RELEASE) {
+        return;
+    }
+    RenderSwitches& switches = controls.switches;
+    switch (key) {
+        case GLFW_KEY_ESCAPE:
+            if (window) {
+                glfwSetWindowShouldClose(window, GLFW_TRUE);
+            }
+            break;
+        case GLFW_KEY_F1: switches.wireframe = !switches.wireframe; break;
+        case GLFW_KEY_F2: switches.cullMode = static_cast<uint8_t>((switches.cullMode + 1) % 3); break;
+        case GLFW_KEY_F3: controls.mouse.followPlayer = !controls.mouse.followPlayer; break;
+        case GLFW_KEY_F5: switches.passthrough = !switches.passthrough; break;
+        case GLFW_KEY_F6:
+            switches.tessellationLevel = static_cast<uint8_t>((switches.tessellationLevel + 2) % 8);
+            break;
+        default: break;
+    }
+}

@@ -1,0 +1,21 @@
+// The root of the entity classes: flags the scene reads and the per-frame operations.
+#pragma once
+
+#include <vulkan/vulkan.h>
+
+struct EntityUniforms;
+
+class EBase {
+public:
+    virtual ~EBase() = default;
+
+    virtual void update(float dt) {}
+    virtual void updateUniforms(EntityUniforms* uniforms) {}
+    virtual void drawWithPipeline(VkCommandBuffer commandBuffer, VkPipelineLayout layout, VkPipeline pipeline,
+                                  bool emissivePass) {}
+    virtual void draw(VkCommandBuffer commandBuffer) {}
+    virtual void drawIntoFrameworkCommands() {}
+
+    bool destroyed = false;   ///< the scene removes the entity at its next update walk
+    bool castsShadow = true;  ///< drawn into the shadow map
+};

@@ -1,0 +1,17 @@
+// How entities report the outcome of the game.
+#pragma once
+
+class Engine;
+
+class GameEvents {
+public:
+    explicit GameEvents(Engine* engine) : engine(engine) {}
+
+    /// The ship was destroyed: the HUD shows the lost screen from the next frame on.
+    void playerLost();
+    /// The ship crossed the finish: the HUD shows the won screen from the next frame on.
+    void playerWon();
+
+private:
+    Engine* engine;
+};

@@ -1,0 +1,40 @@
+#include "Scene.h"
+
+void Scene::update(float dt) {
+    for (auto it = entities.begin(); it != entities.end();) {
+        if ((*it)->destroyed) {
+            it = entities.erase(it);
+        } else {
+            (*it)->update(dt);
+            ++it;
+        }
+    }
+}
+
+void Scene::updateUniforms(EntityUniforms* uniforms) {
+    for (const auto& entity : entities) {
+        entity->updateUniforms(uniforms);
+    }
+}
+
+void Scene::drawWithPipeline(VkCommandBuffer commandBuffer, VkPipelineLayout layout, VkPipeline pipeline,
+                             bool emissivePass, bool shadowCastersOnly) {
+    for (const auto& entity : entities) {
+        if (shadowCastersOnly && !entity->castsShadow) {
+            continue;
+        }
+        entity->drawWithPipeline(commandBuffer, layout, pipeline, emissivePass);
+    }
+}
+
+void Scene::draw(VkCommandBuffer commandBuffer) {
+    for (const auto& entity : entities) {
+        entity->draw(commandBuffer);
+    }
+}
+
+void Scene::drawIntoFrameworkCommands() {
+    for (const auto& entity : entities) {
+        entity->drawIntoFrameworkCommands();
+    }
+}

@@ -1,0 +1,22 @@
+// The user-tunable values of "assets/settings.ini", each with a built-in default.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct Settings {
+    /// Reads the file once; a missing file prints an error line and leaves every default.
+    explicit Settings(const std::string& path);
+
+    int32_t width = 800;
+    int32_t height = 800;
+    bool fullscreen = false;
+    float brightness = 1.0f;
+    std::string title = "VORN 2021";
+    float fov = 60.0f;  ///< vertical field of view in degrees
+    float near = 0.1f;
+    float far = 100.0f;
+    float aspect = 1.0f;  ///< width / height; not settable in the file
+    int32_t refresh_rate = 60;  ///< frame-rate cap; always positive after construction
+    bool present_mode_immediate = false;
+};

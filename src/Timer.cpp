@@ -1,0 +1,26 @@
+#include "Timer.h"
+
+#include <GLFW/glfw3.h>
+
+#include <chrono>
+#include <thread>
+
+Timer::Timer(Clock clock) : clock(clock ? clock : glfwGetTime), current(now()) {}
+
+float Timer::now() const { return static_cast<float>(clock()); }
+
+void Timer::waitForFrame(float frameTime) const {
+    // Measured against the stamp of the frame before last, not the current one.
+    float t;
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        t = now();
+    } while (frameTime > t - previous);
+}
+
+void Timer::tick() {
+    previous = current;
+    current = now();
+}
+
+float Timer::delta() const { return current - previous; }

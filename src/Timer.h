@@ -1,0 +1,25 @@
+// The frame clock: two stamps in seconds of the GLFW clock, and the frame-rate cap.
+#pragma once
+
+class Timer {
+public:
+    using Clock = double (*)();
+
+    /// `clock` defaults to glfwGetTime; tests hand in their own.
+    explicit Timer(Clock clock = nullptr);
+
+    /// Sleeps in 1 ms steps until `frameTime` seconds have passed since the previous stamp.
+    /// At least one sleep always happens.
+    void waitForFrame(float frameTime) const;
+    /// Previous stamp = current stamp; current stamp = now.
+    void tick();
+    /// Seconds between the two stamps.
+    float delta() const;
+
+private:
+    float now() const;
+
+    Clock clock;
+    float current;
+    float previous = 0.0f;
+};

@@ -1,0 +1,73 @@
+#include "Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Log {
+    std::vector<int> updated;
+    std::vector<int> drawn;
+    std::vector<int> destroyed;
+};
+
+class Probe : public EBase {
+public:
+    Probe(Engine*, Log* log, int id, bool shadow = true) : log(log), id(id) { castsShadow = shadow; }
+    ~Probe() override { log->destroyed.push_back(id); }
+    void update(float) override { log->updated.push_back(id); }
+    void drawWithPipeline(VkCommandBuffer, VkPipelineLayout, VkPipeline, bool) override {
+        log->drawn.push_back(id);
+    }
+    void draw(VkCommandBuffer) override { log->drawn.push_back(id); }
+
+    Log* log;
+    int id;
+};
+
+TEST(Scene, UpdateRemovesDestroyedEntitiesAndUpdatesTheRest) {
+    Log log;
+    Scene scene(nullptr);
+    scene.spawn<Probe>(&log, 1);
+    Probe* doomed = scene.spawn<Probe>(&log, 2);
+    scene.spawn<Probe>(&log, 3);
+    doomed->destroyed = true;
+
+    scene.update(0.016f);
+
+    EXPECT_EQ(log.destroyed, std::vector<int>{2});
+    EXPECT_EQ(scene.size(), 2u);
+    std::vector<int> updated = log.updated;
+    std::sort(updated.begin(), updated.end());
+    EXPECT_EQ(updated, (std::vector<int>{1, 3}));
+
+    log.drawn.clear();
+    scene.draw(VK_NULL_HANDLE);
+    EXPECT_EQ(log.drawn.size(), 2u) << "a removed entity is never drawn again";
+}
+
+TEST(Scene, ShadowPassSkipsEntitiesThatCastNoShadow) {
+    Log log;
+    Scene scene(nullptr);
+    scene.spawn<Probe>(&log, 1, true);
+    scene.spawn<Probe>(&log, 2, false);
+
+    scene.drawWithPipeline(VK_NULL_HANDLE, VK_NULL_HANDLE, VK_NULL_HANDLE, false, true);
+    EXPECT_EQ(log.drawn, std::vector<int>{1});
+
+    log.drawn.clear();
+    scene.drawWithPipeline(VK_NULL_HANDLE, VK_NULL_HANDLE, VK_NULL_HANDLE, true, false);
+    EXPECT_EQ(log.drawn.size(), 2u) << "the emissive pass draws every entity";
+}
+
+TEST(Scene, DestroysRemainingEntitiesWithItself) {
+    Log log;
+    {
+        Scene scene(nullptr);
+        scene.spawn<Probe>(&log, 7);
+    }
+    EXPECT_EQ(log.destroyed, std::vector<int>{7});
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "Settings.h"
+#include "TempFile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Settings settingsFrom(const std::string& content) {
+    TempDir dir;
+    return Settings(dir.write("settings.ini", content));
+}
+
+TEST(Settings, MissingFileKeepsEveryDefaultAndSaysSo) {
+    testing::internal::CaptureStdout();
+    const Settings settings("assets/settings.ini");
+    const std::string out = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(out, "ERROR: Failed to load 'assets/settings.ini'. Using default values instead.\n");
+    EXPECT_EQ(settings.width, 800);
+    EXPECT_EQ(settings.height, 800);
+    EXPECT_FALSE(settings.fullscreen);
+    EXPECT_FLOAT_EQ(settings.brightness, 1.0f);
+    EXPECT_EQ(settings.title, "VORN 2021");
+    EXPECT_FLOAT_EQ(settings.fov, 60.0f);
+    EXPECT_FLOAT_EQ(settings.near, 0.1f);
+    EXPECT_FLOAT_EQ(settings.far, 100.0f);
+    EXPECT_FLOAT_EQ(settings.aspect, 1.0f);
+    EXPECT_EQ(settings.refresh_rate, 60);
+    EXPECT_FALSE(settings.present_mode_immediate);
+}
+
+struct BoolCase {
+    const char* value;
+    bool expected;
+};
+
+class FullscreenValue : public testing::TestWithParam<BoolCase> {};
+
+TEST_P(FullscreenValue, IsParsedLikeInih) {
+    const Settings settings = settingsFrom(std::string("[window]\nfullscreen = ") + GetParam().value + "\n");
+    EXPECT_EQ(settings.fullscreen, GetParam().expected) << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, FullscreenValue,
+                         testing::Values(BoolCase{"yes", true}, BoolCase{"ON", true}, BoolCase{"1", true},
+                                         BoolCase{"true", true}, BoolCase{"no", false}, BoolCase{"0", false},
+                                         BoolCase{"maybe", false}, BoolCase{"", false}));
+
+TEST(Settings, ReadsEveryKeyAndDerivesAspect) {
+    const Settings settings = settingsFrom(
+        "[window]\nwidth=1280\nheight=720\nfullscreen=on\nbrightness=1.5\ntitle=Corridor run\n"
+        "refresh_rate=144\npresent_mode_immediate=yes\n"
+        "[camera]\nfov=75\nnear=0.5\nfar=250\n[unknown]\nkey=value\n");
+    EXPECT_EQ(settings.width, 1280);
+    EXPECT_EQ(settings.height, 720);
+    EXPECT_TRUE(settings.fullscreen);
+    EXPECT_FLOAT_EQ(settings.brightness, 1.5f);
+    EXPECT_EQ(settings.title, "Corridor run");
+    EXPECT_FLOAT_EQ(settings.fov, 75.0f);
+    EXPECT_FLOAT_EQ(settings.near, 0.5f);
+    EXPECT_FLOAT_EQ(settings.far, 250.0f);
+    EXPECT_FLOAT_EQ(settings.aspect, 1.7777778f);
+    EXPECT_EQ(settings.refresh_rate, 144);
+    EXPECT_TRUE(settings.present_mode_immediate);
+}
+
+TEST(Settings, AcceptsHexadecimalIntegers) {
+    EXPECT_EQ(settingsFrom("[window]\nwidth = 0x400\n").width, 1024);
+}
+
+TEST(Settings, EmptyTitleIsKeptNotReplacedByDefault) {
+    EXPECT_EQ(settingsFrom("[window]\ntitle =\n").title, "");
+}
+
+TEST(Settings, SectionAndKeyNamesIgnoreCase) {
+    const Settings settings = settingsFrom("[Window]\nWidth = 640\nHEIGHT = 480\n[CAMERA]\nFoV = 90\n");
+    EXPECT_EQ(settings.width, 640);
+    EXPECT_EQ(settings.height, 480);
+    EXPECT_FLOAT_EQ(settings.fov, 90.0f);
+    EXPECT_FLOAT_EQ(settings.aspect, 640.0f / 480.0f);
+}
+
+TEST(Settings, UnparsableValueFallsBackForThatKeyAlone) {
+    const Settings settings = settingsFrom("[window]\nwidth = wide\nheight = 600\nbrightness = bright\n");
+    EXPECT_EQ(settings.width, 800);
+    EXPECT_EQ(settings.height, 600);
+    EXPECT_FLOAT_EQ(settings.brightness, 1.0f);
+}
+
+TEST(Settings, SyntaxErrorKeepsValuesAroundTheBadLine) {
+    const Settings settings = settingsFrom("[window]\nwidth = 1000\nthis line is not ini\nheight = 500\n");
+    EXPECT_EQ(settings.width, 1000);
+    EXPECT_EQ(settings.height, 500);
+}
+
+class NonPositiveRefreshRate : public testing::TestWithParam<const char*> {};
+
+TEST_P(NonPositiveRefreshRate, WarnsAndUsesSixty) {
+    testing::internal::CaptureStdout();
+    const Settings settings = settingsFrom(std::string("[window]\nrefresh_rate = ") + GetParam() + "\n");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(settings.refresh_rate, 60);
+    EXPECT_NE(out.find("WARNING: refresh_rate"), std::string::npos) << out;
+    EXPECT_NE(out.find("using 60 instead"), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, NonPositiveRefreshRate, testing::Values("0", "-30"));
+
+}  // namespace

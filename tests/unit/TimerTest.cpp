@@ -1,0 +1,70 @@
+#include "Timer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A clock that advances a fixed step on every reading, so the test knows how often it was read.
+double fakeNow = 0.0;
+double fakeStep = 0.0;
+int readings = 0;
+double fakeClock() {
+    ++readings;
+    fakeNow += fakeStep;
+    return fakeNow;
+}
+
+class TimerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fakeNow = 0.0;
+        fakeStep = 0.0;
+        readings = 0;
+    }
+};
+
+TEST_F(TimerTest, DeltaSpansConstructionToFirstTick) {
+    fakeNow = 2.0;
+    Timer timer(fakeClock);  // current = 2.0, previous = 0
+    EXPECT_FLOAT_EQ(timer.delta(), 2.0f);
+    fakeNow = 2.5;
+    timer.tick();
+    EXPECT_FLOAT_EQ(timer.delta(), 0.5f);
+}
+
+TEST_F(TimerTest, WaitEndsOnceFrameTimeHasPassedSincePreviousStamp) {
+    fakeNow = 1.0;
+    Timer timer(fakeClock);
+    timer.tick();  // previous = 1.0, current = 1.0
+    fakeStep = 0.001;
+    const int before = readings;
+    timer.waitForFrame(0.010f);
+    const int sleeps = readings - before;
+    // Each sleep reads the clock once: 10 readings of 1 ms reach 10 ms after the previous stamp.
+    EXPECT_GE(sleeps, 10);
+    EXPECT_LE(sleeps, 11);
+    EXPECT_GE(fakeNow - 1.0, 0.010 - 1e-6);
+}
+
+TEST_F(TimerTest, ComparesAgainstTheStampBeforeLast) {
+    fakeNow = 5.0;
+    Timer timer(fakeClock);
+    timer.tick();        // previous 5.0
+    fakeNow = 5.009;
+    timer.tick();        // previous 5.0, current 5.009
+    fakeStep = 0.0005;
+    const int before = readings;
+    timer.waitForFrame(0.010f);
+    // Measured from 5.009 the wait would need 20 readings; from 5.0 it needs only 2.
+    EXPECT_LE(readings - before, 3);
+}
+
+TEST_F(TimerTest, AlwaysSleepsAtLeastOnce) {
+    fakeNow = 10.0;
+    Timer timer(fakeClock);
+    const int before = readings;
+    timer.waitForFrame(0.0f);  // already overdue: previous stamp is 0
+    EXPECT_EQ(readings - before, 1);
+}
+
+}  // namespace
