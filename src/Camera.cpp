@@ -1,0 +1,63 @@
+#include "Camera.h"
+
+#include "Controls.h"
+
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/euler_angles.hpp>
+
+#include <algorithm>
+
+namespace {
+constexpr double kRadiansPerPixel = 0.005;
+constexpr float kPanPerPixel = 0.005f;
+const glm::vec3 kWorldUp{0.0f, 1.0f, 0.0f};
+}  // namespace
+
+Camera::Camera(const glm::mat4& projection) : projection(projection) {}
+
+void Camera::update(double cursorX, double cursorY, float zoom, bool dragging, bool panning) {
+    const double dx = cursorX - lastCursorX;
+    const double dy = cursorY - lastCursorY;
+
+    if (dragging) {
+        yaw = static_cast<float>(yaw + kRadiansPerPixel * dx);
+        pitch = static_cast<float>(pitch + kRadiansPerPixel * dy);
+        // Stop just short of the poles, where the orbit would flip over.
+        const float limit = glm::pi<float>() * 0.5f - 0.01f;
+        pitch = std::min(pitch, limit);
+        pitch = std::max(pitch, -limit);
+    }
+
+    const glm::vec3 offset(std::cos(pitch) * zoom * -std::sin(yaw), std::sin(pitch) * zoom,
+                           std::cos(pitch) * zoom * std::cos(yaw));
+
+    // At zoom 0 the eye sits on the target and has no right/up plane to pan in; leave the target
+    // as it is rather than let a normalised zero vector turn it into NaN for good.
+    if (panning && offset != glm::vec3(0.0f)) {
+        const glm::vec3 right = glm::normalize(glm::cross(-offset, kWorldUp));
+        const glm::vec3 up = glm::normalize(glm::cross(right, -offset));
+        targetPosition += right * -static_cast<float>(dx) * kPanPerPixel + up * static_cast<float>(dy) * kPanPerPixel;
+    }
+
+    eyePosition = offset + targetPosition;
+    const glm::mat4 rotation = glm::eulerAngleYXZ(-yaw, -pitch, 0.0f);
+    view = glm::inverse(glm::translate(glm::mat4(1.0f), eyePosition) * rotation);
+
+    // Stored also when not dragging, so motion with the button released is discarded.
+    lastCursorX = cursorX;
+    lastCursorY = cursorY;
+}
+
+PlayerCamera::PlayerCamera(const glm::mat4& projection) : Camera(projection) {
+    Camera::update(200.0, 200.0, 10.0f, true, false);
+}
+
+void PlayerCamera::update(const glm::vec3& followedPoint, const MouseState& mouse) {
+    if (mouse.followPlayer) {
+        targetPosition = followedPoint;
+    }
+    Camera::update(mouse.cursorX, mouse.cursorY, mouse.zoom, mouse.leftButton,
+                   mouse.rightButton && !mouse.followPlayer);
+}
