@@ -1,0 +1,14 @@
+// Swapchain parameters that depend on what the surface allows.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <vulkan/vulkan.h>
+
+/// Two images (double buffering) unless the surface needs more; never above its maximum (0 = none).
+uint32_t chooseSwapchainImageCount(const VkSurfaceCapabilitiesKHR& capabilities);
+
+/// Immediate when asked for and offered; otherwise FIFO, which every surface supports. Falling
+/// back from a requested immediate mode prints a warning line.
+VkPresentModeKHR choosePresentMode(bool immediateRequested, const std::vector<VkPresentModeKHR>& offered);

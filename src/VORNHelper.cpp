@@ -1,0 +1,435 @@
+#include "VORNHelper.h"
+
+#include "DeviceChoice.h"
+#include "Synchronization2.h"
+#include "Utils.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace {
+
+const char* const kUnit = "VORNHelper";
+
+bool failed(VkResult result) { return result < 0; }
+
+std::vector<QueueFamilySupport> queueFamilySupport(VkPhysicalDevice physicalDevice, VkSurfaceKHR surface) {
+    uint32_t count = 0;
+    vkGetPhysicalDeviceQueueFamilyProperties(physicalDevice, &count, nullptr);
+    std::vector<VkQueueFamilyProperties> properties(count);
+    vkGetPhysicalDeviceQueueFamilyProperties(physicalDevice, &count, properties.data());
+
+    std::vector<QueueFamilySupport> families(count);
+    for (uint32_t index = 0; index < count; ++index) {
+        families[index].graphics = (properties[index].queueFlags & VK_QUEUE_GRAPHICS_BIT) != 0;
+        if (families[index].graphics) {
+            VkBool32 present = VK_FALSE;
+            VORN_CHECK_VK(vkGetPhysicalDeviceSurfaceSupportKHR(physicalDevice, index, surface, &present), kUnit);
+            families[index].present = present == VK_TRUE;
+        }
+    }
+    return families;
+}
+
+template <typename Properties>
+bool containsName(const std::vector<Properties>& available, const char* name,
+                  const char* (*nameOf)(const Properties&)) {
+    for (const Properties& entry : available) {
+        if (std::strcmp(nameOf(entry), name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* extensionName(const VkExtensionProperties& properties) { return properties.extensionName; }
+const char* layerName(const VkLayerProperties& properties) { return properties.layerName; }
+
+/// Mip levels of a full chain, as the framework gives its images.
+uint32_t fullMipChainLength(uint32_t width, uint32_t height) {
+    return static_cast<uint32_t>(std::floor(std::log2(static_cast<double>(std::max(width, height))))) + 1;
+}
+
+VkImageSubresourceRange colorLevelAndLayer(uint32_t level, uint32_t layer) {
+    VkImageSubresourceRange range{};
+    range.aspectMask = VK_IMAGE_ASPECT_COLOR_BIT;
+    range.baseMipLevel = level;
+    range.levelCount = 1;
+    range.baseArrayLayer = layer;
+    range.layerCount = 1;
+    return range;
+}
+
+void recordTransition(VkCommandBuffer commandBuffer, VkImage image, const VkImageSubresourceRange& range,
+                      bool beforeCopy) {
+    const VkImageLayout oldLayout =
+        beforeCopy ? VK_IMAGE_LAYOUT_UNDEFINED : VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL;
+    const VkImageLayout newLayout =
+        beforeCopy ? VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL : VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL;
+
+    if (hasSynchronization2) {
+        VkImageMemoryBarrier2 barrier{};
+        barrier.sType = VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER_2;
+        barrier.srcStageMask = beforeCopy ? VK_PIPELINE_STAGE_2_NONE : VK_PIPELINE_STAGE_2_COPY_BIT;
+        barrier.srcAccessMask = beforeCopy ? VK_ACCESS_2_NONE : VK_ACCESS_2_TRANSFER_WRITE_BIT;
+        barrier.dstStageMask = beforeCopy ? VK_PIPELINE_STAGE_2_COPY_BIT : VK_PIPELINE_STAGE_2_NONE;
+        barrier.dstAccessMask = beforeCopy ? VK_ACCESS_2_TRANSFER_WRITE_BIT : VK_ACCESS_2_NONE;
+        barrier.oldLayout = oldLayout;
+        barrier.newLayout = newLayout;
+        barrier.srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+        barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+        barrier.image = image;
+        barrier.subresourceRange = range;
+        VkDependencyInfo dependency{};
+        dependency.sType = VK_STRUCTURE_TYPE_DEPENDENCY_INFO;
+        dependency.imageMemoryBarrierCount = 1;
+        dependency.pImageMemoryBarriers = &barrier;
+        cmdPipelineBarrier2(commandBuffer, &dependency);
+        return;
+    }
+
+    VkImageMemoryBarrier barrier{};
+    barrier.sType = VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER;
+    barrier.srcAccessMask = beforeCopy ? VK_ACCESS_NONE : VK_ACCESS_TRANSFER_WRITE_BIT;
+    barrier.dstAccessMask = beforeCopy ? VK_ACCESS_TRANSFER_WRITE_BIT : VK_ACCESS_NONE;
+    barrier.oldLayout = oldLayout;
+    barrier.newLayout = newLayout;
+    barrier.srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+    barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+    barrier.image = image;
+    barrier.subresourceRange = range;
+    const VkPipelineStageFlags sourceStage =
+        beforeCopy ? VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT : VK_PIPELINE_STAGE_TRANSFER_BIT;
+    const VkPipelineStageFlags destinationStage =
+        beforeCopy ? VK_PIPELINE_STAGE_TRANSFER_BIT : VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT;
+    vkCmdPipelineBarrier(commandBuffer, sourceStage, destinationStage, 0, 0, nullptr, 0, nullptr, 1, &barrier);
+}
+
+void recordGeometryDraw(VkCommandBuffer commandBuffer, VkPipelineLayout layout, VkPipeline pipeline,
+                        const VkDescriptorSet* sets, uint32_t setCount, const GpuGeometry& geometry,
+                        uint32_t instanceCount) {
+    vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, layout, 0, setCount, sets, 0, nullptr);
+    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
+    const VkBuffer vertexBuffers[] = {geometry.positionsBuffer, geometry.normalsBuffer, geometry.texCoordsBuffer};
+    const VkDeviceSize offsets[] = {0, 0, 0};
+    vkCmdBindVertexBuffers(commandBuffer, 0, 3, vertexBuffers, offsets);
+    vkCmdBindIndexBuffer(commandBuffer, geometry.indicesBuffer, 0, VK_INDEX_TYPE_UINT32);
+    vkCmdDrawIndexed(commandBuffer, geometry.indexCount, instanceCount, 0, 0, 0);
+}
+
+VkPipelineLayout layoutOrRecorded(VkPipelineLayout layout, VkPipeline pipeline) {
+    return layout != VK_NULL_HANDLE ? layout : vornGetPipelineLayout(pipeline);
+}
+
+}  // namespace
+
+uint32_t selectPhysicalDevice(const std::vector<VkPhysicalDevice>& devices, VkSurfaceKHR surface) {
+    for (uint32_t index = 0; index < devices.size(); ++index) {
+        PhysicalDeviceCandidate candidate;
+        VkPhysicalDeviceFeatures features;
+        vkGetPhysicalDeviceFeatures(devices[index], &features);
+        candidate.fillModeNonSolid = features.fillModeNonSolid == VK_TRUE;
+        if (candidate.fillModeNonSolid) {
+            candidate.queueFamilies = queueFamilySupport(devices[index], surface);
+        }
+        if (choosePhysicalDeviceIndex({candidate})) {
+            return index;
+        }
+    }
+    vornReportFatalError(
+        "Unable to find a suitable physical device that supports graphics and presentation on the same queue.", kUnit,
+        __LINE__);
+}
+
+uint32_t findGraphicsAndPresentQueueFamily(VkPhysicalDevice physicalDevice, VkSurfaceKHR surface) {
+    const std::optional<uint32_t> family = firstGraphicsAndPresentFamily(queueFamilySupport(physicalDevice, surface));
+    if (!family) {
+        vornReportFatalError(
+            "Unable to find a suitable queue family that supports graphics and presentation on the same queue.", kUnit,
+            __LINE__);
+    }
+    return *family;
+}
+
+VkSurfaceFormatKHR chooseSurfaceFormat(VkPhysicalDevice physicalDevice, VkSurfaceKHR surface) {
+    uint32_t count = 0;
+    VORN_CHECK_VK_ERRORS(vkGetPhysicalDeviceSurfaceFormatsKHR(physicalDevice, surface, &count, nullptr), kUnit);
+    std::vector<VkSurfaceFormatKHR> formats(count);
+    VORN_CHECK_VK_ERRORS(vkGetPhysicalDeviceSurfaceFormatsKHR(physicalDevice, surface, &count, formats.data()), kUnit);
+    formats.resize(count);
+    if (formats.empty()) {
+        vornReportFatalError("Unable to find supported surface formats.", kUnit, __LINE__);
+    }
+    return chooseSurfaceFormatFrom(formats);
+}
+
+VkSurfaceTransformFlagBitsKHR getSurfaceCurrentTransform(VkPhysicalDevice physicalDevice, VkSurfaceKHR surface) {
+    VkSurfaceCapabilitiesKHR capabilities{};
+    const VkResult result = vkGetPhysicalDeviceSurfaceCapabilitiesKHR(physicalDevice, surface, &capabilities);
+    VORN_CHECK_VK_ERRORS(result, kUnit);
+    // Without capabilities the untransformed surface is the only safe guess.
+    if (failed(result)) {
+        return VK_SURFACE_TRANSFORM_IDENTITY_BIT_KHR;
+    }
+    return capabilities.currentTransform;
+}
+
+void addDeviceExtensionIfSupported(const char* name, VkPhysicalDevice physicalDevice,
+                                   std::vector<const char*>& list) {
+    uint32_t count = 0;
+    VkResult result = vkEnumerateDeviceExtensionProperties(physicalDevice, nullptr, &count, nullptr);
+    VORN_CHECK_VK_ERRORS(result, kUnit);
+    if (failed(result)) {
+        return;
+    }
+    std::vector<VkExtensionProperties> available(count);
+    result = vkEnumerateDeviceExtensionProperties(physicalDevice, nullptr, &count, available.data());
+    VORN_CHECK_VK_ERRORS(result, kUnit);
+    if (failed(result)) {
+        return;
+    }
+    available.resize(count);
+    if (containsName(available, name, extensionName)) {
+        list.push_back(name);
+    }
+}
+
+void addInstanceExtensionIfSupported(const char* name, std::vector<const char*>& list) {
+    uint32_t count = 0;
+    VkResult result = vkEnumerateInstanceExtensionProperties(nullptr, &count, nullptr);
+    VORN_CHECK_VK_ERRORS(result, kUnit);
+    if (failed(result)) {
+        return;
+    }
+    std::vector<VkExtensionProperties> available(count);
+    result = vkEnumerateInstanceExtensionProperties(nullptr, &count, available.data());
+    VORN_CHECK_VK_ERRORS(result, kUnit);
+    if (failed(result)) {
+        return;
+    }
+    available.resize(count);
+    if (containsName(available, name, extensionName)) {
+        list.push_back(name);
+    }
+}
+
+void addInstanceLayerIfSupported(const char* name, std::vector<const char*>& list) {
+    uint32_t count = 0;
+    VkResult result = vkEnumerateInstanceLayerProperties(&count, nullptr);
+    VORN_CHECK_VK_ERRORS(result, kUnit);
+    if (failed(result)) {
+        return;
+    }
+    std::vector<VkLayerProperties> available(count);
+    result = vkEnumerateInstanceLayerProperties(&count, available.data());
+    VORN_CHECK_VK_ERRORS(result, kUnit);
+    if (failed(result)) {
+        return;
+    }
+    available.resize(count);
+    if (containsName(available, name, layerName)) {
+        list.push_back(name);
+    }
+}
+
+VkDescriptorSet allocateDescriptorSet(VkDevice device, VkDescriptorPool pool, VkDescriptorSetLayout layout) {
+    VkDescriptorSetAllocateInfo allocateInfo{};
+    allocateInfo.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO;
+    allocateInfo.descriptorPool = pool;
+    allocateInfo.descriptorSetCount = 1;
+    allocateInfo.pSetLayouts = &layout;
+    VkDescriptorSet set = VK_NULL_HANDLE;
+    const VkResult result = vkAllocateDescriptorSets(device, &allocateInfo, &set);
+    VORN_CHECK_VK(result, kUnit);
+    if (failed(result)) {
+        vornReportFatalError("Allocating a new descriptor set from the given pool and of the given layout failed.",
+                             kUnit, __LINE__);
+    }
+    return set;
+}
+
+void beginSingleTimeCommands(VkDevice device, VkCommandPool pool, VkCommandBuffer* commandBuffer,
+                             VkCommandBufferBeginInfo* beginInfo) {
+    VkCommandBufferAllocateInfo allocateInfo{};
+    allocateInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO;
+    allocateInfo.commandPool = pool;
+    allocateInfo.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
+    allocateInfo.commandBufferCount = 1;
+    VORN_CHECK_VK(vkAllocateCommandBuffers(device, &allocateInfo, commandBuffer), kUnit);
+
+    *beginInfo = VkCommandBufferBeginInfo{};
+    beginInfo->sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
+    beginInfo->flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
+}
+
+void endSingleTimeCommands(VkDevice device, VkQueue queue, VkCommandPool pool, VkCommandBuffer* commandBuffer) {
+    VkFenceCreateInfo fenceInfo{};
+    fenceInfo.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
+    VkFence fence = VK_NULL_HANDLE;
+    VORN_CHECK_VK(vkCreateFence(device, &fenceInfo, nullptr, &fence), kUnit);
+
+    VkSubmitInfo submitInfo{};
+    submitInfo.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
+    submitInfo.commandBufferCount = 1;
+    submitInfo.pCommandBuffers = commandBuffer;
+    VORN_CHECK_VK(vkQueueSubmit(queue, 1, &submitInfo, fence), kUnit);
+    VORN_CHECK_VK(vkWaitForFences(device, 1, &fence, VK_TRUE, std::numeric_limits<uint64_t>::max()), kUnit);
+
+    vkDestroyFence(device, fence, nullptr);
+    vkFreeCommandBuffers(device, pool, 1, commandBuffer);
+}
+
+VkImageView createImageView(VkDevice device, VkImage image, VkImageViewType viewType, VkFormat format) {
+    VkImageViewCreateInfo createInfo{};
+    createInfo.sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO;
+    createInfo.image = image;
+    createInfo.viewType = viewType;
+    createInfo.format = format;
+    createInfo.components = {VK_COMPONENT_SWIZZLE_R, VK_COMPONENT_SWIZZLE_G, VK_COMPONENT_SWIZZLE_B,
+                             VK_COMPONENT_SWIZZLE_A};
+    createInfo.subresourceRange.aspectMask = VK_IMAGE_ASPECT_COLOR_BIT;
+    createInfo.subresourceRange.baseMipLevel = 0;
+    createInfo.subresourceRange.levelCount = VK_REMAINING_MIP_LEVELS;
+    createInfo.subresourceRange.baseArrayLayer = 0;
+    createInfo.subresourceRange.layerCount = viewType == VK_IMAGE_VIEW_TYPE_CUBE ? 6 : 1;
+    VkImageView view = VK_NULL_HANDLE;
+    VORN_CHECK_VK(vkCreateImageView(device, &createInfo, nullptr, &view), kUnit);
+    return view;
+}
+
+Texture loadDdsTexture(VkDevice device, VkQueue queue, VkCommandPool pool, const char* path) {
+    return loadDdsTextureLayers(device, queue, pool, {path});
+}
+
+Texture loadDdsTextureLayers(VkDevice device, VkQueue queue, VkCommandPool pool,
+                             const std::vector<std::string>& layerFiles) {
+    const uint32_t layerCount = static_cast<uint32_t>(layerFiles.size());
+    if (layerCount != 1u && layerCount != 6u) {
+        vornReportFatalError("image_layers == 1u || image_layers == 6u", kUnit, __LINE__);
+    }
+    const bool cube = layerCount == 6u;
+    const VornDdsImageInfo base = vornGetDdsImageInfo(layerFiles[0].c_str(), 0);
+    const uint32_t levelCount = fullMipChainLength(base.width, base.height);
+
+    // Every level of every file is looked up before anything is created, so a file with too few
+    // levels fails with the DDS reader's level error without leaving an image, staging buffers
+    // and a half-recorded command buffer behind.
+    std::vector<std::vector<VornDdsImageInfo>> levels(layerCount);
+    for (uint32_t layer = 0; layer < layerCount; ++layer) {
+        for (uint32_t level = 0; level < levelCount; ++level) {
+            levels[layer].push_back(vornGetDdsImageInfo(layerFiles[layer].c_str(), level));
+        }
+    }
+
+    Texture texture;
+    texture.image = vornCreateImageWithBackingMemory(
+        base.width, base.height, base.format,
+        VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_SAMPLED_BIT, layerCount,
+        cube ? VK_IMAGE_CREATE_CUBE_COMPATIBLE_BIT : 0);
+
+    VkCommandBuffer commandBuffer = VK_NULL_HANDLE;
+    VkCommandBufferBeginInfo beginInfo{};
+    beginSingleTimeCommands(device, pool, &commandBuffer, &beginInfo);
+    VORN_CHECK_VK(vkBeginCommandBuffer(commandBuffer, &beginInfo), kUnit);
+
+    std::vector<VkBuffer> stagingBuffers;
+    for (uint32_t layer = 0; layer < layerCount; ++layer) {
+        for (uint32_t level = 0; level < levelCount; ++level) {
+            const VornDdsImageInfo& extent = levels[layer][level];
+            stagingBuffers.push_back(vornLoadDdsImageIntoHostCoherentBuffer(layerFiles[layer].c_str(), level));
+            const VkImageSubresourceRange range = colorLevelAndLayer(level, layer);
+            recordTransition(commandBuffer, texture.image, range, true);
+
+            VkBufferImageCopy region{};
+            region.bufferOffset = 0;
+            region.bufferRowLength = 0;  // tightly packed
+            region.bufferImageHeight = 0;
+            region.imageSubresource.aspectMask = VK_IMAGE_ASPECT_COLOR_BIT;
+            region.imageSubresource.mipLevel = level;
+            region.imageSubresource.baseArrayLayer = layer;
+            region.imageSubresource.layerCount = 1;
+            region.imageOffset = {0, 0, 0};
+            region.imageExtent = {extent.width, extent.height, 1};
+            vkCmdCopyBufferToImage(commandBuffer, stagingBuffers.back(), texture.image,
+                                   VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &region);
+
+            recordTransition(commandBuffer, texture.image, range, false);
+        }
+    }
+
+    VORN_CHECK_VK(vkEndCommandBuffer(commandBuffer), kUnit);
+    endSingleTimeCommands(device, queue, pool, &commandBuffer);
+    for (VkBuffer staging : stagingBuffers) {
+        vornDestroyHostCoherentBufferAndItsBackingMemory(staging);
+    }
+
+    texture.view =
+        createImageView(device, texture.image, cube ? VK_IMAGE_VIEW_TYPE_CUBE : VK_IMAGE_VIEW_TYPE_2D, base.format);
+    return texture;
+}
+
+void writeUniformBufferDescriptor(VkDevice device, VkDescriptorSet set, VkBuffer buffer) {
+    const VkDescriptorBufferInfo bufferInfo{buffer, 0, VK_WHOLE_SIZE};
+    VkWriteDescriptorSet write{};
+    write.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
+    write.dstSet = set;
+    write.dstBinding = 0;
+    write.dstArrayElement = 0;
+    write.descriptorCount = 1;
+    write.descriptorType = VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER;
+    write.pBufferInfo = &bufferInfo;
+    vkUpdateDescriptorSets(device, 1, &write, 0, nullptr);
+}
+
+void writeUniformBufferDescriptors(VkDevice device, VkDescriptorSet set, VkBuffer buffer0, VkBuffer buffer1,
+                                   VkBuffer buffer2) {
+    writeUniformBufferDescriptor(device, set, buffer0);
+    const VkDescriptorBufferInfo bufferInfos[] = {{buffer1, 0, VK_WHOLE_SIZE}, {buffer2, 0, VK_WHOLE_SIZE}};
+    VkWriteDescriptorSet writes[2]{};
+    for (uint32_t index = 0; index < 2; ++index) {
+        writes[index].sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
+        writes[index].dstSet = set;
+        writes[index].dstBinding = index + 1;
+        writes[index].dstArrayElement = 0;
+        writes[index].descriptorCount = 1;
+        writes[index].descriptorType = VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER;
+        writes[index].pBufferInfo = &bufferInfos[index];
+    }
+    vkUpdateDescriptorSets(device, 2, writes, 0, nullptr);
+}
+
+void drawGpuGeometry(VkPipeline pipeline, VkPipelineLayout layout, const GpuGeometry& geometry,
+                     VkDescriptorSet descriptorSet, uint32_t instanceCount, VkCommandBuffer commandBuffer) {
+    recordGeometryDraw(commandBuffer, layout, pipeline, &descriptorSet, 1, geometry, instanceCount);
+}
+
+void drawGpuGeometry(VkPipeline pipeline, const GpuGeometry& geometry, VkDescriptorSet descriptorSet,
+                     uint32_t instanceCount, VkCommandBuffer commandBuffer) {
+    recordGeometryDraw(commandBuffer, vornGetPipelineLayout(pipeline), pipeline, &descriptorSet, 1, geometry,
+                       instanceCount);
+}
+
+void drawGpuGeometry(VkPipeline pipeline, const GpuGeometry& geometry,
+                     const std::vector<VkDescriptorSet>& descriptorSets, VkPipelineLayout layout,
+                     VkCommandBuffer commandBuffer, uint32_t instanceCount) {
+    const VkPipelineLayout resolvedLayout = layoutOrRecorded(layout, pipeline);
+    const VkCommandBuffer target = commandBuffer != VK_NULL_HANDLE ? commandBuffer : vornGetCurrentCommandBuffer();
+    recordGeometryDraw(target, resolvedLayout, pipeline, descriptorSets.data(),
+                       static_cast<uint32_t>(descriptorSets.size()), geometry, instanceCount);
+}
+
+void drawGpuGeometry(VkPipeline pipeline, const GpuGeometry& geometry, VkDescriptorSet descriptorSet,
+                     VkPipelineLayout layout, uint32_t instanceCount) {
+    const VkPipelineLayout resolvedLayout = layoutOrRecorded(layout, pipeline);
+    recordGeometryDraw(vornGetCurrentCommandBuffer(), resolvedLayout, pipeline, &descriptorSet, 1, geometry,
+                       instanceCount);
+}
+
+void drawGpuGeometry(VkPipeline pipeline, const GpuGeometry& geometry,
+                     const std::vector<VkDescriptorSet>& descriptorSets, VkCommandBuffer commandBuffer,
+                     VkPipelineLayout layout, uint32_t instanceCount) {
+    recordGeometryDraw(commandBuffer, layoutOrRecorded(layout, pipeline), pipeline, descriptorSets.data(),
+                       static_cast<uint32_t>(descriptorSets.size()), geometry, instanceCount);
+}

@@ -1,0 +1,474 @@
+#include "Vulkan.h"
+
+#include "Camera.h"
+#include "SwapchainChoice.h"
+#include "Synchronization2.h"
+#include "Utils.h"
+#include "VORNHelper.h"
+#include "VulkanInitializers.h"
+
+#include <cstring>
+#include <iostream>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+const char* const kUnit = "Vulkan";
+constexpr VkFormat kDepthFormat = VK_FORMAT_D32_SFLOAT;
+constexpr uint64_t kFenceTimeoutNs = 100000000000ull;  // 100 s
+constexpr uint32_t kMaxDescriptorSets = 256;
+constexpr uint32_t kUniformBufferDescriptors = 256;
+constexpr uint32_t kImageSamplerDescriptors = 576;
+constexpr uint32_t kEntityUniformBufferBindings = 3;  // the entity record and the two light blocks
+constexpr uint32_t kEntityTextureBindings = 10;       // six material maps, three lighting maps, the shadow map
+
+VKAPI_ATTR VkBool32 VKAPI_CALL debugMessengerCallback(VkDebugUtilsMessageSeverityFlagBitsEXT severity,
+                                                      VkDebugUtilsMessageTypeFlagsEXT,
+                                                      const VkDebugUtilsMessengerCallbackDataEXT* data, void*) {
+    if (severity >= VK_DEBUG_UTILS_MESSAGE_SEVERITY_WARNING_BIT_EXT) {
+        std::cerr << "validation layer: " << data->pMessage << std::endl;
+    }
+    return VK_FALSE;
+}
+
+VkDebugUtilsMessengerCreateInfoEXT debugMessengerDescription() {
+    VkDebugUtilsMessengerCreateInfoEXT description{};
+    description.sType = VK_STRUCTURE_TYPE_DEBUG_UTILS_MESSENGER_CREATE_INFO_EXT;
+    description.messageSeverity = VK_DEBUG_UTILS_MESSAGE_SEVERITY_VERBOSE_BIT_EXT |
+                                  VK_DEBUG_UTILS_MESSAGE_SEVERITY_WARNING_BIT_EXT |
+                                  VK_DEBUG_UTILS_MESSAGE_SEVERITY_ERROR_BIT_EXT;
+    description.messageType = VK_DEBUG_UTILS_MESSAGE_TYPE_GENERAL_BIT_EXT |
+                              VK_DEBUG_UTILS_MESSAGE_TYPE_VALIDATION_BIT_EXT |
+                              VK_DEBUG_UTILS_MESSAGE_TYPE_PERFORMANCE_BIT_EXT;
+    description.pfnUserCallback = debugMessengerCallback;
+    return description;
+}
+
+std::vector<VkDescriptorSetLayoutBinding> entityBindings() {
+    std::vector<VkDescriptorSetLayoutBinding> bindings;
+    for (uint32_t binding = 0; binding < kEntityUniformBufferBindings; ++binding) {
+        bindings.push_back(initializers::descriptorSetLayoutBinding(
+            VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER, VK_SHADER_STAGE_VERTEX_BIT | VK_SHADER_STAGE_FRAGMENT_BIT, binding));
+    }
+    for (uint32_t binding = kEntityUniformBufferBindings;
+         binding < kEntityUniformBufferBindings + kEntityTextureBindings; ++binding) {
+        bindings.push_back(initializers::descriptorSetLayoutBinding(VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER,
+                                                                    VK_SHADER_STAGE_FRAGMENT_BIT, binding));
+    }
+    return bindings;
+}
+
+[[noreturn]] void setupFailure(const char* message, int line) { vornReportFatalError(message, kUnit, line); }
+
+}  // namespace
+
+VulkanContext::VulkanContext(GLFWwindow* window, const int32_t& width, const int32_t& height,
+                             bool presentModeImmediate, bool enableValidationFeatures, bool enableDebugMessenger)
+    : width(width), height(height), window(window) {
+    std::memset(&entityUniforms, 0, sizeof(entityUniforms));
+    createInstance(enableValidationFeatures, enableDebugMessenger);
+    VORN_CHECK_VK(glfwCreateWindowSurface(instance, window, nullptr, &surface), kUnit);
+    createDevice();
+    createSwapchain(presentModeImmediate);
+
+    depthImage = vornCreateImageWithBackingMemory(physicalDevice, device, static_cast<uint32_t>(width),
+                                                  static_cast<uint32_t>(height), kDepthFormat,
+                                                  VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT);
+    clearDepth.depthStencil = {1.0f, 0};
+    clearColor.color = {{0.005f, 0.01f, 0.02f, 1.0f}};
+    initFramework();
+
+    createEntityPipelines();
+    createDescriptorObjects();
+    VkCommandPoolCreateInfo poolInfo{};
+    poolInfo.sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO;
+    poolInfo.queueFamilyIndex = queueFamilyIndex;
+    vkCreateCommandPool(device, &poolInfo, nullptr, &commandPool);
+    createSampler();
+    lightUniforms.createBuffers();
+}
+
+void VulkanContext::createInstance(bool enableValidationFeatures, bool enableDebugMessenger) {
+    VkApplicationInfo applicationInfo{};
+    applicationInfo.sType = VK_STRUCTURE_TYPE_APPLICATION_INFO;
+    applicationInfo.pApplicationName = "VORN_VK_Solution";
+    applicationInfo.applicationVersion = 0xF9401001u;  // major 2021, minor 1, patch 1, truncated to 32 bits
+    applicationInfo.pEngineName = "VORN_VK_Library";
+    applicationInfo.engineVersion = 0xF9401000u;
+    applicationInfo.apiVersion = VK_API_VERSION_1_1;
+
+    std::vector<const char*> extensions;
+    uint32_t glfwCount = 0;
+    const char** glfwExtensions = glfwGetRequiredInstanceExtensions(&glfwCount);
+    for (uint32_t index = 0; index < glfwCount; ++index) {
+        addInstanceExtensionIfSupported(glfwExtensions[index], extensions);
+    }
+    uint32_t frameworkCount = 0;
+    const char** frameworkExtensions = vornGetRequiredInstanceExtensions(frameworkCount);
+    for (uint32_t index = 0; index < frameworkCount; ++index) {
+        addInstanceExtensionIfSupported(frameworkExtensions[index], extensions);
+    }
+    addInstanceExtensionIfSupported(VK_EXT_VALIDATION_FEATURES_EXTENSION_NAME, extensions);
+    for (const char* extension : extensions) {
+        std::cout << "Added instance extension: " << extension << std::endl;
+    }
+
+    std::vector<const char*> layers;
+    addInstanceLayerIfSupported("VK_LAYER_KHRONOS_validation", layers);
+
+    // Chained to the instance itself, so messages of instance creation and destruction are seen too.
+    VkDebugUtilsMessengerCreateInfoEXT messengerDescription = debugMessengerDescription();
+    const VkValidationFeatureEnableEXT enabledFeatures[] = {
+        VK_VALIDATION_FEATURE_ENABLE_GPU_ASSISTED_EXT, VK_VALIDATION_FEATURE_ENABLE_BEST_PRACTICES_EXT,
+        VK_VALIDATION_FEATURE_ENABLE_SYNCHRONIZATION_VALIDATION_EXT};
+    VkValidationFeaturesEXT validationFeatures{};
+    validationFeatures.sType = VK_STRUCTURE_TYPE_VALIDATION_FEATURES_EXT;
+    validationFeatures.enabledValidationFeatureCount = 3;
+    validationFeatures.pEnabledValidationFeatures = enabledFeatures;
+    if (enableValidationFeatures) {
+        messengerDescription.pNext = &validationFeatures;
+    }
+
+    VkInstanceCreateInfo createInfo{};
+    createInfo.sType = VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO;
+    createInfo.pNext = &messengerDescription;
+    createInfo.pApplicationInfo = &applicationInfo;
+    createInfo.enabledLayerCount = static_cast<uint32_t>(layers.size());
+    createInfo.ppEnabledLayerNames = layers.data();
+    createInfo.enabledExtensionCount = static_cast<uint32_t>(extensions.size());
+    createInfo.ppEnabledExtensionNames = extensions.data();
+    VORN_CHECK_VK(vkCreateInstance(&createInfo, nullptr, &instance), kUnit);
+
+    if (enableDebugMessenger) {
+        messengerDescription.pNext = nullptr;
+        auto create = reinterpret_cast<PFN_vkCreateDebugUtilsMessengerEXT>(
+            vkGetInstanceProcAddr(instance, "vkCreateDebugUtilsMessengerEXT"));
+        const VkResult result = create ? create(instance, &messengerDescription, nullptr, &debugMessenger)
+                                       : VK_ERROR_EXTENSION_NOT_PRESENT;
+        if (result != VK_SUCCESS) {
+            throw std::runtime_error("failed to set up debug messenger!");
+        }
+    }
+}
+
+void VulkanContext::createDevice() {
+    uint32_t deviceCount = 0;
+    vkEnumeratePhysicalDevices(instance, &deviceCount, nullptr);
+    if (deviceCount == 0) {
+        setupFailure("Vulkan does not recognize any physical devices.", __LINE__);
+    }
+    std::vector<VkPhysicalDevice> devices(deviceCount);
+    vkEnumeratePhysicalDevices(instance, &deviceCount, devices.data());
+    physicalDevice = devices[selectPhysicalDevice(devices, surface)];
+    queueFamilyIndex = findGraphicsAndPresentQueueFamily(physicalDevice, surface);
+
+    std::vector<const char*> extensions;
+    addDeviceExtensionIfSupported(VK_KHR_SWAPCHAIN_EXTENSION_NAME, physicalDevice, extensions);
+    addDeviceExtensionIfSupported(VK_KHR_SYNCHRONIZATION_2_EXTENSION_NAME, physicalDevice, extensions);
+    addDeviceExtensionIfSupported(VK_KHR_CREATE_RENDERPASS_2_EXTENSION_NAME, physicalDevice, extensions);
+    for (const char* extension : extensions) {
+        if (std::strcmp(extension, VK_KHR_SYNCHRONIZATION_2_EXTENSION_NAME) == 0) {
+            hasSynchronization2 = true;
+        }
+    }
+
+    VkPhysicalDeviceFeatures available;
+    vkGetPhysicalDeviceFeatures(physicalDevice, &available);
+    if (!available.tessellationShader) {
+        setupFailure("Device does not support tessellation shaders!", __LINE__);
+    }
+    if (!available.fillModeNonSolid) {
+        setupFailure("Device does not support non-solid fill modes for tesselation!", __LINE__);
+    }
+    if (!available.samplerAnisotropy) {
+        setupFailure("Device does not support sampler anisotropy tesselation!", __LINE__);
+    }
+    VkPhysicalDeviceFeatures enabled{};
+    enabled.tessellationShader = VK_TRUE;
+    enabled.fillModeNonSolid = VK_TRUE;
+    enabled.samplerAnisotropy = VK_TRUE;
+
+    const float priority = 1.0f;
+    VkDeviceQueueCreateInfo queueInfo{};
+    queueInfo.sType = VK_STRUCTURE_TYPE_DEVICE_QUEUE_CREATE_INFO;
+    queueInfo.queueFamilyIndex = queueFamilyIndex;
+    queueInfo.queueCount = 1;
+    queueInfo.pQueuePriorities = &priority;
+
+    VkPhysicalDeviceSynchronization2FeaturesKHR synchronization2{};
+    synchronization2.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_SYNCHRONIZATION_2_FEATURES_KHR;
+    synchronization2.synchronization2 = VK_TRUE;
+
+    VkDeviceCreateInfo createInfo{};
+    createInfo.sType = VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO;
+    createInfo.pNext = hasSynchronization2 ? &synchronization2 : nullptr;
+    createInfo.queueCreateInfoCount = 1;
+    createInfo.pQueueCreateInfos = &queueInfo;
+    createInfo.enabledExtensionCount = static_cast<uint32_t>(extensions.size());
+    createInfo.ppEnabledExtensionNames = extensions.data();
+    createInfo.pEnabledFeatures = &enabled;
+    VORN_CHECK_VK(vkCreateDevice(physicalDevice, &createInfo, nullptr, &device), kUnit);
+
+    if (hasSynchronization2) {
+        cmdPipelineBarrier2 =
+            reinterpret_cast<PFN_vkCmdPipelineBarrier2KHR>(vkGetDeviceProcAddr(device, "vkCmdPipelineBarrier2KHR"));
+        hasSynchronization2 = cmdPipelineBarrier2 != nullptr;
+    }
+    vkGetDeviceQueue(device, queueFamilyIndex, 0, &queue);
+}
+
+void VulkanContext::createSwapchain(bool presentModeImmediate) {
+    surfaceFormat = chooseSurfaceFormat(physicalDevice, surface);
+    const VkSurfaceTransformFlagBitsKHR preTransform = getSurfaceCurrentTransform(physicalDevice, surface);
+
+    VkSurfaceCapabilitiesKHR capabilities{};
+    VORN_CHECK_VK(vkGetPhysicalDeviceSurfaceCapabilitiesKHR(physicalDevice, surface, &capabilities), kUnit);
+    uint32_t modeCount = 0;
+    VORN_CHECK_VK(vkGetPhysicalDeviceSurfacePresentModesKHR(physicalDevice, surface, &modeCount, nullptr), kUnit);
+    std::vector<VkPresentModeKHR> presentModes(modeCount);
+    VORN_CHECK_VK(vkGetPhysicalDeviceSurfacePresentModesKHR(physicalDevice, surface, &modeCount, presentModes.data()),
+                  kUnit);
+    presentModes.resize(modeCount);
+
+    VkSwapchainCreateInfoKHR createInfo{};
+    createInfo.sType = VK_STRUCTURE_TYPE_SWAPCHAIN_CREATE_INFO_KHR;
+    createInfo.surface = surface;
+    createInfo.minImageCount = chooseSwapchainImageCount(capabilities);
+    createInfo.imageFormat = surfaceFormat.format;
+    createInfo.imageColorSpace = surfaceFormat.colorSpace;
+    // The window is not resizable: its size is the settings' size.
+    createInfo.imageExtent = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+    createInfo.imageArrayLayers = 1;
+    createInfo.imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
+    createInfo.imageSharingMode = VK_SHARING_MODE_EXCLUSIVE;
+    createInfo.queueFamilyIndexCount = 1;
+    createInfo.pQueueFamilyIndices = &queueFamilyIndex;
+    createInfo.preTransform = preTransform;
+    createInfo.compositeAlpha = VK_COMPOSITE_ALPHA_OPAQUE_BIT_KHR;
+    createInfo.presentMode = choosePresentMode(presentModeImmediate, presentModes);
+    createInfo.clipped = VK_TRUE;
+    createInfo.oldSwapchain = VK_NULL_HANDLE;
+    VORN_CHECK_VK(vkCreateSwapchainKHR(device, &createInfo, nullptr, &swapchain), kUnit);
+
+    uint32_t imageCount = 0;
+    vkGetSwapchainImagesKHR(device, swapchain, &imageCount, nullptr);
+    swapchainImages.resize(imageCount);
+    vkGetSwapchainImagesKHR(device, swapchain, &imageCount, swapchainImages.data());
+}
+
+void VulkanContext::initFramework() {
+    VornSwapchainConfig config;
+    config.swapchainHandle = swapchain;
+    config.imageExtent = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+    for (VkImage image : swapchainImages) {
+        VornSwapchainFramebufferComposition composition;
+        composition.colorAttachmentImageDetails = {image, surfaceFormat.format, VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT,
+                                                   clearColor};
+        composition.depthAttachmentImageDetails = {depthImage, kDepthFormat,
+                                                   VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT, clearDepth};
+        config.swapchainImages.push_back(composition);
+    }
+    if (!vornInitFramework(instance, surface, physicalDevice, device, queue, config)) {
+        setupFailure("Failed to init framework", __LINE__);
+    }
+}
+
+void VulkanContext::createEntityPipelines() {
+    VornGraphicsPipelineConfig config;
+    config.vertexShader = "texture.vert";
+    config.fragmentShader = "texture.frag";
+    config.vertexBindings = {{0, 12, VK_VERTEX_INPUT_RATE_VERTEX},
+                             {1, 12, VK_VERTEX_INPUT_RATE_VERTEX},
+                             {2, 8, VK_VERTEX_INPUT_RATE_VERTEX}};
+    config.vertexAttributes = {{0, 0, VK_FORMAT_R32G32B32_SFLOAT, 0},
+                               {1, 1, VK_FORMAT_R32G32B32_SFLOAT, 0},
+                               {2, 2, VK_FORMAT_R32G32_SFLOAT, 0}};
+    config.descriptorSetLayoutBindings = entityBindings();
+
+    const VkPolygonMode polygonModes[] = {VK_POLYGON_MODE_FILL, VK_POLYGON_MODE_LINE};
+    const VkCullModeFlags cullModes[] = {VK_CULL_MODE_NONE, VK_CULL_MODE_BACK_BIT, VK_CULL_MODE_FRONT_BIT};
+    for (int polygon = 0; polygon < 2; ++polygon) {
+        for (int cull = 0; cull < 3; ++cull) {
+            config.polygonMode = polygonModes[polygon];
+            config.cullMode = cullModes[cull];
+            entityPipelines[polygon][cull] = vornCreateGraphicsPipeline(config);
+        }
+    }
+}
+
+void VulkanContext::createDescriptorObjects() {
+    const VkDescriptorPoolSize poolSizes[] = {{VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER, kUniformBufferDescriptors},
+                                              {VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, kImageSamplerDescriptors}};
+    VkDescriptorPoolCreateInfo poolInfo{};
+    poolInfo.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO;
+    poolInfo.flags = VK_DESCRIPTOR_POOL_CREATE_FREE_DESCRIPTOR_SET_BIT;
+    poolInfo.maxSets = kMaxDescriptorSets;
+    poolInfo.poolSizeCount = 2;
+    poolInfo.pPoolSizes = poolSizes;
+    VORN_CHECK_VK(vkCreateDescriptorPool(device, &poolInfo, nullptr, &descriptorPool), kUnit);
+
+    const std::vector<VkDescriptorSetLayoutBinding> entity = entityBindings();
+    const VkDescriptorSetLayoutCreateInfo entityInfo = initializers::descriptorSetLayoutCreateInfo(entity);
+    VORN_CHECK_VK(vkCreateDescriptorSetLayout(device, &entityInfo, nullptr, &entitySetLayout), kUnit);
+
+    const std::vector<VkDescriptorSetLayoutBinding> pass = {
+        initializers::descriptorSetLayoutBinding(VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER,
+                                                 VK_SHADER_STAGE_VERTEX_BIT | VK_SHADER_STAGE_FRAGMENT_BIT, 0),
+        initializers::descriptorSetLayoutBinding(VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER,
+                                                 VK_SHADER_STAGE_FRAGMENT_BIT, 1)};
+    const VkDescriptorSetLayoutCreateInfo passInfo = initializers::descriptorSetLayoutCreateInfo(pass);
+    VORN_CHECK_VK(vkCreateDescriptorSetLayout(device, &passInfo, nullptr, &passSetLayout), kUnit);
+}
+
+void VulkanContext::createSampler() {
+    VkSamplerCreateInfo samplerInfo = initializers::samplerCreateInfo();
+    samplerInfo.magFilter = VK_FILTER_LINEAR;
+    samplerInfo.minFilter = VK_FILTER_LINEAR;
+    samplerInfo.mipmapMode = VK_SAMPLER_MIPMAP_MODE_LINEAR;
+    samplerInfo.addressModeU = VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_BORDER;
+    samplerInfo.addressModeV = VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_BORDER;
+    samplerInfo.addressModeW = VK_SAMPLER_ADDRESS_MODE_REPEAT;
+    samplerInfo.borderColor = VK_BORDER_COLOR_FLOAT_TRANSPARENT_BLACK;
+    samplerInfo.anisotropyEnable = VK_FALSE;
+    samplerInfo.compareEnable = VK_FALSE;
+    samplerInfo.minLod = 0.0f;
+    samplerInfo.maxLod = 1000.0f;
+    samplerInfo.unnormalizedCoordinates = VK_FALSE;
+    VORN_CHECK_VK(vkCreateSampler(device, &samplerInfo, nullptr, &textureSampler), kUnit);
+}
+
+VulkanContext::~VulkanContext() {
+    vkDeviceWaitIdle(device);
+    std::cout << "ENGINE: cleaning-up Vulkan" << std::endl;
+    vornDestroyImageAndItsBackingMemory(depthImage);
+    vkDestroyDescriptorSetLayout(device, entitySetLayout, nullptr);
+    vkDestroyDescriptorSetLayout(device, passSetLayout, nullptr);
+    vkDestroyDescriptorPool(device, descriptorPool, nullptr);
+    vkDestroySampler(device, textureSampler, nullptr);
+    lightUniforms.destroyBuffers();
+    vkDestroyCommandPool(device, commandPool, nullptr);
+    for (auto& byCullMode : entityPipelines) {
+        for (VkPipeline pipeline : byCullMode) {
+            vornDestroyGraphicsPipeline(pipeline);
+        }
+    }
+    vornDestroyFramework();
+    vkDestroySwapchainKHR(device, swapchain, nullptr);
+    vkDestroyDevice(device, nullptr);
+    vkDestroySurfaceKHR(instance, surface, nullptr);
+    auto destroyMessenger = reinterpret_cast<PFN_vkDestroyDebugUtilsMessengerEXT>(
+        vkGetInstanceProcAddr(instance, "vkDestroyDebugUtilsMessengerEXT"));
+    if (destroyMessenger) {
+        destroyMessenger(instance, debugMessenger, nullptr);
+    }
+    vkDestroyInstance(instance, nullptr);
+}
+
+void VulkanContext::updateCamera(const Camera& camera) {
+    entityUniforms.viewProjection = camera.viewProjection();
+    entityUniforms.cameraPosition = glm::vec4(camera.position(), 1.0f);
+    entityUniforms.frameColor = glm::vec4(1.0f);
+}
+
+VkResult VulkanContext::createBuffer(VkBufferUsageFlags usageFlags, VkMemoryPropertyFlags memoryPropertyFlags,
+                                     DeviceBuffer* buffer, VkDeviceSize size, const void* data) {
+    buffer->device = device;
+    VkBufferCreateInfo bufferInfo{};
+    bufferInfo.sType = VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO;
+    bufferInfo.usage = usageFlags;
+    bufferInfo.size = size;
+    bufferInfo.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
+    VORN_CHECK_VK(vkCreateBuffer(device, &bufferInfo, nullptr, &buffer->buffer), kUnit);
+
+    VkMemoryRequirements requirements;
+    vkGetBufferMemoryRequirements(device, buffer->buffer, &requirements);
+    VkMemoryAllocateInfo allocateInfo = initializers::memoryAllocateInfo();
+    allocateInfo.allocationSize = requirements.size;
+    allocateInfo.memoryTypeIndex = getMemoryType(requirements.memoryTypeBits, memoryPropertyFlags);
+    VkMemoryAllocateFlagsInfo allocateFlags{};
+    if (usageFlags & VK_BUFFER_USAGE_SHADER_DEVICE_ADDRESS_BIT) {
+        allocateFlags.sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_FLAGS_INFO;
+        allocateFlags.flags = VK_MEMORY_ALLOCATE_DEVICE_ADDRESS_BIT;
+        allocateInfo.pNext = &allocateFlags;
+    }
+    VORN_CHECK_VK(vkAllocateMemory(device, &allocateInfo, nullptr, &buffer->memory), kUnit);
+
+    buffer->alignment = requirements.alignment;
+    buffer->size = size;
+    buffer->usageFlags = usageFlags;
+    buffer->memoryPropertyFlags = memoryPropertyFlags;
+
+    if (data != nullptr) {
+        buffer->map();
+        std::memcpy(buffer->mapped, data, static_cast<size_t>(size));
+        if ((memoryPropertyFlags & VK_MEMORY_PROPERTY_HOST_COHERENT_BIT) == 0) {
+            buffer->flush();
+        }
+        buffer->unmap();
+    }
+
+    buffer->setupDescriptor();
+    return buffer->bind();
+}
+
+uint32_t VulkanContext::getMemoryType(uint32_t typeBits, VkMemoryPropertyFlags properties, VkBool32* found) const {
+    VkPhysicalDeviceMemoryProperties memoryProperties;
+    vkGetPhysicalDeviceMemoryProperties(physicalDevice, &memoryProperties);
+    const std::optional<uint32_t> index = findMemoryTypeIndex(memoryProperties, typeBits, properties);
+    if (found) {
+        *found = index ? VK_TRUE : VK_FALSE;
+        return index.value_or(0);
+    }
+    if (!index) {
+        throw std::runtime_error("Could not find a matching memory type");
+    }
+    return *index;
+}
+
+VkCommandBuffer VulkanContext::createCommandBuffer(VkCommandBufferLevel level, bool begin) {
+    VkCommandBufferAllocateInfo allocateInfo{};
+    allocateInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO;
+    allocateInfo.commandPool = commandPool;
+    allocateInfo.level = level;
+    allocateInfo.commandBufferCount = 1;
+    VkCommandBuffer commandBuffer = VK_NULL_HANDLE;
+    VORN_CHECK_VK(vkAllocateCommandBuffers(device, &allocateInfo, &commandBuffer), kUnit);
+    if (begin) {
+        VkCommandBufferBeginInfo beginInfo{};
+        beginInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
+        VORN_CHECK_VK(vkBeginCommandBuffer(commandBuffer, &beginInfo), kUnit);
+    }
+    return commandBuffer;
+}
+
+void VulkanContext::flushCommandBuffer(VkCommandBuffer commandBuffer, VkQueue submitQueue, VkCommandPool pool,
+                                       bool free) {
+    if (commandBuffer == VK_NULL_HANDLE) {
+        return;
+    }
+    VORN_CHECK_VK(vkEndCommandBuffer(commandBuffer), kUnit);
+
+    VkSubmitInfo submitInfo{};
+    submitInfo.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
+    submitInfo.commandBufferCount = 1;
+    submitInfo.pCommandBuffers = &commandBuffer;
+    VkFenceCreateInfo fenceInfo{};
+    fenceInfo.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
+    VkFence fence = VK_NULL_HANDLE;
+    VORN_CHECK_VK(vkCreateFence(device, &fenceInfo, nullptr, &fence), kUnit);
+    VORN_CHECK_VK(vkQueueSubmit(submitQueue, 1, &submitInfo, fence), kUnit);
+    VORN_CHECK_VK(vkWaitForFences(device, 1, &fence, VK_TRUE, kFenceTimeoutNs), kUnit);
+    vkDestroyFence(device, fence, nullptr);
+    if (free) {
+        vkFreeCommandBuffers(device, pool, 1, &commandBuffer);
+    }
+}
+
+void drawMesh(const GpuGeometry& mesh, VkCommandBuffer commandBuffer) {
+    const VkBuffer vertexBuffers[] = {mesh.positionsBuffer, mesh.normalsBuffer, mesh.texCoordsBuffer};
+    const VkDeviceSize offsets[] = {0, 0, 0};
+    vkCmdBindVertexBuffers(commandBuffer, 0, 3, vertexBuffers, offsets);
+    vkCmdBindIndexBuffer(commandBuffer, mesh.indicesBuffer, 0, VK_INDEX_TYPE_UINT32);
+    vkCmdDrawIndexed(commandBuffer, mesh.indexCount, 1, 0, 0, 0);
+}

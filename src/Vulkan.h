@@ -1,0 +1,81 @@
+// The Vulkan context of the one window: instance, device, swapchain and depth image, the framework
+// built on them, and what every drawn entity shares (set layouts, descriptor pool, sampler,
+// entity pipelines, the staging uniform record and the light uniforms).
+#pragma once
+
+#include "DeviceBuffer.h"
+#include "EntityUniforms.h"
+#include "LightUniforms.h"
+#include "VulkanGeometry.h"
+
+#include <cstdint>
+#include <vector>
+
+#include <GLFW/glfw3.h>
+#include <vulkan/vulkan.h>
+
+class Camera;
+
+class VulkanContext {
+public:
+    /// Brings Vulkan up for `window`. The extent is read through the references whenever needed.
+    VulkanContext(GLFWwindow* window, const int32_t& width, const int32_t& height, bool presentModeImmediate,
+                  bool enableValidationFeatures, bool enableDebugMessenger);
+    ~VulkanContext();
+    VulkanContext(const VulkanContext&) = delete;
+    VulkanContext& operator=(const VulkanContext&) = delete;
+
+    /// Writes the camera into the shared uniform record (once per frame, before the entities).
+    void updateCamera(const Camera& camera);
+
+    /// Creates `buffer` with its own memory, optionally filled with `data`; returns the bind result.
+    VkResult createBuffer(VkBufferUsageFlags usageFlags, VkMemoryPropertyFlags memoryPropertyFlags,
+                          DeviceBuffer* buffer, VkDeviceSize size, const void* data = nullptr);
+    /// The first memory type allowed by `typeBits` with all `properties`. When there is none: with
+    /// `found`, sets it false and returns 0; without, throws std::runtime_error.
+    uint32_t getMemoryType(uint32_t typeBits, VkMemoryPropertyFlags properties, VkBool32* found = nullptr) const;
+    /// One command buffer from `commandPool`, begun (no flags) when `begin` is set.
+    VkCommandBuffer createCommandBuffer(VkCommandBufferLevel level, bool begin = false);
+    /// Ends, submits and waits for `commandBuffer`; frees it into `pool` when `free` is set.
+    void flushCommandBuffer(VkCommandBuffer commandBuffer, VkQueue submitQueue, VkCommandPool pool,
+                            bool free = true);
+
+    VkInstance instance = VK_NULL_HANDLE;
+    VkDebugUtilsMessengerEXT debugMessenger = VK_NULL_HANDLE;
+    VkSurfaceKHR surface = VK_NULL_HANDLE;
+    VkPhysicalDevice physicalDevice = VK_NULL_HANDLE;
+    VkDevice device = VK_NULL_HANDLE;
+    VkQueue queue = VK_NULL_HANDLE;  ///< graphics, transfers and presentation
+    uint32_t queueFamilyIndex = 0;
+    VkSwapchainKHR swapchain = VK_NULL_HANDLE;
+    VkCommandPool commandPool = VK_NULL_HANDLE;
+    VkDescriptorPool descriptorPool = VK_NULL_HANDLE;
+    VkDescriptorSetLayout entitySetLayout = VK_NULL_HANDLE;  ///< 13 bindings: 3 uniform buffers, 10 textures
+    VkDescriptorSetLayout passSetLayout = VK_NULL_HANDLE;    ///< 1 uniform buffer, 1 texture
+    VkSampler textureSampler = VK_NULL_HANDLE;
+    /// [polygon mode: fill, line][cull mode: none, back, front]
+    VkPipeline entityPipelines[2][3] = {};
+    VkImage depthImage = VK_NULL_HANDLE;
+    VkClearValue clearColor{};
+    VkClearValue clearDepth{};
+    const int32_t& width;
+    const int32_t& height;
+    EntityUniforms entityUniforms{};
+    LightUniforms lightUniforms;
+    GLFWwindow* window;
+
+private:
+    void createInstance(bool enableValidationFeatures, bool enableDebugMessenger);
+    void createDevice();
+    void createSwapchain(bool presentModeImmediate);
+    void initFramework();
+    void createEntityPipelines();
+    void createDescriptorObjects();
+    void createSampler();
+
+    VkSurfaceFormatKHR surfaceFormat{};
+    std::vector<VkImage> swapchainImages;
+};
+
+/// Binds the mesh's three vertex streams and indices and draws it once.
+void drawMesh(const GpuGeometry& mesh, VkCommandBuffer commandBuffer);

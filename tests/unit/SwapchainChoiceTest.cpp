@@ -1,0 +1,66 @@
+#include "SwapchainChoice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ImageCountCase {
+    uint32_t minImageCount;
+    uint32_t maxImageCount;  ///< 0: no maximum
+    uint32_t expected;
+};
+
+class SwapchainImageCount : public testing::TestWithParam<ImageCountCase> {};
+
+TEST_P(SwapchainImageCount, IsTwoWithinTheSurfacesLimits) {
+    VkSurfaceCapabilitiesKHR capabilities{};
+    capabilities.minImageCount = GetParam().minImageCount;
+    capabilities.maxImageCount = GetParam().maxImageCount;
+    EXPECT_EQ(chooseSwapchainImageCount(capabilities), GetParam().expected)
+        << "min " << GetParam().minImageCount << ", max " << GetParam().maxImageCount;
+}
+
+INSTANTIATE_TEST_SUITE_P(SwapchainChoice, SwapchainImageCount,
+                         testing::Values(ImageCountCase{1, 0, 2},   // two suffice
+                                         ImageCountCase{2, 8, 2},
+                                         ImageCountCase{3, 0, 3},   // lavapipe on X11
+                                         ImageCountCase{4, 6, 4},
+                                         ImageCountCase{1, 1, 1},   // a surface with a single image
+                                         ImageCountCase{0, 0, 2}));
+
+struct PresentModeCase {
+    bool immediateRequested;
+    std::vector<VkPresentModeKHR> offered;
+    VkPresentModeKHR expected;
+    bool warns;
+};
+
+class PresentModeChoice : public testing::TestWithParam<PresentModeCase> {};
+
+TEST_P(PresentModeChoice, UsesImmediateOnlyWhenOfferedAndOtherwiseFifo) {
+    testing::internal::CaptureStdout();
+    const VkPresentModeKHR chosen = choosePresentMode(GetParam().immediateRequested, GetParam().offered);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(chosen, GetParam().expected);
+    if (GetParam().warns) {
+        EXPECT_EQ(out, "WARNING: The surface does not support the immediate present mode; using FIFO instead.\n");
+    } else {
+        EXPECT_EQ(out, "");
+    }
+}
+
+constexpr VkPresentModeKHR kImmediate = VK_PRESENT_MODE_IMMEDIATE_KHR;
+constexpr VkPresentModeKHR kFifo = VK_PRESENT_MODE_FIFO_KHR;
+constexpr VkPresentModeKHR kMailbox = VK_PRESENT_MODE_MAILBOX_KHR;
+
+INSTANTIATE_TEST_SUITE_P(SwapchainChoice, PresentModeChoice,
+                         testing::Values(PresentModeCase{true, {kFifo, kMailbox, kImmediate}, kImmediate, false},
+                                         PresentModeCase{true, {kFifo, kMailbox}, kFifo, true},
+                                         PresentModeCase{false, {kImmediate, kFifo}, kFifo, false},
+                                         PresentModeCase{false, {kFifo}, kFifo, false},
+                                         PresentModeCase{true, {}, kFifo, true}));
+
+}  // namespace
