@@ -21,7 +21,7 @@ screenshot="$repo/build/vorn-demo.png"
 game=$!
 window=""
 for _ in $(seq 1 600); do
-    window=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -n 1)
+    window=$(xdotool search --onlyvisible --pid "$game" 2>/dev/null | head -n 1 || true)
     [ -n "$window" ] && break
     kill -0 "$game" 2>/dev/null || { wait "$game"; exit $?; }
     sleep 0.2
