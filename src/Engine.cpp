@@ -1,8 +1,21 @@
 #include "Engine.h"
 
+#include "Utils.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <iostream>
+
 namespace {
 const char* const kSettingsPath = "assets/settings.ini";
+const char* const kUnit = "Engine";
+constexpr uint64_t kFrameFenceTimeoutNs = 100000000000ull;  // 100 s
+
+glm::mat4 projectionFrom(const Settings& settings) {
+    const float fieldOfView = settings.fov * (glm::pi<float>() / 180.0f);
+    return vornPerspectiveProjection(fieldOfView, settings.aspect, settings.near, settings.far);
 }
+}  // namespace
 
 Engine& Engine::instance() {
     static Engine engine;
@@ -14,16 +27,22 @@ Engine::Engine()
       window(settings),
       controls(window.window),
       timer(),
+      playerCamera(projectionFrom(settings)),
+      vulkanContext(window.window, settings.width, settings.height, settings.present_mode_immediate, false, false),
       hud(),
       scene(this),
       gameEvents(this),
       randomGenerator() {}
 
 void Engine::run() {
+    const double start = glfwGetTime();
+    uint64_t frames = 0;
     // The test stands at the top, so the frame under way when the window is asked to close is finished.
     while (!glfwWindowShouldClose(window.window)) {
         frame();
+        ++frames;
     }
+    std::cout << "ENGINE: rendered " << frames << " frames in " << glfwGetTime() - start << " s" << std::endl;
 }
 
 void Engine::frame() {
@@ -31,4 +50,72 @@ void Engine::frame() {
     timer.tick();
     controls.update();
     scene.update(timer.delta());
+    vulkanContext.updateCamera(playerCamera);
+    scene.updateUniforms(&vulkanContext.entityUniforms);
+
+    vornBeginFrame();
+    beginShadowPass();
+    beginEmissivePass();
+    blurAndBeginMainPass();
+    scene.draw(commandBuffer);
+    compositeBloom();
+    endAndSubmit();
+    vornEndFrame();
+}
+
+void Engine::beginShadowPass() {
+    // The GPU finished last frame's buffer before it was presented, so it can go without waiting.
+    vkFreeCommandBuffers(vulkanContext.device, vulkanContext.commandPool, 1, &commandBuffer);
+    VkCommandBufferAllocateInfo allocateInfo{};
+    allocateInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO;
+    allocateInfo.commandPool = vulkanContext.commandPool;
+    allocateInfo.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
+    allocateInfo.commandBufferCount = 1;
+    VORN_CHECK_VK_ERRORS(vkAllocateCommandBuffers(vulkanContext.device, &allocateInfo, &commandBuffer), kUnit);
+    VkCommandBufferBeginInfo beginInfo{};
+    beginInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
+    VORN_CHECK_VK_ERRORS(vkBeginCommandBuffer(commandBuffer, &beginInfo), kUnit);
+}
+
+void Engine::beginEmissivePass() {}
+
+void Engine::blurAndBeginMainPass() {
+    clearValues[0] = vulkanContext.clearColor;
+    clearValues[1] = vulkanContext.clearDepth;
+    const VkExtent2D extent{static_cast<uint32_t>(vulkanContext.width), static_cast<uint32_t>(vulkanContext.height)};
+
+    VkRenderPassBeginInfo beginInfo{};
+    beginInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
+    beginInfo.renderPass = vornGetRenderPass();
+    beginInfo.framebuffer = vornGetCurrentFramebuffer();
+    beginInfo.renderArea = {{0, 0}, extent};
+    beginInfo.clearValueCount = 2;
+    beginInfo.pClearValues = clearValues;
+    vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
+
+    viewport = {0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height), 0.0f, 1.0f};
+    scissor = {{0, 0}, extent};
+    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
+    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+}
+
+void Engine::compositeBloom() {}
+
+void Engine::endAndSubmit() {
+    vkCmdEndRenderPass(commandBuffer);
+    VORN_CHECK_VK_ERRORS(vkEndCommandBuffer(commandBuffer), kUnit);
+
+    VkFenceCreateInfo fenceInfo{};
+    fenceInfo.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
+    VkFence fence = VK_NULL_HANDLE;
+    VORN_CHECK_VK_ERRORS(vkCreateFence(vulkanContext.device, &fenceInfo, nullptr, &fence), kUnit);
+
+    VkSubmitInfo submitInfo{};
+    submitInfo.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
+    submitInfo.commandBufferCount = 1;
+    submitInfo.pCommandBuffers = &commandBuffer;
+    VORN_CHECK_VK_ERRORS(vkQueueSubmit(vornGetQueue(), 1, &submitInfo, fence), kUnit);
+    VORN_CHECK_VK_ERRORS(vkWaitForFences(vulkanContext.device, 1, &fence, VK_TRUE, kFrameFenceTimeoutNs), kUnit);
+    vkDestroyFence(vulkanContext.device, fence, nullptr);
+    vkQueueWaitIdle(vulkanContext.queue);
 }

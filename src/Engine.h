@@ -1,6 +1,7 @@
 // The one application object: owns every subsystem and runs the frame loop.
 #pragma once
 
+#include "Camera.h"
 #include "Controls.h"
 #include "GameEvents.h"
 #include "Hud.h"
@@ -8,7 +9,10 @@
 #include "Scene.h"
 #include "Settings.h"
 #include "Timer.h"
+#include "Vulkan.h"
 #include "Window.h"
+
+#include <vulkan/vulkan.h>
 
 class Engine {
 public:
@@ -20,18 +24,35 @@ public:
 
     /// Runs frames until the window is asked to close.
     void run();
-    /// One frame: pace, tick, input, scene.
+    /// One frame: pace, tick, input, scene, uniforms, then record, submit and present.
     void frame();
+
+    // The frame's recording steps, in the order the frame calls them. The one command buffer is
+    // recorded from scratch every frame and waited for before presentation.
+    /// Replaces last frame's command buffer with a fresh, begun one.
+    void beginShadowPass();
+    void beginEmissivePass();
+    /// Begins the framework's render pass on the acquired swapchain image.
+    void blurAndBeginMainPass();
+    void compositeBloom();
+    /// Ends the main pass and the command buffer, submits it and waits until the GPU is done.
+    void endAndSubmit();
 
     // Members in construction order; destruction runs in reverse.
     Settings settings;
     Window window;
     Controls controls;
     Timer timer;
+    PlayerCamera playerCamera;
+    VulkanContext vulkanContext;
     Hud hud;
     Scene scene;
     GameEvents gameEvents;
     RandomGenerator randomGenerator;
+    VkCommandBuffer commandBuffer = VK_NULL_HANDLE;
+    VkClearValue clearValues[2] = {};
+    VkViewport viewport = {};
+    VkRect2D scissor = {};
 
 private:
     Engine();
