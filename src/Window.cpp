@@ -3,6 +3,7 @@
 #include "Settings.h"
 #include "Utils.h"
 
+#include <algorithm>
 #include <iostream>
 
 void glfwErrorCallback(int error, const char* description) {
@@ -21,7 +22,11 @@ Window::Window(const Settings& settings) {
     if (settings.fullscreen) {
         monitor = glfwGetPrimaryMonitor();
     }
-    window = glfwCreateWindow(settings.width, settings.height, settings.title.c_str(), monitor, nullptr);
+    // GLFW rejects a size of 0 with an error line but aborts on a negative one (an assertion), so
+    // negative sizes are handed over as 0 and end in the same orderly failure.
+    const int width = std::max(0, settings.width);
+    const int height = std::max(0, settings.height);
+    window = glfwCreateWindow(width, height, settings.title.c_str(), monitor, nullptr);
     if (!window) {
         vornReportFatalError("Failed to create window", "Engine", __LINE__);
     }

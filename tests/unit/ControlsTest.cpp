@@ -27,12 +27,13 @@ TEST_F(ControlsTest, StartsWithDocumentedDefaults) {
 struct MovementCase {
     int key;
     bool MovementKeys::*flag;
+    const char* name;
 };
 
 class MovementKey : public ControlsTest, public testing::WithParamInterface<MovementCase> {};
 
 TEST_P(MovementKey, HeldAcrossRepeatsAndClearedOnRelease) {
-    const auto [glfwKey, flag] = GetParam();
+    const auto [glfwKey, flag, name] = GetParam();
     key(glfwKey, GLFW_PRESS);
     EXPECT_TRUE(controls.keys.*flag);
     for (int i = 0; i < 5; ++i) {
@@ -44,23 +45,25 @@ TEST_P(MovementKey, HeldAcrossRepeatsAndClearedOnRelease) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, MovementKey,
-                         testing::Values(MovementCase{GLFW_KEY_W, &MovementKeys::w},
-                                         MovementCase{GLFW_KEY_S, &MovementKeys::s},
-                                         MovementCase{GLFW_KEY_A, &MovementKeys::a},
-                                         MovementCase{GLFW_KEY_D, &MovementKeys::d},
-                                         MovementCase{GLFW_KEY_Q, &MovementKeys::q},
-                                         MovementCase{GLFW_KEY_E, &MovementKeys::e},
-                                         MovementCase{GLFW_KEY_SPACE, &MovementKeys::space}));
+                         testing::Values(MovementCase{GLFW_KEY_W, &MovementKeys::w, "W"},
+                                         MovementCase{GLFW_KEY_S, &MovementKeys::s, "S"},
+                                         MovementCase{GLFW_KEY_A, &MovementKeys::a, "A"},
+                                         MovementCase{GLFW_KEY_D, &MovementKeys::d, "D"},
+                                         MovementCase{GLFW_KEY_Q, &MovementKeys::q, "Q"},
+                                         MovementCase{GLFW_KEY_E, &MovementKeys::e, "E"},
+                                         MovementCase{GLFW_KEY_SPACE, &MovementKeys::space, "Space"}),
+                         [](const testing::TestParamInfo<MovementCase>& info) { return info.param.name; });
 
 struct ToggleCase {
     int key;
     bool (*read)(const Controls&);
+    const char* name;
 };
 
 class ToggleKey : public ControlsTest, public testing::WithParamInterface<ToggleCase> {};
 
 TEST_P(ToggleKey, TogglesOnceOnReleaseOnly) {
-    const auto [glfwKey, read] = GetParam();
+    const auto [glfwKey, read, name] = GetParam();
     const bool before = read(controls);
     key(glfwKey, GLFW_PRESS);
     key(glfwKey, GLFW_REPEAT);
@@ -74,9 +77,10 @@ TEST_P(ToggleKey, TogglesOnceOnReleaseOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, ToggleKey,
-    testing::Values(ToggleCase{GLFW_KEY_F1, [](const Controls& c) { return c.switches.wireframe; }},
-                    ToggleCase{GLFW_KEY_F3, [](const Controls& c) { return c.mouse.followPlayer; }},
-                    ToggleCase{GLFW_KEY_F5, [](const Controls& c) { return c.switches.passthrough; }}));
+    testing::Values(ToggleCase{GLFW_KEY_F1, [](const Controls& c) { return c.switches.wireframe; }, "F1"},
+                    ToggleCase{GLFW_KEY_F3, [](const Controls& c) { return c.mouse.followPlayer; }, "F3"},
+                    ToggleCase{GLFW_KEY_F5, [](const Controls& c) { return c.switches.passthrough; }, "F5"}),
+    [](const testing::TestParamInfo<ToggleCase>& info) { return info.param.name; });
 
 TEST_F(ControlsTest, CycleKeysStepOnEachRelease) {
     struct Cycle {

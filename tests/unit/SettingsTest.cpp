@@ -34,6 +34,11 @@ struct BoolCase {
     bool expected;
 };
 
+std::string caseName(const testing::TestParamInfo<BoolCase>& info) {
+    const std::string value = info.param.value;
+    return value.empty() ? "empty" : value;
+}
+
 class FullscreenValue : public testing::TestWithParam<BoolCase> {};
 
 TEST_P(FullscreenValue, IsParsedLikeInih) {
@@ -44,7 +49,8 @@ TEST_P(FullscreenValue, IsParsedLikeInih) {
 INSTANTIATE_TEST_SUITE_P(Settings, FullscreenValue,
                          testing::Values(BoolCase{"yes", true}, BoolCase{"ON", true}, BoolCase{"1", true},
                                          BoolCase{"true", true}, BoolCase{"no", false}, BoolCase{"0", false},
-                                         BoolCase{"maybe", false}, BoolCase{"", false}));
+                                         BoolCase{"maybe", false}, BoolCase{"", false}),
+                         caseName);
 
 TEST(Settings, ReadsEveryKeyAndDerivesAspect) {
     const Settings settings = settingsFrom(
@@ -104,6 +110,10 @@ TEST_P(NonPositiveRefreshRate, WarnsAndUsesSixty) {
     EXPECT_NE(out.find("using 60 instead"), std::string::npos) << out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, NonPositiveRefreshRate, testing::Values("0", "-30"));
+INSTANTIATE_TEST_SUITE_P(Settings, NonPositiveRefreshRate, testing::Values("0", "-30"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return info.param[0] == '-' ? std::string("minus") + (info.param + 1)
+                                                         : std::string(info.param);
+                         });
 
 }  // namespace

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs every test suite: sets up and builds (normal build, ASan/UBSan build of the unit tests,
+# clang fuzz build), then runs unit, GPU, asset and end-to-end tests on a virtual display it starts
+# and stops itself, the unit tests again under the sanitizers, and each fuzzer for a bounded time.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+start=$SECONDS
+fuzz_seconds=${VORN_FUZZ_SECONDS:-30}
+
+"$repo/scripts/setup.sh"
+
+echo "== sanitizer build (unit tests) =="
+cmake -S "$repo" -B "$repo/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON > /dev/null
+cmake --build "$repo/build-asan"
+
+echo "== fuzz build =="
+CC=clang CXX=clang++ cmake -S "$repo" -B "$repo/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVORN_FUZZ=ON > /dev/null
+cmake --build "$repo/build-fuzz"
+
+source "$repo/scripts/xvfb.sh"
+vorn_start_xvfb
+echo "== tests (virtual display $DISPLAY) =="
+
+failed=()
+ctest --test-dir "$repo/build" --output-on-failure || failed+=("tests")
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$repo/build-asan" --output-on-failure || failed+=("sanitizer tests")
+"$repo/scripts/run-fuzzers.sh" "$repo/build-fuzz" "$fuzz_seconds" || failed+=("fuzzers")
+
+echo "== done in $((SECONDS - start)) s =="
+if ((${#failed[@]})); then
+    echo "FAILED: ${failed[*]}"
+    exit 1
+fi
+echo "all test suites passed"

@@ -1,0 +1,23 @@
+# Starts a virtual X display on a free display number and exports DISPLAY; sourced by the scripts.
+# The display is stopped when the sourcing shell exits.
+vorn_start_xvfb() {
+    local n
+    for n in $(seq 90 190); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp > /dev/null 2>&1 &
+        VORN_XVFB_PID=$!
+        local tries
+        for tries in $(seq 1 50); do
+            if xdpyinfo -display ":$n" > /dev/null 2>&1; then
+                export DISPLAY=":$n"
+                trap 'kill "$VORN_XVFB_PID" 2>/dev/null' EXIT
+                return 0
+            fi
+            kill -0 "$VORN_XVFB_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$VORN_XVFB_PID" 2>/dev/null
+    done
+    echo "could not start a virtual display (Xvfb)" >&2
+    return 1
+}

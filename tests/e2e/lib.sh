@@ -1,0 +1,186 @@
+# Shared steps of the end-to-end tests: run the real game in a scratch working folder on the
+# virtual display ($DISPLAY, started by the test runner), drive it with xdotool, look at it with
+# ImageMagick, and check what it printed.
+#
+# Environment (set by CTest): VORN_GAME (the executable), VORN_ASSET_DIR (the built asset tree).
+set -uo pipefail
+
+: "${VORN_GAME:?VORN_GAME must name the game executable}"
+: "${VORN_ASSET_DIR:?VORN_ASSET_DIR must name the built asset tree}"
+: "${DISPLAY:?the end-to-end tests need a (virtual) X display}"
+
+E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/vorn-e2e.XXXXXX")
+E2E_OUT=$E2E_WORK/stdout.log
+E2E_ERR=$E2E_WORK/stderr.log
+E2E_PID=""
+E2E_WINDOW=""
+E2E_STATUS=""
+E2E_FAILURES=0
+
+e2e_cleanup() {
+    if [ -n "$E2E_PID" ] && kill -0 "$E2E_PID" 2>/dev/null; then
+        kill -9 "$E2E_PID" 2>/dev/null
+    fi
+    if [ "$E2E_FAILURES" -eq 0 ]; then
+        rm -rf "$E2E_WORK"
+    else
+        echo "e2e: kept $E2E_WORK for inspection"
+    fi
+}
+trap e2e_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    E2E_FAILURES=$((E2E_FAILURES + 1))
+}
+
+# Finish the test script: print the game's output when something failed and set the exit status.
+e2e_finish() {
+    if [ "$E2E_FAILURES" -gt 0 ]; then
+        echo "---- game stdout ----"; cat "$E2E_OUT" 2>/dev/null
+        echo "---- game stderr ----"; cat "$E2E_ERR" 2>/dev/null
+        exit 1
+    fi
+    echo "PASS"
+    exit 0
+}
+
+# Lays out the working folder: assets/ holds links to every entry of the built asset tree except
+# the settings file, which each test writes (or leaves out) itself.
+e2e_prepare_assets() {
+    mkdir -p "$E2E_WORK/assets"
+    for entry in "$VORN_ASSET_DIR"/*; do
+        [ "$(basename "$entry")" = settings.ini ] && continue
+        ln -s "$entry" "$E2E_WORK/assets/"
+    done
+}
+
+# e2e_write_settings <file content>
+e2e_write_settings() {
+    printf '%s\n' "$1" > "$E2E_WORK/assets/settings.ini"
+}
+
+e2e_start() {
+    (cd "$E2E_WORK" && exec "$VORN_GAME") > "$E2E_OUT" 2> "$E2E_ERR" &
+    E2E_PID=$!
+}
+
+# e2e_wait_window [seconds]: waits until the game has mapped its window.
+e2e_wait_window() {
+    local deadline=$((SECONDS + ${1:-60}))
+    while [ $SECONDS -lt $deadline ]; do
+        E2E_WINDOW=$(xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | head -n 1)
+        [ -n "$E2E_WINDOW" ] && return 0
+        if ! kill -0 "$E2E_PID" 2>/dev/null; then
+            fail "the game exited before showing its window"
+            return 1
+        fi
+        sleep 0.2
+    done
+    fail "no window within ${1:-60} s"
+    return 1
+}
+
+# e2e_wait_line <fixed text> [seconds]: waits until the game has printed a line containing the text.
+e2e_wait_line() {
+    local deadline=$((SECONDS + ${2:-60}))
+    while [ $SECONDS -lt $deadline ]; do
+        grep -qF -- "$1" "$E2E_OUT" && return 0
+        kill -0 "$E2E_PID" 2>/dev/null || break
+        sleep 0.2
+    done
+    grep -qF -- "$1" "$E2E_OUT" && return 0
+    fail "no line containing '$1'"
+    return 1
+}
+
+e2e_window_title() { xdotool getwindowname "$E2E_WINDOW"; }
+
+# Prints "<width>x<height>" of the game window.
+e2e_window_size() {
+    xdotool getwindowgeometry "$E2E_WINDOW" | sed -n 's/.*Geometry: \([0-9]*x[0-9]*\).*/\1/p'
+}
+
+# e2e_keys <key>...: focuses the game window and types the keys (xdotool key names).
+e2e_keys() {
+    xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null
+    xdotool key --delay 50 "$@"
+}
+
+# e2e_hold <key> <seconds>: holds a key down for a while.
+e2e_hold() {
+    xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null
+    xdotool keydown "$1"
+    sleep "$2"
+    xdotool keyup "$1"
+}
+
+# e2e_screenshot <file>: saves the game window as a PNG.
+e2e_screenshot() { import -window "$E2E_WINDOW" "$1"; }
+
+# e2e_pixel <png> <x> <y>: prints "r g b" (0..255) of one pixel.
+e2e_pixel() {
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+# e2e_wait_exit [seconds]: waits for the game to end and stores its exit status in E2E_STATUS.
+e2e_wait_exit() {
+    local deadline=$((SECONDS + ${1:-30}))
+    while kill -0 "$E2E_PID" 2>/dev/null; do
+        if [ $SECONDS -ge $deadline ]; then
+            fail "the game did not exit within ${1:-30} s"
+            kill -9 "$E2E_PID" 2>/dev/null
+            wait "$E2E_PID" 2>/dev/null
+            E2E_STATUS=killed
+            return 1
+        fi
+        sleep 0.2
+    done
+    wait "$E2E_PID"
+    E2E_STATUS=$?
+    return 0
+}
+
+expect_status() {
+    [ "$E2E_STATUS" = "$1" ] || fail "exit status $E2E_STATUS, expected $1"
+}
+
+# expect_line <exact line>: the game printed this whole line on standard output.
+expect_line() {
+    grep -qxF -- "$1" "$E2E_OUT" || fail "missing output line: $1"
+}
+
+# expect_line_matching <extended regex>: some whole stdout line matches.
+expect_line_matching() {
+    grep -qxE -- "$1" "$E2E_OUT" || fail "no output line matches: $1"
+}
+
+expect_no_line_containing() {
+    ! grep -qF -- "$1" "$E2E_OUT" || fail "unexpected output line containing: $1"
+}
+
+# expect_order <line> <line>...: the exact lines appear on stdout in this order.
+expect_order() {
+    local previous=0 line number
+    for line in "$@"; do
+        number=$(grep -nxF -- "$line" "$E2E_OUT" | head -n 1 | cut -d: -f1)
+        if [ -z "$number" ]; then
+            fail "missing output line: $line"
+            return
+        fi
+        if [ "$number" -le "$previous" ]; then
+            fail "line out of order: $line"
+        fi
+        previous=$number
+    done
+}
+
+# Any message of the validation layer fails the test, whichever path reported it.
+expect_no_validation_messages() {
+    if grep -qF "validation layer: " "$E2E_ERR"; then
+        fail "validation layer reported:"; grep -F "validation layer: " "$E2E_ERR" | head -n 20
+    fi
+    if grep -qE '^(ERROR|WARNING): +messageIdNumber\[' "$E2E_OUT"; then
+        fail "validation layer reported:"; grep -E '^(ERROR|WARNING): +messageIdNumber\[' "$E2E_OUT" | head -n 20
+    fi
+}
