@@ -61,6 +61,8 @@ Surface field(float s, float t) {
   out.emit = glm::clamp(out.emit, glm::vec3(0), glm::vec3(1));
   out.albedo = mix(blue, srgb(200, 235, 255), saturate(rim + 0.5f * edge));
   out.height = 0.6f * edge;
+  // Glassy cells, rougher glowing ribs.
+  out.roughness = 0.12f + 0.3f * edge + 0.1f * flow;
   return out;
 }
 } // namespace

@@ -177,7 +177,7 @@ TextureSet paintShipTextures() {
     out.roughness = 0.5f;
     return out;
   };
-  return paintSet("spaceship", "spaceship", kSize, kSize, cells, background, PaintOptions{3.0f, 2.0f});
+  return paintSet("spaceship", "spaceship", kSize, kSize, cells, background, PaintOptions{2.0f, 2.0f});
 }
 
 } // namespace assetgen

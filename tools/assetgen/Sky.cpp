@@ -32,7 +32,9 @@ glm::vec3 starLayer(const glm::vec3& d, float cellsPerUnit, float density, float
         const glm::vec3 star = point / radius;
         const float cosAngle = glm::dot(star, d);
         if (cosAngle < 0.99f) continue;
-        const float angle = std::sqrt(std::max(0.0f, 2.0f * (1.0f - cosAngle)));
+        // The chord between the two unit vectors: for these tiny angles it equals the angle and,
+        // unlike 1 - cos, keeps its precision in single floats.
+        const float angle = glm::length(star - d);
         const float window = smoothstep(0.55f / cellsPerUnit, 0.3f / cellsPerUnit, angle);
         // Brightness follows a steep power law: many faint stars, a few bright ones.
         const float magnitude = std::pow(hashUnit(seed + 4, c.x, c.y, c.z), 8.0f);
