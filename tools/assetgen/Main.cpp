@@ -241,7 +241,10 @@ int main(int argc, char** argv) {
       std::cout << "assetgen: contact sheet " << sheetPath << std::endl;
     }
     if (!previewDir.empty()) {
-      writePreviews(previewDir, {{"spaceship", &ship}, {"container", &container}, {"space_station_modules", &station}, {"field", &field}},
+      // The force field as the game stretches it, so its hexagons show their real shape.
+      Mesh stretchedField = field;
+      for (Vertex& v : stretchedField.vertices) v.position *= glm::vec3(50.0f, 2.0f, 10.0f);
+      writePreviews(previewDir, {{"spaceship", &ship}, {"container", &container}, {"space_station_modules", &station}, {"field", &stretchedField}},
                     {&shipSet, &containerSet, &stationSet, &fieldSet});
       std::cout << "assetgen: model previews in " << previewDir << std::endl;
     }
