@@ -27,6 +27,15 @@ VkDeviceSize bufferAllocationSize(VkBuffer buffer) {
     return record == memories.end() ? 0 : record->second.allocationSize;
 }
 
+std::vector<uint8_t> readHostCoherentBuffer(VkBuffer buffer, size_t size) {
+    const auto& memories = resourceRecords().mBufferMemories;
+    const auto record = memories.find(buffer);
+    if (record == memories.end() || size == 0 || size > record->second.allocationSize) {
+        return {};
+    }
+    return readBack<uint8_t>(*record->second.memory, size);
+}
+
 bool hasDepthAttachment() {
     return frameworkState().mHasDepthAttachment;
 }

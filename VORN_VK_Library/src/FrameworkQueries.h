@@ -19,6 +19,10 @@ size_t singleUseCommandBufferCount();
 /// Bytes allocated for a buffer made by vornCreateHostCoherentBufferWithBackingMemory, 0 if unknown.
 VkDeviceSize bufferAllocationSize(VkBuffer buffer);
 
+/// The first `size` bytes of the memory of a buffer made by vornCreateHostCoherentBufferWithBackingMemory
+/// (empty if the buffer is unknown or smaller).
+std::vector<uint8_t> readHostCoherentBuffer(VkBuffer buffer, size_t size);
+
 /// Whether the framework render pass has a depth attachment, and the stages at which a frame
 /// waits for its swapchain image.
 bool hasDepthAttachment();

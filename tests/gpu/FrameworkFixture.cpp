@@ -64,6 +64,11 @@ void FrameworkTest::initFramework(const VornSwapchainConfig& swapchainConfig) {
                                   swapchainConfig));
 }
 
+void InitializedFrameworkTest::SetUp() {
+    FrameworkTest::SetUp();
+    initFramework(config());
+}
+
 void FrameworkWithSwapchainTest::SetUp() {
     GpuTest::SetUp();
     const GpuDevice& device = gpu();

@@ -38,6 +38,12 @@ protected:
     std::unique_ptr<TestImage> depthImage;
 };
 
+/// FrameworkTest with the framework initialised on the configuration with depth.
+class InitializedFrameworkTest : public FrameworkTest {
+protected:
+    void SetUp() override;
+};
+
 /// A framework initialised on a real swapchain of a 320 x 240 window with a depth image made by
 /// the framework, ready for frames. Not for fatal-error tests.
 class FrameworkWithSwapchainTest : public GpuTest {

@@ -32,6 +32,20 @@ VkDebugUtilsMessengerCreateInfoEXT messengerCreateInfo() {
     return info;
 }
 
+std::string gLastGlfwError;
+
+void rememberGlfwError(int code, const char* description) {
+    gLastGlfwError = std::to_string(code) + ": " + (description != nullptr ? description : "");
+}
+
+/// glfwInit is a no-op while GLFW runs; after a fatal error's glfwTerminate it starts it again.
+void startGlfw() {
+    glfwSetErrorCallback(rememberGlfwError);
+    if (glfwInit() != GLFW_TRUE) {
+        throw std::runtime_error("GLFW could not start (" + gLastGlfwError + "); GPU tests need a display ($DISPLAY)");
+    }
+}
+
 void check(VkResult result, const char* call) {
     if (result != VK_SUCCESS) {
         throw std::runtime_error(std::string(call) + " failed with VkResult " + std::to_string(result));
@@ -42,9 +56,7 @@ void check(VkResult result, const char* call) {
 class SharedGpu {
 public:
     SharedGpu() {
-        if (glfwInit() != GLFW_TRUE) {
-            throw std::runtime_error("GLFW could not start; GPU tests need a display ($DISPLAY)");
-        }
+        startGlfw();
         uint32_t glfwExtensionCount = 0;
         const char** glfwExtensions = glfwGetRequiredInstanceExtensions(&glfwExtensionCount);
         if (glfwExtensions == nullptr) {
@@ -174,9 +186,7 @@ void GpuTest::TearDown() {
 }
 
 TestWindow::TestWindow(uint32_t width, uint32_t height) {
-    if (glfwInit() != GLFW_TRUE) {
-        throw std::runtime_error("GLFW could not start; GPU tests need a display ($DISPLAY)");
-    }
+    startGlfw();
     glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
     window = glfwCreateWindow(static_cast<int>(width), static_cast<int>(height), "vorn_gpu_tests", nullptr, nullptr);
