@@ -17,6 +17,29 @@ VornShaderStage makeStage(const char* shader, const char* nameInMemory, VkShader
     return vornCreateShaderStageFromGlsl(shader, nameInMemory, stage);
 }
 
+/// The shader modules of one pipeline creation. They are destroyed newest first (fragment, then
+/// vertex) when the creation ends, also when a later stage fails to compile.
+class ShaderModules {
+public:
+    explicit ShaderModules(vk::Device device) : mDevice(device) {}
+    ~ShaderModules() {
+        for (auto module = mModules.rbegin(); module != mModules.rend(); ++module) {
+            mDevice.destroyShaderModule(*module);
+        }
+    }
+    ShaderModules(const ShaderModules&) = delete;
+    ShaderModules& operator=(const ShaderModules&) = delete;
+
+    vk::PipelineShaderStageCreateInfo add(const VornShaderStage& stage) {
+        mModules.push_back(stage.module);
+        return vk::PipelineShaderStageCreateInfo(stage.stageCreateInfo);
+    }
+
+private:
+    vk::Device mDevice;
+    std::vector<vk::ShaderModule> mModules;
+};
+
 template <typename VkType, typename HppType>
 std::vector<HppType> toHpp(const std::vector<VkType>& values) {
     return std::vector<HppType>(values.begin(), values.end());
@@ -27,13 +50,12 @@ vk::Pipeline createPipeline(const VornGraphicsPipelineConfig& config, ShaderOrig
     FrameworkState& state = frameworkState();
     const vk::Device device = state.mDevice;
 
-    const VornShaderStage vertex =
-        makeStage(config.vertexShader, "vertex shader from memory", VK_SHADER_STAGE_VERTEX_BIT, origin);
-    const VornShaderStage fragment =
-        makeStage(config.fragmentShader, "fragment shader from memory", VK_SHADER_STAGE_FRAGMENT_BIT, origin);
-    const std::array<vk::PipelineShaderStageCreateInfo, 2> stages = {
-        vk::PipelineShaderStageCreateInfo(vertex.stageCreateInfo),
-        vk::PipelineShaderStageCreateInfo(fragment.stageCreateInfo)};
+    ShaderModules modules(device);
+    std::array<vk::PipelineShaderStageCreateInfo, 2> stages;
+    stages[0] = modules.add(
+        makeStage(config.vertexShader, "vertex shader from memory", VK_SHADER_STAGE_VERTEX_BIT, origin));
+    stages[1] = modules.add(
+        makeStage(config.fragmentShader, "fragment shader from memory", VK_SHADER_STAGE_FRAGMENT_BIT, origin));
 
     const auto bindings = toHpp<VkVertexInputBindingDescription, vk::VertexInputBindingDescription>(config.vertexBindings);
     const auto attributes =
@@ -73,9 +95,6 @@ vk::Pipeline createPipeline(const VornGraphicsPipelineConfig& config, ShaderOrig
                                                     &rasterization, &multisample, &depthStencil, &colorBlend, nullptr,
                                                     *pipelineLayout, *state.mRenderPass, 0, nullptr, -1);
     const vk::Pipeline pipeline = device.createGraphicsPipeline(nullptr, createInfo).value;
-
-    device.destroyShaderModule(fragment.module);
-    device.destroyShaderModule(vertex.module);
 
     state.mPipelineLayouts[pipeline] = std::make_pair(std::move(setLayout), std::move(pipelineLayout));
     return pipeline;
