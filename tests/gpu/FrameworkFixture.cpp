@@ -85,6 +85,8 @@ void FrameworkWithSwapchainTest::SetUp() {
 }
 
 void FrameworkWithSwapchainTest::TearDown() {
+    // The last frame may still be on the GPU; its framebuffer uses the depth image.
+    vkDeviceWaitIdle(gpu().device);
     if (vornIsFrameworkInitialized()) {
         vornDestroyImageAndItsBackingMemory(depthImage);
     }

@@ -38,12 +38,23 @@ void rememberGlfwError(int code, const char* description) {
     gLastGlfwError = std::to_string(code) + ": " + (description != nullptr ? description : "");
 }
 
-/// glfwInit is a no-op while GLFW runs; after a fatal error's glfwTerminate it starts it again.
+/// Counts the starts of GLFW, each with a new display connection.
+int gGlfwGeneration = 0;
+
+bool glfwRunning() {
+    return glfwGetTimerFrequency() != 0;  // 0 (and a GLFW error) when not initialised
+}
+
+/// Starts GLFW unless it runs; after a fatal error's glfwTerminate that is a new start.
 void startGlfw() {
     glfwSetErrorCallback(rememberGlfwError);
+    if (glfwRunning()) {
+        return;
+    }
     if (glfwInit() != GLFW_TRUE) {
         throw std::runtime_error("GLFW could not start (" + gLastGlfwError + "); GPU tests need a display ($DISPLAY)");
     }
+    ++gGlfwGeneration;
 }
 
 void check(VkResult result, const char* call) {
@@ -57,6 +68,7 @@ class SharedGpu {
 public:
     SharedGpu() {
         startGlfw();
+        mGlfwGeneration = gGlfwGeneration;
         uint32_t glfwExtensionCount = 0;
         const char** glfwExtensions = glfwGetRequiredInstanceExtensions(&glfwExtensionCount);
         if (glfwExtensions == nullptr) {
@@ -128,9 +140,11 @@ public:
     }
 
     const GpuDevice& get() const { return mGpu; }
+    int glfwGeneration() const { return mGlfwGeneration; }
 
 private:
     GpuDevice mGpu;
+    int mGlfwGeneration = 0;
     VkDebugUtilsMessengerEXT mMessenger = VK_NULL_HANDLE;
 };
 
@@ -174,7 +188,24 @@ void expectSuccess(VkResult result, const char* call) {
     EXPECT_EQ(result, VK_SUCCESS) << call;
 }
 
+namespace {
+
+/// Mesa's X11 presentation caches what it learnt about a display connection under the
+/// connection's address, for the life of the instance. A connection opened after a fatal error's
+/// glfwTerminate may reuse a closed one's address and would inherit its stale state (and fail with
+/// an X error at swapchain creation). A fresh instance starts with an empty cache.
+void renewSharedGpuAfterGlfwRestart() {
+    if (gSharedGpu != nullptr && (!glfwRunning() || gSharedGpu->glfwGeneration() != gGlfwGeneration)) {
+        gSharedGpu->destroy();
+        delete gSharedGpu;
+        gSharedGpu = nullptr;
+    }
+}
+
+}  // namespace
+
 void GpuTest::SetUp() {
+    renewSharedGpuAfterGlfwRestart();
     gpu();
     const std::vector<std::string> earlier = takeValidationMessages();
     EXPECT_TRUE(earlier.empty()) << "validation messages before the test:\n" << testing::PrintToString(earlier);
@@ -198,8 +229,8 @@ TestWindow::TestWindow(uint32_t width, uint32_t height) {
 
 TestWindow::~TestWindow() {
     vkDestroySurfaceKHR(gpu().instance, surface, nullptr);
-    // Also destroys the window, unless a fatal error has terminated GLFW already.
-    glfwTerminate();
+    // Does nothing when a fatal error has terminated GLFW (and with it the window) already.
+    glfwDestroyWindow(window);
 }
 
 VkSurfaceCapabilitiesKHR TestWindow::capabilities() const {

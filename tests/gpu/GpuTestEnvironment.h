@@ -4,9 +4,11 @@
 // validation warning and error; GpuTest fails a test that caused one. Windows come from GLFW on
 // the virtual display named by $DISPLAY.
 //
-// Fatal errors of the framework call glfwTerminate, which closes GLFW's display connection. A
-// surface survives that (destroying it touches no X resources), a swapchain does not: tests that
-// expect a fatal error use a TestWindow for its surface but never a TestSwapchain.
+// GLFW stays running from test to test. Fatal errors of the framework call glfwTerminate, which
+// closes GLFW's display connection and its windows:
+// - a surface survives that (destroying it touches no X resources), a swapchain does not: tests
+//   that expect a fatal error use a TestWindow for its surface but never a TestSwapchain;
+// - the next GpuTest starts GLFW again on a fresh instance and device (see GpuTest::SetUp).
 #pragma once
 
 #include <vulkan/vulkan.h>
@@ -36,15 +38,15 @@ const GpuDevice& gpu();
 /// Validation warnings and errors recorded since the last call; the list is emptied.
 std::vector<std::string> takeValidationMessages();
 
-/// Base fixture: the test fails on any validation warning or error recorded while it ran.
+/// Base fixture: the test fails on any validation warning or error recorded while it ran. When
+/// GLFW has been restarted since the shared device was made, the device is made anew first.
 class GpuTest : public testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 };
 
-/// A window of the given size on the virtual display, with its surface. Starts GLFW if needed and
-/// terminates it again when destroyed.
+/// A window of the given size on the virtual display, with its surface. Starts GLFW if needed.
 class TestWindow {
 public:
     TestWindow(uint32_t width, uint32_t height);
