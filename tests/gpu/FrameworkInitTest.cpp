@@ -201,3 +201,34 @@ TEST_F(FrameworkTest, DestroyReturnsToTheUninitialisedState) {
 
 }  // namespace
 }  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+/// A sampler asking for anisotropy, which the test device does not enable: a validation error
+/// that the driver shrugs off.
+void createInvalidSampler() {
+    VkSamplerCreateInfo info = {};
+    info.sType = VK_STRUCTURE_TYPE_SAMPLER_CREATE_INFO;
+    info.anisotropyEnable = VK_TRUE;
+    info.maxAnisotropy = 4.0f;
+    VkSampler sampler = VK_NULL_HANDLE;
+    vkCreateSampler(gpu().device, &info, nullptr, &sampler);
+    vkDestroySampler(gpu().device, sampler, nullptr);
+}
+
+TEST_F(FrameworkTest, ValidationMessagesReachStandardOutputUntilDestroy) {
+    initFramework(config());
+    const std::string output = captureStdout(createInvalidSampler);
+    EXPECT_EQ(output.rfind("\nERROR:   messageIdNumber[", 0), 0u) << output;
+    EXPECT_NE(output.find("], messageIdName[VUID-VkSamplerCreateInfo-anisotropyEnable-01070], message["),
+              std::string::npos)
+        << output;
+    vornDestroyFramework();
+    EXPECT_EQ(captureStdout(createInvalidSampler), "");
+    // Both errors were deliberate.
+    EXPECT_EQ(takeValidationMessages().size(), 2u);
+}
+
+}  // namespace
+}  // namespace vorn::test
