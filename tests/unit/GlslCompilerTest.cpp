@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StageName{GLSLANG_STAGE_CALLABLE_NV, "GLSLANG_STAGE_CALLABLE_NV"},
                     StageName{GLSLANG_STAGE_TASK_NV, "GLSLANG_STAGE_TASK_NV"},
                     StageName{GLSLANG_STAGE_MESH_NV, "GLSLANG_STAGE_MESH_NV"},
-                    StageName{static_cast<glslang_stage_t>(99), "99"}),
+                    StageName{GLSLANG_STAGE_COUNT, "14"}),
     [](const testing::TestParamInfo<StageName>& info) { return "Value" + std::to_string(info.param.stage); });
 
 }  // namespace
