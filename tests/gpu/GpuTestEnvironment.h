@@ -1,0 +1,95 @@
+// Vulkan on lavapipe with the validation layer, for the GPU test suites.
+//
+// One instance and device serve the whole test program. A debug messenger records every
+// validation warning and error; GpuTest fails a test that caused one. Windows come from GLFW on
+// the virtual display named by $DISPLAY.
+//
+// GLFW stays running from test to test. Fatal errors of the framework call glfwTerminate, which
+// closes GLFW's display connection and its windows:
+// - a surface survives that (destroying it touches no X resources), a swapchain does not: tests
+//   that expect a fatal error use a TestWindow for its surface but never a TestSwapchain;
+// - the next GpuTest starts GLFW again on a fresh instance and device (see GpuTest::SetUp).
+#pragma once
+
+#include <vulkan/vulkan.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct GLFWwindow;
+
+namespace vorn::test {
+
+/// The shared instance, device and queue (queue family 0, graphics).
+struct GpuDevice {
+    VkInstance instance = VK_NULL_HANDLE;
+    VkPhysicalDevice physicalDevice = VK_NULL_HANDLE;
+    VkDevice device = VK_NULL_HANDLE;
+    VkQueue queue = VK_NULL_HANDLE;
+    uint32_t queueFamily = 0;
+};
+
+/// Made on first use, destroyed when the test program ends.
+const GpuDevice& gpu();
+
+/// Validation warnings and errors recorded since the last call; the list is emptied.
+std::vector<std::string> takeValidationMessages();
+
+/// Base fixture: the test fails on any validation warning or error recorded while it ran. When
+/// GLFW has been restarted since the shared device was made, the device is made anew first.
+class GpuTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+/// A window of the given size on the virtual display, with its surface. Starts GLFW if needed.
+class TestWindow {
+public:
+    TestWindow(uint32_t width, uint32_t height);
+    ~TestWindow();
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+
+    VkSurfaceCapabilitiesKHR capabilities() const;
+
+    GLFWwindow* window = nullptr;
+    VkSurfaceKHR surface = VK_NULL_HANDLE;
+};
+
+/// A swapchain on a window: the surface's minimum image count, its current extent, an sRGB
+/// format, colour-attachment usage, FIFO presentation.
+class TestSwapchain {
+public:
+    explicit TestSwapchain(const TestWindow& window);
+    ~TestSwapchain();
+    TestSwapchain(const TestSwapchain&) = delete;
+    TestSwapchain& operator=(const TestSwapchain&) = delete;
+
+    VkSwapchainKHR handle = VK_NULL_HANDLE;
+    VkFormat format = VK_FORMAT_UNDEFINED;
+    VkExtent2D extent = {0, 0};
+    std::vector<VkImage> images;
+};
+
+/// A 2-D image with memory of its own, made directly through Vulkan (independent of the framework).
+class TestImage {
+public:
+    TestImage(uint32_t width, uint32_t height, VkFormat format, VkImageUsageFlags usage);
+    ~TestImage();
+    TestImage(const TestImage&) = delete;
+    TestImage& operator=(const TestImage&) = delete;
+
+    VkImage handle = VK_NULL_HANDLE;
+
+private:
+    VkDeviceMemory mMemory = VK_NULL_HANDLE;
+};
+
+/// Checks a Vulkan call made by test code.
+void expectSuccess(VkResult result, const char* call);
+
+}  // namespace vorn::test
