@@ -110,13 +110,28 @@ public:
         queueInfo.queueFamilyIndex = mGpu.queueFamily;  // the framework assumes family 0
         queueInfo.queueCount = 1;
         queueInfo.pQueuePriorities = &priority;
-        const char* deviceExtensions[] = {VK_KHR_SWAPCHAIN_EXTENSION_NAME};
+        std::vector<const char*> deviceExtensions = {VK_KHR_SWAPCHAIN_EXTENSION_NAME};
+        // Synchronization 2 when offered, as the game enables it, so both barrier forms can be tested.
+        uint32_t extensionCount = 0;
+        vkEnumerateDeviceExtensionProperties(mGpu.physicalDevice, nullptr, &extensionCount, nullptr);
+        std::vector<VkExtensionProperties> offered(extensionCount);
+        vkEnumerateDeviceExtensionProperties(mGpu.physicalDevice, nullptr, &extensionCount, offered.data());
+        for (const VkExtensionProperties& extension : offered) {
+            if (std::strcmp(extension.extensionName, VK_KHR_SYNCHRONIZATION_2_EXTENSION_NAME) == 0) {
+                mGpu.synchronization2 = true;
+                deviceExtensions.push_back(VK_KHR_SYNCHRONIZATION_2_EXTENSION_NAME);
+            }
+        }
+        VkPhysicalDeviceSynchronization2FeaturesKHR synchronization2 = {};
+        synchronization2.sType = VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_SYNCHRONIZATION_2_FEATURES_KHR;
+        synchronization2.synchronization2 = VK_TRUE;
         VkDeviceCreateInfo deviceInfo = {};
         deviceInfo.sType = VK_STRUCTURE_TYPE_DEVICE_CREATE_INFO;
+        deviceInfo.pNext = mGpu.synchronization2 ? &synchronization2 : nullptr;
         deviceInfo.queueCreateInfoCount = 1;
         deviceInfo.pQueueCreateInfos = &queueInfo;
-        deviceInfo.enabledExtensionCount = 1;
-        deviceInfo.ppEnabledExtensionNames = deviceExtensions;
+        deviceInfo.enabledExtensionCount = static_cast<uint32_t>(deviceExtensions.size());
+        deviceInfo.ppEnabledExtensionNames = deviceExtensions.data();
         check(vkCreateDevice(mGpu.physicalDevice, &deviceInfo, nullptr, &mGpu.device), "vkCreateDevice");
         vkGetDeviceQueue(mGpu.device, mGpu.queueFamily, 0, &mGpu.queue);
     }

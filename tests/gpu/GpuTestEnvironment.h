@@ -30,6 +30,7 @@ struct GpuDevice {
     VkDevice device = VK_NULL_HANDLE;
     VkQueue queue = VK_NULL_HANDLE;
     uint32_t queueFamily = 0;
+    bool synchronization2 = false;  ///< VK_KHR_synchronization2 enabled with its feature
 };
 
 /// Made on first use, destroyed when the test program ends.

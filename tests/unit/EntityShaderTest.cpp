@@ -1,0 +1,103 @@
+// The entity shaders compile and declare exactly what the six entity pipelines feed them: three
+// vertex attributes and the 13-binding entity descriptor set.
+#include "Utils.h"
+
+#include <glslang/Include/glslang_c_interface.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::filesystem::path kShaderFolder =
+    std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "shaders" / "runtime";
+
+// SPIR-V opcodes, decorations and storage classes used below.
+constexpr uint32_t kOpVariable = 59;
+constexpr uint32_t kOpDecorate = 71;
+constexpr uint32_t kDecorationLocation = 30;
+constexpr uint32_t kDecorationBinding = 33;
+constexpr uint32_t kDecorationDescriptorSet = 34;
+constexpr uint32_t kStorageInput = 1;
+
+/// What a shader module declares: input locations and (set, binding) pairs of its resources.
+struct Interface {
+    std::set<uint32_t> inputLocations;
+    std::set<std::pair<uint32_t, uint32_t>> bindings;
+};
+
+Interface interfaceOf(const std::vector<uint32_t>& words) {
+    std::map<uint32_t, uint32_t> storageClass;
+    std::map<uint32_t, uint32_t> location;
+    std::map<uint32_t, uint32_t> binding;
+    std::map<uint32_t, uint32_t> set;
+    for (size_t at = 5; at < words.size();) {
+        const uint32_t count = words[at] >> 16;
+        const uint32_t opcode = words[at] & 0xFFFF;
+        if (count == 0 || at + count > words.size()) {
+            ADD_FAILURE() << "malformed SPIR-V at word " << at;
+            break;
+        }
+        if (opcode == kOpVariable && count >= 4) {
+            storageClass[words[at + 2]] = words[at + 3];
+        } else if (opcode == kOpDecorate && count >= 4) {
+            const uint32_t target = words[at + 1];
+            const uint32_t decoration = words[at + 2];
+            if (decoration == kDecorationLocation) location[target] = words[at + 3];
+            if (decoration == kDecorationBinding) binding[target] = words[at + 3];
+            if (decoration == kDecorationDescriptorSet) set[target] = words[at + 3];
+        }
+        at += count;
+    }
+    Interface result;
+    for (const auto& [id, value] : location) {
+        if (storageClass.count(id) && storageClass[id] == kStorageInput) {
+            result.inputLocations.insert(value);
+        }
+    }
+    for (const auto& [id, value] : binding) {
+        result.bindings.insert({set.count(id) ? set[id] : 0u, value});
+    }
+    return result;
+}
+
+class EntityShaders : public testing::Test {
+protected:
+    static void SetUpTestSuite() { glslang_initialize_process(); }
+    static void TearDownTestSuite() { glslang_finalize_process(); }
+
+    static Interface compile(const char* file, glslang_stage_t stage) {
+        std::ifstream in(kShaderFolder / file);
+        std::stringstream source;
+        source << in.rdbuf();
+        EXPECT_FALSE(source.str().empty()) << (kShaderFolder / file);
+        return interfaceOf(vornCompileGlslToSpirv(source.str(), file, stage));
+    }
+};
+
+TEST_F(EntityShaders, VertexShaderReadsTheThreeVertexStreamsAndTheEntityRecord) {
+    const Interface vertex = compile("texture.vert", GLSLANG_STAGE_VERTEX);
+    EXPECT_EQ(vertex.inputLocations, (std::set<uint32_t>{0, 1, 2}));
+    // Only uniform buffers may reach the vertex stage (bindings 0 to 2).
+    for (const auto& [set, binding] : vertex.bindings) {
+        EXPECT_EQ(set, 0u);
+        EXPECT_LE(binding, 2u);
+    }
+}
+
+TEST_F(EntityShaders, FragmentShaderDeclaresTheWholeEntitySet) {
+    const Interface fragment = compile("texture.frag", GLSLANG_STAGE_FRAGMENT);
+    std::set<std::pair<uint32_t, uint32_t>> expected;
+    for (uint32_t binding = 0; binding < 13; ++binding) {
+        expected.insert({0u, binding});
+    }
+    EXPECT_EQ(fragment.bindings, expected);
+}
+
+}  // namespace
