@@ -183,4 +183,9 @@ expect_no_validation_messages() {
     if grep -qE '^(ERROR|WARNING): +messageIdNumber\[' "$E2E_OUT"; then
         fail "validation layer reported:"; grep -E '^(ERROR|WARNING): +messageIdNumber\[' "$E2E_OUT" | head -n 20
     fi
+    # Before the framework's messenger exists (device and swapchain creation) the layer writes its
+    # messages in its own format to standard output.
+    if grep -qE 'Validation (Performance )?(Error|Warning): \[' "$E2E_OUT" "$E2E_ERR"; then
+        fail "validation layer reported:"; grep -hE 'Validation (Performance )?(Error|Warning): \[' "$E2E_OUT" "$E2E_ERR" | head -n 20
+    fi
 }
