@@ -91,18 +91,16 @@ TEST_F(ResourcesTest, NullHandlesAreFatal) {
 }
 
 TEST_F(ResourcesTest, AfterDestroyCreationAndDestructionReportTheirMessages) {
-    const VkBuffer buffer = vornCreateHostCoherentBufferWithBackingMemory(32, VK_BUFFER_USAGE_VERTEX_BUFFER_BIT);
     vornDestroyFramework();
     EXPECT_TRUE(reportsFatalError([] { vornCreateHostCoherentBufferWithBackingMemory(32, VK_BUFFER_USAGE_VERTEX_BUFFER_BIT); },
                                   "Framework not initialized. Ensure to invoke vornInitFramework beforehand!"));
+    // The guard stands before the record lookup, so any handle shows it. A buffer of the framework's
+    // own could only be released by initialising again on a new window after the fatal error's
+    // glfwTerminate, on the same instance, which Mesa's X11 presentation does not survive reliably.
+    const VkBuffer buffer = createForeignBuffer();
     EXPECT_TRUE(reportsFatalError([&] { vornDestroyHostCoherentBufferAndItsBackingMemory(buffer); },
                                   "Framework not initialized. Ensure to not invoke vornDestroyFramework beforehand!"));
-    // The record outlives the framework; release it properly. The fatal errors ended GLFW and
-    // with it the window, so the framework comes back on a new one.
-    window.reset();
-    window = std::make_unique<TestWindow>(kSize, kSize);
-    initFramework(config());
-    vornDestroyHostCoherentBufferAndItsBackingMemory(buffer);
+    vkDestroyBuffer(gpu().device, buffer, nullptr);
 }
 
 struct ImageCase {
