@@ -19,7 +19,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorn-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work"; [ -z "${VORN_XVFB_PID:-}" ] || kill "$VORN_XVFB_PID" 2>/dev/null' EXIT
 mkdir -p "$work/assets"
 for entry in "$build/assets"/*; do
     [ "$(basename "$entry")" = settings.ini ] || ln -s "$entry" "$work/assets/"
