@@ -47,6 +47,29 @@ bool containsName(const std::vector<Properties>& available, const char* name,
 const char* extensionName(const VkExtensionProperties& properties) { return properties.extensionName; }
 const char* layerName(const VkLayerProperties& properties) { return properties.layerName; }
 
+/// Appends `name` to `list` when the enumeration (count first, then the entries) offers it. A
+/// failed call is reported and leaves the list as it was.
+template <typename Properties, typename Enumerate>
+void appendIfListed(const char* name, std::vector<const char*>& list, const char* (*nameOf)(const Properties&),
+                    Enumerate enumerate) {
+    uint32_t count = 0;
+    VkResult result = enumerate(&count, nullptr);
+    VORN_CHECK_VK_ERRORS(result, kUnit);
+    if (failed(result)) {
+        return;
+    }
+    std::vector<Properties> available(count);
+    result = enumerate(&count, available.data());
+    VORN_CHECK_VK_ERRORS(result, kUnit);
+    if (failed(result)) {
+        return;
+    }
+    available.resize(count);
+    if (containsName(available, name, nameOf)) {
+        list.push_back(name);
+    }
+}
+
 /// Mip levels of a full chain, as the framework gives its images.
 uint32_t fullMipChainLength(uint32_t width, uint32_t height) {
     return static_cast<uint32_t>(std::floor(std::log2(static_cast<double>(std::max(width, height))))) + 1;
@@ -178,60 +201,21 @@ VkSurfaceTransformFlagBitsKHR getSurfaceCurrentTransform(VkPhysicalDevice physic
 
 void addDeviceExtensionIfSupported(const char* name, VkPhysicalDevice physicalDevice,
                                    std::vector<const char*>& list) {
-    uint32_t count = 0;
-    VkResult result = vkEnumerateDeviceExtensionProperties(physicalDevice, nullptr, &count, nullptr);
-    VORN_CHECK_VK_ERRORS(result, kUnit);
-    if (failed(result)) {
-        return;
-    }
-    std::vector<VkExtensionProperties> available(count);
-    result = vkEnumerateDeviceExtensionProperties(physicalDevice, nullptr, &count, available.data());
-    VORN_CHECK_VK_ERRORS(result, kUnit);
-    if (failed(result)) {
-        return;
-    }
-    available.resize(count);
-    if (containsName(available, name, extensionName)) {
-        list.push_back(name);
-    }
+    appendIfListed<VkExtensionProperties>(name, list, extensionName, [&](uint32_t* count, VkExtensionProperties* data) {
+        return vkEnumerateDeviceExtensionProperties(physicalDevice, nullptr, count, data);
+    });
 }
 
 void addInstanceExtensionIfSupported(const char* name, std::vector<const char*>& list) {
-    uint32_t count = 0;
-    VkResult result = vkEnumerateInstanceExtensionProperties(nullptr, &count, nullptr);
-    VORN_CHECK_VK_ERRORS(result, kUnit);
-    if (failed(result)) {
-        return;
-    }
-    std::vector<VkExtensionProperties> available(count);
-    result = vkEnumerateInstanceExtensionProperties(nullptr, &count, available.data());
-    VORN_CHECK_VK_ERRORS(result, kUnit);
-    if (failed(result)) {
-        return;
-    }
-    available.resize(count);
-    if (containsName(available, name, extensionName)) {
-        list.push_back(name);
-    }
+    appendIfListed<VkExtensionProperties>(name, list, extensionName, [](uint32_t* count, VkExtensionProperties* data) {
+        return vkEnumerateInstanceExtensionProperties(nullptr, count, data);
+    });
 }
 
 void addInstanceLayerIfSupported(const char* name, std::vector<const char*>& list) {
-    uint32_t count = 0;
-    VkResult result = vkEnumerateInstanceLayerProperties(&count, nullptr);
-    VORN_CHECK_VK_ERRORS(result, kUnit);
-    if (failed(result)) {
-        return;
-    }
-    std::vector<VkLayerProperties> available(count);
-    result = vkEnumerateInstanceLayerProperties(&count, available.data());
-    VORN_CHECK_VK_ERRORS(result, kUnit);
-    if (failed(result)) {
-        return;
-    }
-    available.resize(count);
-    if (containsName(available, name, layerName)) {
-        list.push_back(name);
-    }
+    appendIfListed<VkLayerProperties>(name, list, layerName, [](uint32_t* count, VkLayerProperties* data) {
+        return vkEnumerateInstanceLayerProperties(count, data);
+    });
 }
 
 VkDescriptorSet allocateDescriptorSet(VkDevice device, VkDescriptorPool pool, VkDescriptorSetLayout layout) {
