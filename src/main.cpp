@@ -1,5 +1,5 @@
 // VORN: fly a ship down a station corridor past spinning containers.
-#include "Engine.h"
+#include "core/Engine.h"
 
 #include <exception>
 #include <iostream>

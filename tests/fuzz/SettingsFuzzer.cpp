@@ -1,6 +1,6 @@
 // Random bytes as the settings file: parsing must neither crash nor hang, and every value that
 // leaves the constructor must be one the engine can use.
-#include "Settings.h"
+#include "core/Settings.h"
 
 #include <cstdint>
 #include <cstdio>

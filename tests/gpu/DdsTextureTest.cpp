@@ -2,8 +2,8 @@
 #include "FatalErrorExpectations.h"
 #include "FrameworkFixture.h"
 #include "FrameworkState.h"
-#include "Synchronization2.h"
-#include "VORNHelper.h"
+#include "vulkan/Synchronization2.h"
+#include "vulkan/VORNHelper.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "FatalErrorExpectations.h"
 #include "FrameworkFixture.h"
 #include "FrameworkState.h"
-#include "VulkanGeometry.h"
+#include "assets/VulkanGeometry.h"
 
 #include <cstring>
 #include <string>

@@ -1,5 +1,5 @@
-#include "Camera.h"
-#include "Controls.h"
+#include "camera/Camera.h"
+#include "core/Controls.h"
 
 #include <glm/gtc/constants.hpp>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "DeviceBuffer.h"
+#include "vulkan/DeviceBuffer.h"
 
 #include <gtest/gtest.h>
 

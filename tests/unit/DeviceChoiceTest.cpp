@@ -1,4 +1,4 @@
-#include "DeviceChoice.h"
+#include "vulkan/DeviceChoice.h"
 
 #include <gtest/gtest.h>
 

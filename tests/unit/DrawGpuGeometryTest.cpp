@@ -1,5 +1,5 @@
 #include "FatalErrorExpectations.h"
-#include "VORNHelper.h"
+#include "vulkan/VORNHelper.h"
 
 #include <gtest/gtest.h>
 

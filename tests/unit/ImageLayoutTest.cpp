@@ -1,4 +1,4 @@
-#include "ImageLayout.h"
+#include "vulkan/ImageLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Scene.h"
+#include "core/Scene.h"
 
 #include <gtest/gtest.h>
 

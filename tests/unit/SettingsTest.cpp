@@ -1,4 +1,4 @@
-#include "Settings.h"
+#include "core/Settings.h"
 #include "TempFile.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "Vulkan.h"
+#include "vulkan/Vulkan.h"
 
-#include "Camera.h"
-#include "SwapchainChoice.h"
-#include "Synchronization2.h"
+#include "camera/Camera.h"
+#include "vulkan/SwapchainChoice.h"
+#include "vulkan/Synchronization2.h"
 #include "Utils.h"
-#include "VORNHelper.h"
-#include "VulkanInitializers.h"
+#include "vulkan/VORNHelper.h"
+#include "vulkan/VulkanInitializers.h"
 
 #include <cstring>
 #include <iostream>

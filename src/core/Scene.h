@@ -1,7 +1,7 @@
 // The set of live entities and the walks the frame loop runs over it.
 #pragma once
 
-#include "EBase.h"
+#include "entities/EBase.h"
 
 #include <memory>
 #include <unordered_set>

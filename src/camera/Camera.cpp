@@ -1,6 +1,6 @@
-#include "Camera.h"
+#include "camera/Camera.h"
 
-#include "Controls.h"
+#include "core/Controls.h"
 
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtc/constants.hpp>

@@ -1,7 +1,7 @@
-#include "ShaderModule.h"
+#include "vulkan/ShaderModule.h"
 
 #include "Utils.h"
-#include "Vulkan.h"
+#include "vulkan/Vulkan.h"
 
 #include <fstream>
 #include <iostream>

@@ -1,16 +1,16 @@
 // The one application object: owns every subsystem and runs the frame loop.
 #pragma once
 
-#include "Camera.h"
-#include "Controls.h"
-#include "GameEvents.h"
-#include "Hud.h"
-#include "RandomGenerator.h"
-#include "Scene.h"
-#include "Settings.h"
-#include "Timer.h"
-#include "Vulkan.h"
-#include "Window.h"
+#include "camera/Camera.h"
+#include "core/Controls.h"
+#include "core/GameEvents.h"
+#include "hud/Hud.h"
+#include "core/RandomGenerator.h"
+#include "core/Scene.h"
+#include "core/Settings.h"
+#include "core/Timer.h"
+#include "vulkan/Vulkan.h"
+#include "core/Window.h"
 
 #include <vulkan/vulkan.h>
 

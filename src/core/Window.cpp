@@ -1,6 +1,6 @@
-#include "Window.h"
+#include "core/Window.h"
 
-#include "Settings.h"
+#include "core/Settings.h"
 #include "Utils.h"
 
 #include <algorithm>

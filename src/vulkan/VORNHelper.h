@@ -2,8 +2,8 @@
 // through the Vulkan result check; set-up failures are fatal.
 #pragma once
 
-#include "Texture.h"
-#include "VulkanGeometry.h"
+#include "assets/Texture.h"
+#include "assets/VulkanGeometry.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Synchronization2.h"
+#include "vulkan/Synchronization2.h"
 
 bool hasSynchronization2 = false;
 PFN_vkCmdPipelineBarrier2KHR cmdPipelineBarrier2 = nullptr;

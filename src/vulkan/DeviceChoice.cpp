@@ -1,4 +1,4 @@
-#include "DeviceChoice.h"
+#include "vulkan/DeviceChoice.h"
 
 std::optional<uint32_t> firstGraphicsAndPresentFamily(const std::vector<QueueFamilySupport>& families) {
     for (uint32_t index = 0; index < families.size(); ++index) {

@@ -1,4 +1,4 @@
-#include "Timer.h"
+#include "core/Timer.h"
 
 #include <GLFW/glfw3.h>
 

@@ -1,4 +1,4 @@
-#include "Engine.h"
+#include "core/Engine.h"
 
 #include "Utils.h"
 

@@ -1,6 +1,6 @@
-#include "GameEvents.h"
+#include "core/GameEvents.h"
 
-#include "Engine.h"
+#include "core/Engine.h"
 
 void GameEvents::playerLost() { engine->hud.setLost(true); }
 

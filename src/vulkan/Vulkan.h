@@ -3,10 +3,10 @@
 // entity pipelines, the staging uniform record and the light uniforms).
 #pragma once
 
-#include "DeviceBuffer.h"
-#include "EntityUniforms.h"
-#include "LightUniforms.h"
-#include "VulkanGeometry.h"
+#include "vulkan/DeviceBuffer.h"
+#include "vulkan/EntityUniforms.h"
+#include "vulkan/LightUniforms.h"
+#include "assets/VulkanGeometry.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Scene.h"
+#include "core/Scene.h"
 
 void Scene::update(float dt) {
     for (auto it = entities.begin(); it != entities.end();) {

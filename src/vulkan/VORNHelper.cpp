@@ -1,7 +1,7 @@
-#include "VORNHelper.h"
+#include "vulkan/VORNHelper.h"
 
-#include "DeviceChoice.h"
-#include "Synchronization2.h"
+#include "vulkan/DeviceChoice.h"
+#include "vulkan/Synchronization2.h"
 #include "Utils.h"
 
 #include <cmath>

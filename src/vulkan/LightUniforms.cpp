@@ -1,4 +1,4 @@
-#include "LightUniforms.h"
+#include "vulkan/LightUniforms.h"
 
 #include "Utils.h"
 

@@ -1,4 +1,4 @@
-#include "ImageLayout.h"
+#include "vulkan/ImageLayout.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RandomGenerator.h"
+#include "core/RandomGenerator.h"
 
 float RandomGenerator::uniform(float lower, float upper) {
     // One 32-bit output per value, scaled in single precision; this exact formula reproduces

@@ -1,4 +1,4 @@
-#include "VulkanFormats.h"
+#include "vulkan/VulkanFormats.h"
 
 bool getSupportedDepthFormat(VkPhysicalDevice physicalDevice, VkFormat* depthFormat) {
     const VkFormat candidates[] = {VK_FORMAT_D32_SFLOAT_S8_UINT, VK_FORMAT_D32_SFLOAT, VK_FORMAT_D24_UNORM_S8_UINT,

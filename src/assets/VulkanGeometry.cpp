@@ -1,4 +1,4 @@
-#include "VulkanGeometry.h"
+#include "assets/VulkanGeometry.h"
 
 #include "Utils.h"
 

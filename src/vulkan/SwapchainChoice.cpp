@@ -1,4 +1,4 @@
-#include "SwapchainChoice.h"
+#include "vulkan/SwapchainChoice.h"
 
 #include <algorithm>
 #include <iostream>
