@@ -199,6 +199,26 @@ std::vector<std::string> takeValidationMessages() {
     return messages;
 }
 
+VkDebugUtilsMessengerEXT attachValidationRecorder(VkInstance instance) {
+    const auto createMessenger = reinterpret_cast<PFN_vkCreateDebugUtilsMessengerEXT>(
+        vkGetInstanceProcAddr(instance, "vkCreateDebugUtilsMessengerEXT"));
+    if (createMessenger == nullptr) {
+        throw std::runtime_error("the instance has no debug-utils messenger");
+    }
+    const VkDebugUtilsMessengerCreateInfoEXT info = messengerCreateInfo();
+    VkDebugUtilsMessengerEXT messenger = VK_NULL_HANDLE;
+    check(createMessenger(instance, &info, nullptr, &messenger), "vkCreateDebugUtilsMessengerEXT");
+    return messenger;
+}
+
+void detachValidationRecorder(VkInstance instance, VkDebugUtilsMessengerEXT messenger) {
+    const auto destroyMessenger = reinterpret_cast<PFN_vkDestroyDebugUtilsMessengerEXT>(
+        vkGetInstanceProcAddr(instance, "vkDestroyDebugUtilsMessengerEXT"));
+    if (destroyMessenger != nullptr && messenger != VK_NULL_HANDLE) {
+        destroyMessenger(instance, messenger, nullptr);
+    }
+}
+
 void expectSuccess(VkResult result, const char* call) {
     EXPECT_EQ(result, VK_SUCCESS) << call;
 }

@@ -90,6 +90,11 @@ private:
     VkDeviceMemory mMemory = VK_NULL_HANDLE;
 };
 
+/// Records the validation messages of another instance (such as the game's own) with the shared
+/// recorder, so GpuTest fails on them too. Detach before that instance is destroyed.
+VkDebugUtilsMessengerEXT attachValidationRecorder(VkInstance instance);
+void detachValidationRecorder(VkInstance instance, VkDebugUtilsMessengerEXT messenger);
+
 /// Checks a Vulkan call made by test code.
 void expectSuccess(VkResult result, const char* call);
 
