@@ -16,7 +16,6 @@ namespace {
 
 const char* const kUnit = "Vulkan";
 constexpr VkFormat kDepthFormat = VK_FORMAT_D32_SFLOAT;
-constexpr uint64_t kFenceTimeoutNs = 100000000000ull;  // 100 s
 constexpr uint32_t kMaxDescriptorSets = 256;
 constexpr uint32_t kUniformBufferDescriptors = 256;
 constexpr uint32_t kImageSamplerDescriptors = 576;
@@ -458,7 +457,9 @@ void VulkanContext::flushCommandBuffer(VkCommandBuffer commandBuffer, VkQueue su
     VkFence fence = VK_NULL_HANDLE;
     VORN_CHECK_VK(vkCreateFence(device, &fenceInfo, nullptr, &fence), kUnit);
     VORN_CHECK_VK(vkQueueSubmit(submitQueue, 1, &submitInfo, fence), kUnit);
-    VORN_CHECK_VK(vkWaitForFences(device, 1, &fence, VK_TRUE, kFenceTimeoutNs), kUnit);
+    // Wait for as long as the GPU needs: freeing a command buffer that is still executing (after a
+    // timeout) would be undefined behaviour.
+    VORN_CHECK_VK(vkWaitForFences(device, 1, &fence, VK_TRUE, UINT64_MAX), kUnit);
     vkDestroyFence(device, fence, nullptr);
     if (free) {
         vkFreeCommandBuffers(device, pool, 1, &commandBuffer);
