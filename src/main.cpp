@@ -1,5 +1,6 @@
 // VORN: fly a ship down a station corridor past spinning containers.
 #include "core/Engine.h"
+#include "core/Level.h"
 
 #include <exception>
 #include <iostream>
@@ -7,6 +8,7 @@
 int main(int, char**) {
     try {
         Engine& engine = Engine::instance();
+        layOutLevel(engine);
         engine.run();
     } catch (const std::exception& error) {
         // The failing step has already printed its own error line; this names the cause once more

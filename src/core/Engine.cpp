@@ -32,7 +32,9 @@ Engine::Engine()
       hud(),
       scene(this),
       gameEvents(this),
-      randomGenerator() {}
+      randomGenerator(),
+      cubeMaps(&vulkanContext),
+      shadowMapping(&vulkanContext) {}
 
 void Engine::run() {
     const double start = glfwGetTime();
@@ -52,11 +54,19 @@ void Engine::frame() {
     scene.update(timer.delta());
     vulkanContext.updateCamera(playerCamera);
     scene.updateUniforms(&vulkanContext.entityUniforms);
+    cubeMaps.updateSkybox(&vulkanContext.entityUniforms);
+    // The shadowed region follows the camera's focus along the course.
+    shadowMapping.updateLight(vulkanContext.lightUniforms.lightDirection(),
+                              glm::vec3(playerCamera.target().x, 0.0f, 0.0f));
+    vulkanContext.lightUniforms.setLightMatrix(shadowMapping.lightMatrix);
 
     vornBeginFrame();
     beginShadowPass();
+    scene.drawWithPipeline(commandBuffer, shadowMapping.shadowPipelineLayout, shadowMapping.shadowPipeline, false,
+                           true);
     beginEmissivePass();
     blurAndBeginMainPass();
+    cubeMaps.drawSkybox(commandBuffer);
     scene.draw(commandBuffer);
     compositeBloom();
     endAndSubmit();
@@ -75,9 +85,27 @@ void Engine::beginShadowPass() {
     VkCommandBufferBeginInfo beginInfo{};
     beginInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
     VORN_CHECK_VK_ERRORS(vkBeginCommandBuffer(commandBuffer, &beginInfo), kUnit);
+
+    const ShadowMapping::OffscreenPass& pass = shadowMapping.offscreenPass;
+    const VkExtent2D extent{static_cast<uint32_t>(pass.width), static_cast<uint32_t>(pass.height)};
+    clearValues[0].depthStencil = {1.0f, 0};
+    VkRenderPassBeginInfo passInfo{};
+    passInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
+    passInfo.renderPass = pass.renderPass;
+    passInfo.framebuffer = pass.frameBuffer;
+    passInfo.renderArea = {{0, 0}, extent};
+    passInfo.clearValueCount = 1;
+    passInfo.pClearValues = clearValues;
+    vkCmdBeginRenderPass(commandBuffer, &passInfo, VK_SUBPASS_CONTENTS_INLINE);
+
+    viewport = {0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height), 0.0f, 1.0f};
+    scissor = {{0, 0}, extent};
+    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
+    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+    vkCmdSetDepthBias(commandBuffer, shadowMapping.depthBiasConstant, 0.0f, shadowMapping.depthBiasSlope);
 }
 
-void Engine::beginEmissivePass() {}
+void Engine::beginEmissivePass() { vkCmdEndRenderPass(commandBuffer); }
 
 void Engine::blurAndBeginMainPass() {
     clearValues[0] = vulkanContext.clearColor;

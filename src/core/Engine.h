@@ -11,6 +11,8 @@
 #include "core/Timer.h"
 #include "vulkan/Vulkan.h"
 #include "core/Window.h"
+#include "passes/CubeMaps.h"
+#include "passes/ShadowMapping.h"
 
 #include <vulkan/vulkan.h>
 
@@ -31,6 +33,7 @@ public:
     // recorded from scratch every frame and waited for before presentation.
     /// Replaces last frame's command buffer with a fresh, begun one.
     void beginShadowPass();
+    /// Ends the shadow pass.
     void beginEmissivePass();
     /// Begins the framework's render pass on the acquired swapchain image.
     void blurAndBeginMainPass();
@@ -49,7 +52,9 @@ public:
     Scene scene;
     GameEvents gameEvents;
     RandomGenerator randomGenerator;
+    CubeMaps cubeMaps;
     VkCommandBuffer commandBuffer = VK_NULL_HANDLE;
+    ShadowMapping shadowMapping;
     VkClearValue clearValues[2] = {};
     VkViewport viewport = {};
     VkRect2D scissor = {};

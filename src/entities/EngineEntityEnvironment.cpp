@@ -6,5 +6,9 @@ EntityEnvironment entityEnvironmentOf(Engine* engine) {
     environment.context = &engine->vulkanContext;
     environment.brightness = &engine->settings.brightness;
     environment.switches = &engine->controls.switches;
+    environment.lighting.irradianceCube = engine->cubeMaps.irradianceCube.texture().view;
+    environment.lighting.preFilteredCube = engine->cubeMaps.preFilterCube.texture().view;
+    environment.lighting.brdfLut = engine->cubeMaps.brdfLut.texture().view;
+    environment.lighting.shadowMap = engine->shadowMapping.shadowMapDescriptor;
     return environment;
 }
