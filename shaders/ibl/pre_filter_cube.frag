@@ -1,0 +1,72 @@
+#version 450
+// Specular pre-filter of the split-sum approximation (Karis, "Real Shading in Unreal Engine 4",
+// SIGGRAPH 2013 course notes): with N = V = R, the environment is averaged over GGX importance
+// samples L, weighted by N.L. Each sample reads the mip level whose texels cover the sample's
+// share of the lobe, Omega_s = 1 / (sampleCount * pdf(L)) against the texel's Omega_p, with
+// pdf(L) = D(H) (N.H) / (4 (V.H)) = D(H) / 4 here (Colbert and Krivanek, "GPU-Based Importance
+// Sampling", GPU Gems 3, chapter 20, with its +1 level bias).
+
+layout(set = 0, binding = 0) uniform samplerCube environment;
+
+layout(push_constant) uniform PreFilterPushBlock {
+    layout(offset = 64) float roughness;
+    uint sampleCount;
+} push;
+
+layout(location = 0) in vec3 direction;
+layout(location = 0) out vec4 outColor;
+
+const float PI = 3.1415927;
+
+// Hammersley point i of n (low-discrepancy, radical inverse in base 2).
+vec2 hammersley(uint i, uint n) {
+    return vec2(float(i) / float(n), float(bitfieldReverse(i)) * 2.3283064365386963e-10);
+}
+
+// Half vector around N, distributed as D(H) (N.H) for GGX with alpha = roughness^2 (Karis).
+vec3 importanceSampleGGX(vec2 xi, float alpha, vec3 N) {
+    float phi = 2.0 * PI * xi.x;
+    float cosTheta = sqrt((1.0 - xi.y) / (1.0 + (alpha * alpha - 1.0) * xi.y));
+    float sinTheta = sqrt(1.0 - cosTheta * cosTheta);
+    vec3 h = vec3(sinTheta * cos(phi), sinTheta * sin(phi), cosTheta);
+    vec3 up = abs(N.z) < 0.999 ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0);
+    vec3 tangentX = normalize(cross(up, N));
+    vec3 tangentY = cross(N, tangentX);
+    return tangentX * h.x + tangentY * h.y + N * h.z;
+}
+
+// GGX / Trowbridge-Reitz normal distribution.
+float distributionGGX(float NdotH, float alpha) {
+    float a2 = alpha * alpha;
+    float d = NdotH * NdotH * (a2 - 1.0) + 1.0;
+    return a2 / (PI * d * d);
+}
+
+void main() {
+    vec3 N = normalize(direction);
+    // At roughness 0 the lobe is a delta: every sample is L = N at level 0, so one is enough.
+    if (push.roughness <= 0.0) {
+        outColor = vec4(textureLod(environment, N, 0.0).rgb, 1.0);
+        return;
+    }
+    float alpha = push.roughness * push.roughness;
+    float size = float(textureSize(environment, 0).x);
+    float texelSolidAngle = 4.0 * PI / (6.0 * size * size);
+
+    vec3 sum = vec3(0.0);
+    float weightSum = 0.0;
+    for (uint i = 0u; i < push.sampleCount; ++i) {
+        vec3 H = importanceSampleGGX(hammersley(i, push.sampleCount), alpha, N);
+        float NdotH = clamp(dot(N, H), 0.0, 1.0);
+        vec3 L = 2.0 * dot(N, H) * H - N;
+        float NdotL = dot(N, L);
+        if (NdotL > 0.0) {
+            float pdf = distributionGGX(NdotH, alpha) * 0.25;
+            float sampleSolidAngle = 1.0 / (float(push.sampleCount) * pdf + 0.0001);
+            float lod = max(0.0, 0.5 * log2(sampleSolidAngle / texelSolidAngle) + 1.0);
+            sum += textureLod(environment, L, lod).rgb * NdotL;
+            weightSum += NdotL;
+        }
+    }
+    outColor = vec4(sum / max(weightSum, 0.0001), 1.0);
+}

@@ -1,0 +1,111 @@
+#include "passes/BrdfLut.h"
+
+#include "Utils.h"
+#include "passes/GeneratedMapFormat.h"
+#include "passes/GenerationPlumbing.h"
+#include "vulkan/VulkanInitializers.h"
+#include "vulkan/Vulkan.h"
+
+#include <iostream>
+
+namespace {
+
+const char* const kUnit = "CubeMaps";
+constexpr uint32_t kExtent = 512;
+
+}  // namespace
+
+BrdfLut::BrdfLut(VulkanContext* context) : context(context) {
+    std::cout << "ENGINE: Creating BRDF 2D LUT object" << std::endl;
+    const auto start = GenerationClock::now();
+    const VkDevice device = context->device;
+
+    GeneratedMapDescription description;
+    description.extent = kExtent;
+    description.format = generatedMapFormat(context->physicalDevice, VK_FORMAT_R16G16_SFLOAT);
+    description.mipLevels = 1;
+    description.cube = false;
+    description.usage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_SAMPLED_BIT;
+    description.maxLod = 1.0f;
+    map.emplace(context, description);
+
+    const VkRenderPass renderPass =
+        createGenerationRenderPass(device, description.format, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL);
+    VkFramebufferCreateInfo framebufferInfo = initializers::framebufferCreateInfo();
+    framebufferInfo.renderPass = renderPass;
+    framebufferInfo.attachmentCount = 1;
+    framebufferInfo.pAttachments = &map->image.view;
+    framebufferInfo.width = kExtent;
+    framebufferInfo.height = kExtent;
+    framebufferInfo.layers = 1;
+    VkFramebuffer framebuffer = VK_NULL_HANDLE;
+    VORN_CHECK_VK(vkCreateFramebuffer(device, &framebufferInfo, nullptr, &framebuffer), kUnit);
+
+    // The table needs no inputs; the empty set layout keeps the layout shaped like the others'.
+    const std::vector<VkDescriptorSetLayoutBinding> noBindings;
+    const VkDescriptorSetLayoutCreateInfo setLayoutInfo = initializers::descriptorSetLayoutCreateInfo(noBindings);
+    VkDescriptorSetLayout setLayout = VK_NULL_HANDLE;
+    VORN_CHECK_VK(vkCreateDescriptorSetLayout(device, &setLayoutInfo, nullptr, &setLayout), kUnit);
+    const VkDescriptorPoolSize poolSize{VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 1};
+    VkDescriptorPoolCreateInfo poolInfo{};
+    poolInfo.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO;
+    poolInfo.poolSizeCount = 1;
+    poolInfo.pPoolSizes = &poolSize;
+    poolInfo.maxSets = 2;
+    VkDescriptorPool pool = VK_NULL_HANDLE;
+    VORN_CHECK_VK(vkCreateDescriptorPool(device, &poolInfo, nullptr, &pool), kUnit);
+    const VkDescriptorSetAllocateInfo allocateInfo = initializers::descriptorSetAllocateInfo(pool, &setLayout, 1);
+    VkDescriptorSet set = VK_NULL_HANDLE;
+    VORN_CHECK_VK(vkAllocateDescriptorSets(device, &allocateInfo, &set), kUnit);
+
+    const VkPipelineLayoutCreateInfo layoutInfo = initializers::pipelineLayoutCreateInfo(&setLayout, 1);
+    VkPipelineLayout pipelineLayout = VK_NULL_HANDLE;
+    VORN_CHECK_VK(vkCreatePipelineLayout(device, &layoutInfo, nullptr, &pipelineLayout), kUnit);
+    const VkPipelineCache cache = createPipelineCache(device);
+
+    GenerationPipelineDescription pipelineDescription;
+    pipelineDescription.renderPass = renderPass;
+    pipelineDescription.layout = pipelineLayout;
+    pipelineDescription.cache = cache;
+    pipelineDescription.vertexShader = "assets/shader/brd_2d_flut_vert.spv";
+    pipelineDescription.fragmentShader = "assets/shader/brd_2d_flut_frag.spv";
+    const VkPipeline pipeline = createGenerationPipeline(context, pipelineDescription);
+
+    VkClearValue clearValue{};
+    clearValue.color = {{0.0f, 0.0f, 0.0f, 1.0f}};
+    VkRenderPassBeginInfo beginInfo{};
+    beginInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
+    beginInfo.renderPass = renderPass;
+    beginInfo.framebuffer = framebuffer;
+    beginInfo.renderArea = {{0, 0}, {kExtent, kExtent}};
+    beginInfo.clearValueCount = 1;
+    beginInfo.pClearValues = &clearValue;
+
+    VkCommandBuffer commands = context->createCommandBuffer(VK_COMMAND_BUFFER_LEVEL_PRIMARY, true);
+    vkCmdBeginRenderPass(commands, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
+    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(kExtent), static_cast<float>(kExtent), 0.0f, 1.0f};
+    const VkRect2D scissor{{0, 0}, {kExtent, kExtent}};
+    vkCmdSetViewport(commands, 0, 1, &viewport);
+    vkCmdSetScissor(commands, 0, 1, &scissor);
+    vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
+    vkCmdDraw(commands, 3, 1, 0, 0);
+    vkCmdEndRenderPass(commands);
+    context->flushCommandBuffer(commands, context->queue, context->commandPool, true);
+    VORN_CHECK_VK(vkQueueWaitIdle(context->queue), kUnit);
+
+    vkDestroyPipeline(device, pipeline, nullptr);
+    vkDestroyPipelineLayout(device, pipelineLayout, nullptr);
+    vkDestroyPipelineCache(device, cache, nullptr);
+    vkDestroyRenderPass(device, renderPass, nullptr);
+    vkDestroyFramebuffer(device, framebuffer, nullptr);
+    vkDestroyDescriptorSetLayout(device, setLayout, nullptr);
+    vkDestroyDescriptorPool(device, pool, nullptr);
+
+    std::cout << "Generating BRDF LUT took " << millisecondsSince(start) << " ms" << std::endl;
+}
+
+BrdfLut::~BrdfLut() {
+    std::cout << "ENGINE: destroying BRDF_2D_LUT object" << std::endl;
+    vkDeviceWaitIdle(context->device);
+    map.reset();
+}

@@ -1,0 +1,222 @@
+#include "passes/CubeFaceRenderer.h"
+
+#include "Utils.h"
+#include "passes/GeneratedMap.h"
+#include "passes/GenerationPlumbing.h"
+#include "vulkan/ImageLayout.h"
+#include "vulkan/VulkanInitializers.h"
+#include "vulkan/Vulkan.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace {
+
+const char* const kUnit = "CubeMaps";
+
+/// The level-0-sized 2-D image each face is drawn into before it is copied into the cube.
+struct OffscreenTarget {
+    VkImage image = VK_NULL_HANDLE;
+    VkDeviceMemory memory = VK_NULL_HANDLE;
+    VkImageView view = VK_NULL_HANDLE;
+    VkFramebuffer framebuffer = VK_NULL_HANDLE;
+};
+
+OffscreenTarget createOffscreenTarget(VulkanContext* context, VkRenderPass renderPass, VkFormat format,
+                                      uint32_t extent) {
+    const VkDevice device = context->device;
+    OffscreenTarget target;
+    VkImageCreateInfo imageInfo = initializers::imageCreateInfo();
+    imageInfo.imageType = VK_IMAGE_TYPE_2D;
+    imageInfo.format = format;
+    imageInfo.extent = {extent, extent, 1};
+    imageInfo.mipLevels = 1;
+    imageInfo.arrayLayers = 1;
+    imageInfo.samples = VK_SAMPLE_COUNT_1_BIT;
+    imageInfo.tiling = VK_IMAGE_TILING_OPTIMAL;
+    imageInfo.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
+    imageInfo.usage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT;
+    imageInfo.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
+    VORN_CHECK_VK(vkCreateImage(device, &imageInfo, nullptr, &target.image), kUnit);
+    target.memory = allocateAndBindImageMemory(context, target.image);
+
+    VkImageViewCreateInfo viewInfo = initializers::imageViewCreateInfo();
+    viewInfo.viewType = VK_IMAGE_VIEW_TYPE_2D;
+    viewInfo.format = format;
+    viewInfo.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
+    viewInfo.image = target.image;
+    VORN_CHECK_VK(vkCreateImageView(device, &viewInfo, nullptr, &target.view), kUnit);
+
+    VkFramebufferCreateInfo framebufferInfo = initializers::framebufferCreateInfo();
+    framebufferInfo.renderPass = renderPass;
+    framebufferInfo.attachmentCount = 1;
+    framebufferInfo.pAttachments = &target.view;
+    framebufferInfo.width = extent;
+    framebufferInfo.height = extent;
+    framebufferInfo.layers = 1;
+    VORN_CHECK_VK(vkCreateFramebuffer(device, &framebufferInfo, nullptr, &target.framebuffer), kUnit);
+
+    VkCommandBuffer layoutCommands = context->createCommandBuffer(VK_COMMAND_BUFFER_LEVEL_PRIMARY, true);
+    setImageLayout(layoutCommands, target.image, VK_IMAGE_ASPECT_COLOR_BIT, VK_IMAGE_LAYOUT_UNDEFINED,
+                   VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL);
+    context->flushCommandBuffer(layoutCommands, context->queue, context->commandPool, true);
+    return target;
+}
+
+/// The environment at set 0, binding 0 of the generation pipelines.
+struct EnvironmentSet {
+    VkDescriptorSetLayout layout = VK_NULL_HANDLE;
+    VkDescriptorPool pool = VK_NULL_HANDLE;
+    VkDescriptorSet set = VK_NULL_HANDLE;
+};
+
+EnvironmentSet createEnvironmentSet(VkDevice device, const VkDescriptorImageInfo& environment) {
+    EnvironmentSet result;
+    const std::vector<VkDescriptorSetLayoutBinding> bindings = {initializers::descriptorSetLayoutBinding(
+        VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, VK_SHADER_STAGE_FRAGMENT_BIT, 0)};
+    const VkDescriptorSetLayoutCreateInfo layoutInfo = initializers::descriptorSetLayoutCreateInfo(bindings);
+    VORN_CHECK_VK(vkCreateDescriptorSetLayout(device, &layoutInfo, nullptr, &result.layout), kUnit);
+
+    const VkDescriptorPoolSize poolSize{VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 1};
+    VkDescriptorPoolCreateInfo poolInfo{};
+    poolInfo.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO;
+    poolInfo.poolSizeCount = 1;
+    poolInfo.pPoolSizes = &poolSize;
+    poolInfo.maxSets = 2;
+    VORN_CHECK_VK(vkCreateDescriptorPool(device, &poolInfo, nullptr, &result.pool), kUnit);
+
+    const VkDescriptorSetAllocateInfo allocateInfo =
+        initializers::descriptorSetAllocateInfo(result.pool, &result.layout, 1);
+    VORN_CHECK_VK(vkAllocateDescriptorSets(device, &allocateInfo, &result.set), kUnit);
+    const VkWriteDescriptorSet write = initializers::writeDescriptorSet(
+        result.set, VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 0, &environment);
+    vkUpdateDescriptorSets(device, 1, &write, 0, nullptr);
+    return result;
+}
+
+}  // namespace
+
+std::array<glm::mat4, 6> cubeFaceViewProjections() {
+    const float pi = 3.1415927f;
+    // The face rotations below are the ones for a clip space whose y points up; the framework's
+    // projection points it down (Vulkan's convention), which would turn every face upside down.
+    const glm::mat4 yUp = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, -1.0f, 1.0f));
+    const glm::mat4 projection = yUp * vornPerspectiveProjection(pi / 2.0f, 1.0f, 0.1f, 512.0f);
+    const glm::mat4 identity(1.0f);
+    const glm::vec3 x(1.0f, 0.0f, 0.0f), y(0.0f, 1.0f, 0.0f), z(0.0f, 0.0f, 1.0f);
+    const std::array<glm::mat4, 6> rotations = {
+        glm::rotate(glm::rotate(identity, glm::radians(90.0f), y), glm::radians(180.0f), x),
+        glm::rotate(glm::rotate(identity, glm::radians(-90.0f), y), glm::radians(180.0f), x),
+        glm::rotate(identity, glm::radians(-90.0f), x),
+        glm::rotate(identity, glm::radians(90.0f), x),
+        glm::rotate(identity, glm::radians(180.0f), x),
+        glm::rotate(identity, glm::radians(180.0f), z),
+    };
+    std::array<glm::mat4, 6> viewProjections;
+    for (size_t face = 0; face < rotations.size(); ++face) {
+        viewProjections[face] = projection * rotations[face];
+    }
+    return viewProjections;
+}
+
+void renderCubeFaces(VulkanContext* context, const CubeFaceJob& job) {
+    const VkDevice device = context->device;
+    const GeneratedMap& target = *job.target;
+    const VkFormat format = target.description.format;
+    const uint32_t extent = target.description.extent;
+    const uint32_t mipLevels = target.description.mipLevels;
+
+    const VkRenderPass renderPass =
+        createGenerationRenderPass(device, format, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL);
+    const OffscreenTarget offscreen = createOffscreenTarget(context, renderPass, format, extent);
+    const EnvironmentSet environment = createEnvironmentSet(device, job.environment);
+
+    const VkPushConstantRange pushRange{VK_SHADER_STAGE_VERTEX_BIT | VK_SHADER_STAGE_FRAGMENT_BIT, 0,
+                                        kCubeGenerationPushBlockSize};
+    VkPipelineLayoutCreateInfo layoutInfo = initializers::pipelineLayoutCreateInfo(&environment.layout, 1);
+    layoutInfo.pushConstantRangeCount = 1;
+    layoutInfo.pPushConstantRanges = &pushRange;
+    VkPipelineLayout pipelineLayout = VK_NULL_HANDLE;
+    VORN_CHECK_VK(vkCreatePipelineLayout(device, &layoutInfo, nullptr, &pipelineLayout), kUnit);
+    const VkPipelineCache cache = createPipelineCache(device);
+
+    GenerationPipelineDescription pipelineDescription;
+    pipelineDescription.renderPass = renderPass;
+    pipelineDescription.layout = pipelineLayout;
+    pipelineDescription.cache = cache;
+    pipelineDescription.vertexShader = job.vertexShader;
+    pipelineDescription.fragmentShader = job.fragmentShader;
+    // The cube model's positions, normals and texture coordinates.
+    pipelineDescription.bindings = {{0, 12, VK_VERTEX_INPUT_RATE_VERTEX},
+                                    {1, 12, VK_VERTEX_INPUT_RATE_VERTEX},
+                                    {2, 8, VK_VERTEX_INPUT_RATE_VERTEX}};
+    pipelineDescription.attributes = {{0, 0, VK_FORMAT_R32G32B32_SFLOAT, 0},
+                                      {1, 1, VK_FORMAT_R32G32B32_SFLOAT, 0},
+                                      {2, 2, VK_FORMAT_R32G32_SFLOAT, 0}};
+    const VkPipeline pipeline = createGenerationPipeline(context, pipelineDescription);
+
+    VkCommandBuffer commands = context->createCommandBuffer(VK_COMMAND_BUFFER_LEVEL_PRIMARY, true);
+    VkViewport viewport{0.0f, 0.0f, static_cast<float>(extent), static_cast<float>(extent), 0.0f, 1.0f};
+    const VkRect2D scissor{{0, 0}, {extent, extent}};
+    vkCmdSetViewport(commands, 0, 1, &viewport);
+    vkCmdSetScissor(commands, 0, 1, &scissor);
+
+    const VkImageSubresourceRange wholeCube{VK_IMAGE_ASPECT_COLOR_BIT, 0, mipLevels, 0, 6};
+    setImageLayout(commands, target.image.image, VK_IMAGE_LAYOUT_UNDEFINED, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
+                   wholeCube);
+
+    VkClearValue clearValue{};
+    clearValue.color = {{0.0f, 0.0f, 0.2f, 0.0f}};
+    VkRenderPassBeginInfo beginInfo{};
+    beginInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
+    beginInfo.renderPass = renderPass;
+    beginInfo.framebuffer = offscreen.framebuffer;
+    beginInfo.renderArea = {{0, 0}, {extent, extent}};
+    beginInfo.clearValueCount = 1;
+    beginInfo.pClearValues = &clearValue;
+
+    const std::array<glm::mat4, 6> viewProjections = cubeFaceViewProjections();
+    for (uint32_t level = 0; level < mipLevels; ++level) {
+        const double size = static_cast<double>(extent) * std::pow(0.5, level);
+        viewport.width = static_cast<float>(size);
+        viewport.height = static_cast<float>(size);
+        for (uint32_t face = 0; face < 6; ++face) {
+            vkCmdSetViewport(commands, 0, 1, &viewport);
+            vkCmdBeginRenderPass(commands, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
+            job.pushBlock(commands, pipelineLayout, level, viewProjections[face]);
+            vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
+            vkCmdBindDescriptorSets(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pipelineLayout, 0, 1,
+                                    &environment.set, 0, nullptr);
+            drawMesh(*job.cube, commands);
+            vkCmdEndRenderPass(commands);
+
+            setImageLayout(commands, offscreen.image, VK_IMAGE_ASPECT_COLOR_BIT,
+                           VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL);
+            VkImageCopy region{};
+            region.srcSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+            region.srcOffset = {0, 0, 0};
+            region.dstSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, level, face, 1};
+            region.dstOffset = {0, 0, 0};
+            region.extent = {static_cast<uint32_t>(viewport.width), static_cast<uint32_t>(viewport.height), 1};
+            vkCmdCopyImage(commands, offscreen.image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, target.image.image,
+                           VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &region);
+            setImageLayout(commands, offscreen.image, VK_IMAGE_ASPECT_COLOR_BIT, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
+                           VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL);
+        }
+    }
+    setImageLayout(commands, target.image.image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
+                   VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL, wholeCube);
+    context->flushCommandBuffer(commands, context->queue, context->commandPool, true);
+
+    vkDestroyRenderPass(device, renderPass, nullptr);
+    vkDestroyFramebuffer(device, offscreen.framebuffer, nullptr);
+    vkFreeMemory(device, offscreen.memory, nullptr);
+    vkDestroyImageView(device, offscreen.view, nullptr);
+    vkDestroyImage(device, offscreen.image, nullptr);
+    vkDestroyDescriptorPool(device, environment.pool, nullptr);
+    vkDestroyDescriptorSetLayout(device, environment.layout, nullptr);
+    vkDestroyPipeline(device, pipeline, nullptr);
+    vkDestroyPipelineLayout(device, pipelineLayout, nullptr);
+    vkDestroyPipelineCache(device, cache, nullptr);
+}

@@ -1,0 +1,110 @@
+#include "passes/GenerationPlumbing.h"
+
+#include "Utils.h"
+#include "vulkan/ShaderModule.h"
+#include "vulkan/VulkanInitializers.h"
+#include "vulkan/Vulkan.h"
+
+namespace {
+
+const char* const kUnit = "CubeMaps";
+
+}  // namespace
+
+VkRenderPass createGenerationRenderPass(VkDevice device, VkFormat format, VkImageLayout finalLayout) {
+    VkAttachmentDescription attachment{};
+    attachment.format = format;
+    attachment.samples = VK_SAMPLE_COUNT_1_BIT;
+    attachment.loadOp = VK_ATTACHMENT_LOAD_OP_CLEAR;
+    attachment.storeOp = VK_ATTACHMENT_STORE_OP_STORE;
+    attachment.stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE;
+    attachment.stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE;
+    attachment.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
+    attachment.finalLayout = finalLayout;
+
+    const VkAttachmentReference colorReference{0, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL};
+    VkSubpassDescription subpass{};
+    subpass.pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS;
+    subpass.colorAttachmentCount = 1;
+    subpass.pColorAttachments = &colorReference;
+
+    VkSubpassDependency dependencies[2]{};
+    dependencies[0].srcSubpass = VK_SUBPASS_EXTERNAL;
+    dependencies[0].dstSubpass = 0;
+    dependencies[0].srcStageMask = VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT;
+    dependencies[0].dstStageMask = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT;
+    dependencies[0].srcAccessMask = VK_ACCESS_MEMORY_READ_BIT;
+    dependencies[0].dstAccessMask = VK_ACCESS_COLOR_ATTACHMENT_READ_BIT | VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT;
+    dependencies[0].dependencyFlags = VK_DEPENDENCY_BY_REGION_BIT;
+    dependencies[1].srcSubpass = 0;
+    dependencies[1].dstSubpass = VK_SUBPASS_EXTERNAL;
+    dependencies[1].srcStageMask = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT;
+    dependencies[1].dstStageMask = VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT;
+    dependencies[1].srcAccessMask = VK_ACCESS_COLOR_ATTACHMENT_READ_BIT | VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT;
+    dependencies[1].dstAccessMask = VK_ACCESS_MEMORY_READ_BIT;
+    dependencies[1].dependencyFlags = VK_DEPENDENCY_BY_REGION_BIT;
+
+    VkRenderPassCreateInfo info = initializers::renderPassCreateInfo();
+    info.attachmentCount = 1;
+    info.pAttachments = &attachment;
+    info.subpassCount = 1;
+    info.pSubpasses = &subpass;
+    info.dependencyCount = 2;
+    info.pDependencies = dependencies;
+    VkRenderPass renderPass = VK_NULL_HANDLE;
+    VORN_CHECK_VK(vkCreateRenderPass(device, &info, nullptr, &renderPass), kUnit);
+    return renderPass;
+}
+
+VkPipeline createGenerationPipeline(VulkanContext* context, const GenerationPipelineDescription& description) {
+    using namespace initializers;
+    const VkPipelineInputAssemblyStateCreateInfo inputAssembly =
+        pipelineInputAssemblyStateCreateInfo(VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST, 0, VK_FALSE);
+    const VkPipelineRasterizationStateCreateInfo rasterization =
+        pipelineRasterizationStateCreateInfo(VK_POLYGON_MODE_FILL, VK_CULL_MODE_NONE, VK_FRONT_FACE_COUNTER_CLOCKWISE);
+    const VkPipelineColorBlendAttachmentState blendAttachment = pipelineColorBlendAttachmentState(
+        VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT | VK_COLOR_COMPONENT_A_BIT,
+        VK_FALSE);
+    const VkPipelineColorBlendStateCreateInfo colorBlend = pipelineColorBlendStateCreateInfo(1, &blendAttachment);
+    const VkPipelineDepthStencilStateCreateInfo depthStencil =
+        pipelineDepthStencilStateCreateInfo(VK_FALSE, VK_FALSE, VK_COMPARE_OP_LESS_OR_EQUAL);
+    const VkPipelineViewportStateCreateInfo viewport = pipelineViewportStateCreateInfo(1, 1);
+    const VkPipelineMultisampleStateCreateInfo multisample = pipelineMultisampleStateCreateInfo(VK_SAMPLE_COUNT_1_BIT);
+    const std::vector<VkDynamicState> dynamicStates = {VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR};
+    const VkPipelineDynamicStateCreateInfo dynamic = pipelineDynamicStateCreateInfo(dynamicStates);
+    const VkPipelineVertexInputStateCreateInfo vertexInput =
+        pipelineVertexInputStateCreateInfo(description.bindings, description.attributes);
+
+    // The modules are released with the stage list once the pipeline exists.
+    ShaderStages shaders(context);
+    shaders.add(description.vertexShader, VK_SHADER_STAGE_VERTEX_BIT);
+    shaders.add(description.fragmentShader, VK_SHADER_STAGE_FRAGMENT_BIT);
+
+    VkGraphicsPipelineCreateInfo info = graphicsPipelineCreateInfo(description.layout, description.renderPass);
+    info.pInputAssemblyState = &inputAssembly;
+    info.pRasterizationState = &rasterization;
+    info.pColorBlendState = &colorBlend;
+    info.pMultisampleState = &multisample;
+    info.pViewportState = &viewport;
+    info.pDepthStencilState = &depthStencil;
+    info.pDynamicState = &dynamic;
+    info.pVertexInputState = &vertexInput;
+    info.stageCount = static_cast<uint32_t>(shaders.stages.size());
+    info.pStages = shaders.stages.data();
+    info.subpass = 0;
+    VkPipeline pipeline = VK_NULL_HANDLE;
+    VORN_CHECK_VK(vkCreateGraphicsPipelines(context->device, description.cache, 1, &info, nullptr, &pipeline), kUnit);
+    return pipeline;
+}
+
+VkPipelineCache createPipelineCache(VkDevice device) {
+    VkPipelineCacheCreateInfo info{};
+    info.sType = VK_STRUCTURE_TYPE_PIPELINE_CACHE_CREATE_INFO;
+    VkPipelineCache cache = VK_NULL_HANDLE;
+    VORN_CHECK_VK(vkCreatePipelineCache(device, &info, nullptr, &cache), kUnit);
+    return cache;
+}
+
+double millisecondsSince(GenerationClock::time_point start) {
+    return std::chrono::duration<double, std::milli>(GenerationClock::now() - start).count();
+}

@@ -1,0 +1,35 @@
+// Pieces shared by the off-screen passes that generate the lighting maps: a one-attachment render
+// pass, a full-screen-style pipeline without depth or blending, and the duration of a step.
+#pragma once
+
+#include <chrono>
+#include <vector>
+
+#include <vulkan/vulkan.h>
+
+class VulkanContext;
+
+/// One colour attachment of `format` (cleared, stored, from an undefined layout to `finalLayout`),
+/// one subpass, and the two by-region dependencies with the outside.
+VkRenderPass createGenerationRenderPass(VkDevice device, VkFormat format, VkImageLayout finalLayout);
+
+struct GenerationPipelineDescription {
+    VkRenderPass renderPass = VK_NULL_HANDLE;
+    VkPipelineLayout layout = VK_NULL_HANDLE;
+    VkPipelineCache cache = VK_NULL_HANDLE;
+    const char* vertexShader = nullptr;    ///< SPIR-V file
+    const char* fragmentShader = nullptr;  ///< SPIR-V file
+    std::vector<VkVertexInputBindingDescription> bindings;
+    std::vector<VkVertexInputAttributeDescription> attributes;
+};
+
+/// Triangle list, fill, no culling, counter-clockwise front, no depth, one sample, one attachment
+/// without blending writing all four channels, dynamic viewport and scissor, subpass 0.
+VkPipeline createGenerationPipeline(VulkanContext* context, const GenerationPipelineDescription& description);
+
+VkPipelineCache createPipelineCache(VkDevice device);
+
+using GenerationClock = std::chrono::high_resolution_clock;
+
+/// Milliseconds since `start`.
+double millisecondsSince(GenerationClock::time_point start);
