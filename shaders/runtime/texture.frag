@@ -1,7 +1,17 @@
 #version 450
-// Entity fragment shader: albedo lit by the directional light with a little ambient light, plus
-// the emission map. The descriptor set is the full entity layout, so the physically based shader
-// can replace this one without touching the pipelines.
+// Entity fragment shader: metallic-roughness physically based shading.
+//
+//  - Direct light: Cook-Torrance specular with the GGX / Trowbridge-Reitz distribution
+//    (Walter et al. 2007, "Microfacet Models for Refraction through Rough Surfaces"), the
+//    Smith-Schlick geometry term with k = (roughness + 1)^2 / 8 and Schlick's Fresnel with the
+//    spherical-Gaussian exponent (Karis 2013, "Real Shading in Unreal Engine 4"), plus a Lambert
+//    diffuse term weighted by what Fresnel and metalness leave.
+//  - Image-based light: the irradiance cube for diffuse; the pre-filtered cube (lod = roughness * 9
+//    over its 10 levels) and the BRDF lookup table (scale, bias indexed by NdotV, roughness) for
+//    specular, Karis' split-sum approximation.
+//  - Shadow: the light's depth map compared over 3 x 3 texels (PCF).
+//  - Emission tinted by the entity colour, then exposure and the ACES filmic fit
+//    (Narkowicz 2015) into the sRGB target, which encodes the linear result.
 
 layout(set = 0, binding = 0) uniform EntityUniforms {
     vec4 frameColor;
@@ -9,27 +19,28 @@ layout(set = 0, binding = 0) uniform EntityUniforms {
     mat4 normalMatrix;
     mat4 viewProjection;
     vec4 cameraPosition;
-    vec4 entityColor;
+    vec4 entityColor;  // rgb tint and a (strength) of the emission
     float brightness;
     float time;
 } entity;
 
 layout(set = 0, binding = 1) uniform Light {
-    vec4 color;
-    vec4 direction;   // towards which the light shines
+    vec4 color;      // a white diffuse surface facing the light reflects this colour
+    vec4 direction;  // towards which the light shines
     mat4 lightMatrix;
 } light;
 
 layout(set = 0, binding = 2) uniform LightParameters {
-    vec4 first;
-    vec4 second;
-    vec4 third;
+    vec4 environment;  // rgb: tint of the image-based light
+    vec4 ambient;      // rgb: constant ambient added to it; a: shadow strength (1 blocks the light fully)
+    vec4 shading;      // x: exposure; y, z: shadow normal offset in map texels at grazing and at head-on light
 } lightParameters;
 
+// Every map is stored so that the sampler's sRGB decode yields the linear value to use.
 layout(set = 0, binding = 3) uniform sampler2D albedoMap;
-layout(set = 0, binding = 4) uniform sampler2D normalMap;
-layout(set = 0, binding = 5) uniform sampler2D roughnessMap;
-layout(set = 0, binding = 6) uniform sampler2D metallicMap;
+layout(set = 0, binding = 4) uniform sampler2D normalMap;  // tangent space, n * 0.5 + 0.5
+layout(set = 0, binding = 5) uniform sampler2D metallicMap;
+layout(set = 0, binding = 6) uniform sampler2D roughnessMap;
 layout(set = 0, binding = 7) uniform sampler2D aoMap;
 layout(set = 0, binding = 8) uniform sampler2D emissionMap;
 layout(set = 0, binding = 9) uniform samplerCube irradianceMap;
@@ -43,14 +54,157 @@ layout(location = 2) in vec2 texCoord;
 
 layout(location = 0) out vec4 outColor;
 
-const float AMBIENT = 0.1;
+const float PI = 3.14159265359;
+const float PREFILTERED_MAX_LOD = 9.0;  // 10 levels
+const float MIN_ROUGHNESS = 0.04;       // keeps the GGX peak finite
+const float SHADOW_COMPARE_BIAS = 0.0002;
+const int PCF_RADIUS = 1;               // 3 x 3 texels
+
+// Trowbridge-Reitz / GGX normal distribution, alpha = roughness^2.
+float distributionGgx(float NdotH, float roughness) {
+    float alpha = roughness * roughness;
+    float alpha2 = alpha * alpha;
+    float denominator = NdotH * NdotH * (alpha2 - 1.0) + 1.0;
+    return alpha2 / (PI * denominator * denominator);
+}
+
+// Smith's masking-shadowing with Schlick's approximation, k remapped for analytic lights.
+float geometrySmithSchlick(float NdotV, float NdotL, float roughness) {
+    float k = (roughness + 1.0) * (roughness + 1.0) / 8.0;
+    float viewTerm = NdotV / (NdotV * (1.0 - k) + k);
+    float lightTerm = NdotL / (NdotL * (1.0 - k) + k);
+    return viewTerm * lightTerm;
+}
+
+vec3 fresnelSchlick(float VdotH, vec3 F0) {
+    return F0 + (1.0 - F0) * exp2((-5.55473 * VdotH - 6.98316) * VdotH);
+}
+
+// Fresnel for the environment, where no single half vector exists (Lagarde's roughness variant).
+vec3 fresnelSchlickRoughness(float NdotV, vec3 F0, float roughness) {
+    return F0 + (max(vec3(1.0 - roughness), F0) - F0) * pow(1.0 - NdotV, 5.0);
+}
+
+// The interpolated normal, facing the side of the surface the camera sees. Winding-independent:
+// the screen-space face normal decides which side that is.
+vec3 surfaceNormal(vec3 viewDirection) {
+    vec3 face = cross(dFdx(worldPosition), dFdy(worldPosition));
+    face = dot(face, face) > 1e-20 ? normalize(face) : viewDirection;
+    if (dot(face, viewDirection) < 0.0) {
+        face = -face;
+    }
+    vec3 normal = dot(worldNormal, worldNormal) > 1e-12 ? normalize(worldNormal) : face;
+    return dot(normal, face) < 0.0 ? -normal : normal;
+}
+
+// The normal map applied in a tangent frame built from screen-space derivatives (the vertex
+// streams carry no tangents). Falls back to the plain normal where the texture coordinates do
+// not span the surface (equal or collinear), so no pixel divides by zero.
+vec3 mappedNormal(vec3 normal, vec3 tangentNormal) {
+    vec3 dpx = dFdx(worldPosition);
+    vec3 dpy = dFdy(worldPosition);
+    vec2 duvx = dFdx(texCoord);
+    vec2 duvy = dFdy(texCoord);
+    float determinant = duvx.x * duvy.y - duvx.y * duvy.x;
+    float uvScale = dot(duvx, duvx) + dot(duvy, duvy);
+    if (abs(determinant) <= 1e-6 * uvScale || uvScale < 1e-20) {
+        return normal;
+    }
+    // Solve for the surface directions along +u and +uv.y (Schueler 2006, "Normal Mapping without Precomputed Tangents"), perpendicular to the normal.
+    vec3 dpyPerp = cross(dpy, normal);
+    vec3 dpxPerp = cross(normal, dpx);
+    vec3 alongU = dpyPerp * duvx.x + dpxPerp * duvy.x;
+    vec3 alongUvY = dpyPerp * duvx.y + dpxPerp * duvy.y;
+    float scale = max(dot(alongU, alongU), dot(alongUvY, alongUvY));
+    if (scale < 1e-30) {
+        return normal;
+    }
+    // The solution is scaled by the screen-to-surface determinant; Vulkan's y-down screen makes
+    // it negative on faces seen from the front, so restore the sign from the face orientation.
+    float orientation = dot(cross(dpx, dpy), normal) < 0.0 ? -1.0 : 1.0;
+    scale = orientation * inversesqrt(scale);
+    // The map's +y runs along +v of the model file, and the loader stores uv.y = 1 - v.
+    vec3 mapped = alongU * scale * tangentNormal.x - alongUvY * scale * tangentNormal.y + normal * tangentNormal.z;
+    return dot(mapped, mapped) > 1e-12 ? normalize(mapped) : normal;
+}
+
+// Share of the light that reaches the point: 1 lit, 0 fully shadowed.
+float shadowVisibility(vec3 normal, float NdotL) {
+    vec2 texel = 1.0 / vec2(textureSize(shadowMap, 0));
+    vec4 clip = light.lightMatrix * vec4(worldPosition, 1.0);
+    if (clip.w <= 0.0) {
+        return 1.0;
+    }
+    // A shadow texel covers 2 w / (|row 1 of the projection| * size) world units at depth w; the
+    // lookup moves that far along the normal (more at grazing light) to stay clear of acne.
+    float rowY = length(vec3(light.lightMatrix[0][1], light.lightMatrix[1][1], light.lightMatrix[2][1]));
+    float texelWorld = 2.0 * clip.w * texel.y / max(rowY, 1e-6);
+    float offset = texelWorld * (lightParameters.shading.z + lightParameters.shading.y * (1.0 - NdotL));
+    clip = light.lightMatrix * vec4(worldPosition + normal * offset, 1.0);
+    vec3 ndc = clip.xyz / clip.w;
+    if (ndc.z >= 1.0) {
+        return 1.0;
+    }
+    vec2 uv = ndc.xy * 0.5 + 0.5;
+    float lit = 0.0;
+    for (int y = -PCF_RADIUS; y <= PCF_RADIUS; ++y) {
+        for (int x = -PCF_RADIUS; x <= PCF_RADIUS; ++x) {
+            float closest = textureLod(shadowMap, uv + vec2(x, y) * texel, 0.0).r;
+            lit += ndc.z - SHADOW_COMPARE_BIAS <= closest ? 1.0 : 0.0;
+        }
+    }
+    float samples = float((2 * PCF_RADIUS + 1) * (2 * PCF_RADIUS + 1));
+    return mix(1.0, lit / samples, clamp(lightParameters.ambient.a, 0.0, 1.0));
+}
+
+// Narkowicz 2015, "ACES Filmic Tone Mapping Curve".
+vec3 toneMapAces(vec3 color) {
+    return clamp((color * (2.51 * color + 0.03)) / (color * (2.43 * color + 0.59) + 0.14), 0.0, 1.0);
+}
 
 void main() {
-    vec3 albedo = texture(albedoMap, texCoord).rgb * entity.entityColor.rgb;
+    vec3 albedo = texture(albedoMap, texCoord).rgb;
+    float metallic = clamp(texture(metallicMap, texCoord).r, 0.0, 1.0);
+    float roughness = clamp(texture(roughnessMap, texCoord).r, MIN_ROUGHNESS, 1.0);
     float occlusion = texture(aoMap, texCoord).r;
-    vec3 normal = normalize(worldNormal);
-    float diffuse = max(dot(normal, -normalize(light.direction.xyz)), 0.0);
-    vec3 lit = albedo * (AMBIENT * occlusion + diffuse * light.color.rgb);
-    vec3 emission = texture(emissionMap, texCoord).rgb;
-    outColor = vec4((lit + emission) * entity.brightness, 1.0) * entity.frameColor;
+    vec3 emission = texture(emissionMap, texCoord).rgb * entity.entityColor.rgb * entity.entityColor.a;
+    vec3 tangentNormal = texture(normalMap, texCoord).xyz * 2.0 - 1.0;
+
+    vec3 toCamera = entity.cameraPosition.xyz - worldPosition;
+    vec3 V = dot(toCamera, toCamera) > 1e-12 ? normalize(toCamera) : vec3(0.0, 0.0, 1.0);
+    vec3 N = mappedNormal(surfaceNormal(V), tangentNormal);
+    vec3 L = -normalize(light.direction.xyz);
+    vec3 halfway = V + L;
+    vec3 H = dot(halfway, halfway) > 1e-12 ? normalize(halfway) : N;
+    float NdotV = clamp(dot(N, V), 1e-4, 1.0);
+    float NdotL = max(dot(N, L), 0.0);
+    float NdotH = max(dot(N, H), 0.0);
+    float VdotH = max(dot(V, H), 0.0);
+
+    vec3 F0 = mix(vec3(0.04), albedo, metallic);
+
+    // Direct light. The light colour is scaled by pi so that it is what a white Lambert surface
+    // facing the light reflects.
+    vec3 F = fresnelSchlick(VdotH, F0);
+    vec3 specular = distributionGgx(NdotH, roughness) * geometrySmithSchlick(NdotV, NdotL, roughness) * F /
+                    (4.0 * NdotV * max(NdotL, 1e-4));
+    vec3 diffuseWeight = (1.0 - F) * (1.0 - metallic);
+    vec3 radiance = light.color.rgb * PI;
+    vec3 direct = (diffuseWeight * albedo / PI + specular) * radiance * NdotL;
+    if (NdotL > 0.0) {
+        direct *= shadowVisibility(N, NdotL);
+    }
+
+    // Image-based light.
+    vec3 Fenvironment = fresnelSchlickRoughness(NdotV, F0, roughness);
+    vec3 environmentDiffuseWeight = (1.0 - Fenvironment) * (1.0 - metallic);
+    vec3 irradiance = texture(irradianceMap, N).rgb + lightParameters.ambient.rgb;
+    vec3 R = reflect(-V, N);
+    vec3 prefiltered = textureLod(prefilteredMap, R, roughness * PREFILTERED_MAX_LOD).rgb;
+    vec2 scaleBias = texture(brdfLookup, vec2(NdotV, roughness)).rg;
+    vec3 environment = environmentDiffuseWeight * irradiance * albedo + prefiltered * (F0 * scaleBias.x + scaleBias.y);
+    environment *= lightParameters.environment.rgb * occlusion;
+
+    vec3 color = (direct + environment + emission) * entity.brightness * entity.frameColor.rgb;
+    outColor = vec4(toneMapAces(color * lightParameters.shading.x), 1.0);
 }

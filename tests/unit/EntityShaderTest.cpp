@@ -5,6 +5,7 @@
 #include <glslang/Include/glslang_c_interface.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <fstream>
@@ -19,6 +20,7 @@ const std::filesystem::path kShaderFolder =
     std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "shaders" / "runtime";
 
 // SPIR-V opcodes, decorations and storage classes used below.
+constexpr uint32_t kOpName = 5;
 constexpr uint32_t kOpVariable = 59;
 constexpr uint32_t kOpDecorate = 71;
 constexpr uint32_t kDecorationLocation = 30;
@@ -26,10 +28,12 @@ constexpr uint32_t kDecorationBinding = 33;
 constexpr uint32_t kDecorationDescriptorSet = 34;
 constexpr uint32_t kStorageInput = 1;
 
-/// What a shader module declares: input locations and (set, binding) pairs of its resources.
+/// What a shader module declares: input locations, (set, binding) pairs of its resources and
+/// the variable name at each binding.
 struct Interface {
     std::set<uint32_t> inputLocations;
     std::set<std::pair<uint32_t, uint32_t>> bindings;
+    std::map<uint32_t, std::string> nameAtBinding;
 };
 
 Interface interfaceOf(const std::vector<uint32_t>& words) {
@@ -37,6 +41,7 @@ Interface interfaceOf(const std::vector<uint32_t>& words) {
     std::map<uint32_t, uint32_t> location;
     std::map<uint32_t, uint32_t> binding;
     std::map<uint32_t, uint32_t> set;
+    std::map<uint32_t, std::string> name;
     for (size_t at = 5; at < words.size();) {
         const uint32_t count = words[at] >> 16;
         const uint32_t opcode = words[at] & 0xFFFF;
@@ -44,7 +49,11 @@ Interface interfaceOf(const std::vector<uint32_t>& words) {
             ADD_FAILURE() << "malformed SPIR-V at word " << at;
             break;
         }
-        if (opcode == kOpVariable && count >= 4) {
+        if (opcode == kOpName && count >= 3) {
+            // A nul-terminated string packed into the following words.
+            const char* text = reinterpret_cast<const char*>(&words[at + 2]);
+            name[words[at + 1]] = std::string(text, strnlen(text, (count - 2) * sizeof(uint32_t)));
+        } else if (opcode == kOpVariable && count >= 4) {
             storageClass[words[at + 2]] = words[at + 3];
         } else if (opcode == kOpDecorate && count >= 4) {
             const uint32_t target = words[at + 1];
@@ -63,6 +72,7 @@ Interface interfaceOf(const std::vector<uint32_t>& words) {
     }
     for (const auto& [id, value] : binding) {
         result.bindings.insert({set.count(id) ? set[id] : 0u, value});
+        result.nameAtBinding[value] = name.count(id) ? name[id] : std::string();
     }
     return result;
 }
@@ -98,6 +108,21 @@ TEST_F(EntityShaders, FragmentShaderDeclaresTheWholeEntitySet) {
         expected.insert({0u, binding});
     }
     EXPECT_EQ(fragment.bindings, expected);
+}
+
+// The entities write the maps in this order (albedo, normal, metallic, roughness, occlusion,
+// emission, then the lighting maps and the shadow map); a shader reading them under other names
+// would, for instance, take roughness for metalness.
+TEST_F(EntityShaders, FragmentShaderReadsEachMapAtItsBinding) {
+    const Interface fragment = compile("texture.frag", GLSLANG_STAGE_FRAGMENT);
+    const std::map<uint32_t, std::string> expected = {
+        {3, "albedoMap"},     {4, "normalMap"},      {5, "metallicMap"},    {6, "roughnessMap"},
+        {7, "aoMap"},         {8, "emissionMap"},    {9, "irradianceMap"},  {10, "prefilteredMap"},
+        {11, "brdfLookup"},   {12, "shadowMap"}};
+    for (const auto& [binding, name] : expected) {
+        ASSERT_EQ(fragment.nameAtBinding.count(binding), 1u) << "binding " << binding;
+        EXPECT_EQ(fragment.nameAtBinding.at(binding), name) << "binding " << binding;
+    }
 }
 
 }  // namespace

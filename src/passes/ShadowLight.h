@@ -1,0 +1,20 @@
+// Where the shadow-casting light stands and how it projects the scene into the shadow map.
+#pragma once
+
+#include <glm/glm.hpp>
+
+/// The light's frustum: a perspective view from `distance` behind the focus point.
+struct ShadowLightFrustum {
+    float fovDegrees = 45.0f;  ///< vertical field of view
+    float nearPlane = 20.0f;
+    float farPlane = 200.0f;
+    float distance = 50.0f;  ///< from the light to the focus point
+};
+
+/// The light's position: `distance` back along `lightDirection` from `focus`.
+glm::vec3 shadowLightPosition(glm::vec3 lightDirection, glm::vec3 focus, const ShadowLightFrustum& frustum);
+
+/// Projection × view of the light looking from its position at `focus`. Depth runs from 0 at the
+/// near plane to 1 at the far plane (Vulkan's clip range), and clip-space y is not flipped, so a
+/// shadow-map texture coordinate is ndc.xy * 0.5 + 0.5.
+glm::mat4 shadowLightMatrix(glm::vec3 lightDirection, glm::vec3 focus, const ShadowLightFrustum& frustum);

@@ -1,0 +1,151 @@
+#include "EntityTestScene.h"
+
+#include "GpuTestEnvironment.h"
+#include "entities/EntityGpuResources.h"
+#include "passes/ShadowMapping.h"
+#include "vulkan/DeviceBuffer.h"
+#include "vulkan/ImageLayout.h"
+#include "vulkan/VORNHelper.h"
+#include "vulkan/Vulkan.h"
+#include "Utils.h"
+
+#include <cmath>
+
+namespace vorn::test {
+
+GeometryData quadGeometry(glm::vec3 corner, glm::vec3 edgeU, glm::vec3 edgeV, glm::vec2 uvAtCorner,
+                          glm::vec2 uvSpan) {
+    GeometryData quad;
+    const glm::vec3 normal = glm::normalize(glm::cross(edgeU, edgeV));
+    const glm::vec2 steps[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const glm::vec2& step : steps) {
+        quad.positions.push_back(corner + edgeU * step.x + edgeV * step.y);
+        quad.normals.push_back(normal);
+        quad.texCoords.push_back(uvAtCorner + uvSpan * step);
+    }
+    quad.indices = {0, 1, 2, 0, 2, 3};
+    return quad;
+}
+
+void GpuImage::destroy(VkDevice device) {
+    vkDestroyImageView(device, view, nullptr);
+    vkDestroyImage(device, image, nullptr);
+    vkFreeMemory(device, memory, nullptr);
+    *this = GpuImage{};
+}
+
+GpuImage createGpuImage(VulkanContext& context, uint32_t width, uint32_t height, uint32_t layers, VkFormat format,
+                        VkImageUsageFlags usage, VkImageAspectFlags aspect) {
+    GpuImage result;
+    const bool cube = layers == 6;
+    VkImageCreateInfo imageInfo{};
+    imageInfo.sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO;
+    imageInfo.flags = cube ? VK_IMAGE_CREATE_CUBE_COMPATIBLE_BIT : 0;
+    imageInfo.imageType = VK_IMAGE_TYPE_2D;
+    imageInfo.format = format;
+    imageInfo.extent = {width, height, 1};
+    imageInfo.mipLevels = 1;
+    imageInfo.arrayLayers = layers;
+    imageInfo.samples = VK_SAMPLE_COUNT_1_BIT;
+    imageInfo.tiling = VK_IMAGE_TILING_OPTIMAL;
+    imageInfo.usage = usage;
+    expectSuccess(vkCreateImage(context.device, &imageInfo, nullptr, &result.image), "vkCreateImage");
+
+    VkMemoryRequirements requirements;
+    vkGetImageMemoryRequirements(context.device, result.image, &requirements);
+    VkMemoryAllocateInfo allocateInfo{};
+    allocateInfo.sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO;
+    allocateInfo.allocationSize = requirements.size;
+    allocateInfo.memoryTypeIndex =
+        context.getMemoryType(requirements.memoryTypeBits, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
+    expectSuccess(vkAllocateMemory(context.device, &allocateInfo, nullptr, &result.memory), "vkAllocateMemory");
+    expectSuccess(vkBindImageMemory(context.device, result.image, result.memory, 0), "vkBindImageMemory");
+
+    VkImageViewCreateInfo viewInfo{};
+    viewInfo.sType = VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO;
+    viewInfo.image = result.image;
+    viewInfo.viewType = cube ? VK_IMAGE_VIEW_TYPE_CUBE : VK_IMAGE_VIEW_TYPE_2D;
+    viewInfo.format = format;
+    viewInfo.subresourceRange = {aspect, 0, 1, 0, layers};
+    expectSuccess(vkCreateImageView(context.device, &viewInfo, nullptr, &result.view), "vkCreateImageView");
+    return result;
+}
+
+GpuImage createFilledTexture(VulkanContext& context, uint32_t width, uint32_t height, uint32_t layers,
+                             VkFormat format, const void* texels, size_t size) {
+    GpuImage texture = createGpuImage(context, width, height, layers, format,
+                                      VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT,
+                                      VK_IMAGE_ASPECT_COLOR_BIT);
+    DeviceBuffer staging;
+    context.createBuffer(VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
+                         VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT, &staging, size,
+                         texels);
+
+    VkCommandBuffer commandBuffer = context.createCommandBuffer(VK_COMMAND_BUFFER_LEVEL_PRIMARY, true);
+    const VkImageSubresourceRange range{VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, layers};
+    setImageLayout(commandBuffer, texture.image, VK_IMAGE_LAYOUT_UNDEFINED, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
+                   range, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT);
+    VkBufferImageCopy copy{};
+    copy.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, layers};
+    copy.imageExtent = {width, height, 1};
+    vkCmdCopyBufferToImage(commandBuffer, staging.buffer, texture.image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1,
+                           &copy);
+    setImageLayout(commandBuffer, texture.image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
+                   VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL, range, VK_PIPELINE_STAGE_TRANSFER_BIT,
+                   VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT);
+    context.flushCommandBuffer(commandBuffer, context.queue, context.commandPool, true);
+    staging.destroy();
+    return texture;
+}
+
+EntityUniforms identityEntityUniforms(const glm::mat4& viewProjection, glm::vec3 cameraPosition) {
+    EntityUniforms uniforms{};
+    uniforms.frameColor = glm::vec4(1.0f);
+    uniforms.model = glm::mat4(1.0f);
+    uniforms.normalMatrix = glm::mat4(1.0f);
+    uniforms.viewProjection = viewProjection;
+    uniforms.cameraPosition = glm::vec4(cameraPosition, 1.0f);
+    uniforms.entityColor = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
+    uniforms.brightness = 1.0f;
+    uniforms.time = 0.0f;
+    return uniforms;
+}
+
+void writeUniformBindings(VulkanContext& context, EntityGpuResources& resources, const EntityUniforms& uniforms) {
+    vornCopyDataIntoHostCoherentBuffer(resources.uniformBuffer, &uniforms, sizeof(uniforms));
+    writeUniformBufferDescriptors(context.device, resources.mainSet, resources.uniformBuffer,
+                                  context.lightUniforms.lightBuffer, context.lightUniforms.parametersBuffer);
+}
+
+void recordShadowPass(VkCommandBuffer commandBuffer, const ShadowMapping& shadow, VkDescriptorSet set,
+                      const std::vector<const GpuGeometry*>& casters) {
+    VkClearValue clear{};
+    clear.depthStencil = {1.0f, 0};
+    const auto width = static_cast<uint32_t>(shadow.offscreenPass.width);
+    const auto height = static_cast<uint32_t>(shadow.offscreenPass.height);
+    VkRenderPassBeginInfo beginInfo{};
+    beginInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
+    beginInfo.renderPass = shadow.offscreenPass.renderPass;
+    beginInfo.framebuffer = shadow.offscreenPass.frameBuffer;
+    beginInfo.renderArea = {{0, 0}, {width, height}};
+    beginInfo.clearValueCount = 1;
+    beginInfo.pClearValues = &clear;
+    vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
+    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, 1.0f};
+    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
+    const VkRect2D scissor{{0, 0}, {width, height}};
+    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+    vkCmdSetDepthBias(commandBuffer, shadow.depthBiasConstant, 0.0f, shadow.depthBiasSlope);
+    for (const GpuGeometry* caster : casters) {
+        drawGpuGeometry(shadow.shadowPipeline, shadow.shadowPipelineLayout, *caster, set, 1, commandBuffer);
+    }
+    vkCmdEndRenderPass(commandBuffer);
+}
+
+uint8_t srgbByte(float linear) {
+    const float encoded =
+        linear <= 0.0031308f ? linear * 12.92f : 1.055f * std::pow(linear, 1.0f / 2.4f) - 0.055f;
+    return static_cast<uint8_t>(std::lround(glm::clamp(encoded, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace vorn::test

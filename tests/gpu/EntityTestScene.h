@@ -1,0 +1,55 @@
+// Building blocks for GPU tests that draw meshes through the entity descriptor set: quads with
+// chosen texture coordinates, small images filled from memory, the entity uniforms and the
+// shadow pass as the frame loop records it.
+#pragma once
+
+#include "assets/VulkanGeometry.h"
+#include "vulkan/EntityUniforms.h"
+
+#include <cstddef>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <vulkan/vulkan.h>
+
+class VulkanContext;
+class ShadowMapping;
+class EntityGpuResources;
+
+namespace vorn::test {
+
+/// A flat quad from `corner` along `edgeU` and `edgeV`, wound counter-clockwise about its normal
+/// cross(edgeU, edgeV). Texture coordinates run from `uvAtCorner` (+ `uvSpan` along the edges).
+GeometryData quadGeometry(glm::vec3 corner, glm::vec3 edgeU, glm::vec3 edgeV, glm::vec2 uvAtCorner, glm::vec2 uvSpan);
+
+/// An image with its own device-local memory and a view of all its layers (one mip level).
+struct GpuImage {
+    VkImage image = VK_NULL_HANDLE;
+    VkDeviceMemory memory = VK_NULL_HANDLE;
+    VkImageView view = VK_NULL_HANDLE;
+    void destroy(VkDevice device);
+};
+
+GpuImage createGpuImage(VulkanContext& context, uint32_t width, uint32_t height, uint32_t layers, VkFormat format,
+                        VkImageUsageFlags usage, VkImageAspectFlags aspect);
+
+/// A sampled image filled with `texels` (layers one after the other, tightly packed), left in
+/// shader-read-only layout; six layers make a cube.
+GpuImage createFilledTexture(VulkanContext& context, uint32_t width, uint32_t height, uint32_t layers,
+                             VkFormat format, const void* texels, size_t size);
+
+/// The record the entity shaders read, for an entity whose model matrix is the identity.
+EntityUniforms identityEntityUniforms(const glm::mat4& viewProjection, glm::vec3 cameraPosition);
+
+/// Bindings 0, 1, 2 of the entity's main set: its uniform buffer (filled with `uniforms`) and
+/// the context's two light blocks.
+void writeUniformBindings(VulkanContext& context, EntityGpuResources& resources, const EntityUniforms& uniforms);
+
+/// The shadow pass of the frame loop: every mesh with the shadow pipeline and `set`.
+void recordShadowPass(VkCommandBuffer commandBuffer, const ShadowMapping& shadow, VkDescriptorSet set,
+                      const std::vector<const GpuGeometry*>& casters);
+
+/// One byte of an 8-bit sRGB texel whose decoded value is `linear`.
+uint8_t srgbByte(float linear);
+
+}  // namespace vorn::test
