@@ -108,7 +108,7 @@ Mesh buildStation() {
   Random rng(0x0C17E5u);
 
   mesh.beginGroup("deck");
-  addTiledBox(mesh, {-40, -7.0f, -84}, {40, -2.4f, 98}, 4.0f, faces(HullDark, Deck, HullDark));
+  addTiledBox(mesh, {-40, -7.0f, -91}, {40, -2.4f, 98}, 4.0f, faces(HullDark, Deck, HullDark));
   // Runway lamps along both edges of the corridor floor, below the floor plane.
   for (float z = -70.0f; z <= 84.0f; z += 6.0f) {
     for (float side : {-1.0f, 1.0f}) {
@@ -152,8 +152,10 @@ Mesh buildStation() {
   }
   for (float x : {-6.5f, 6.5f}) addTiledBox(mesh, {x - 0.4f, 8.6f, -84}, {x + 0.4f, 9.4f, 98}, 4.0f, faces(Girder, Girder, Girder));
 
+  // Far enough behind the start wall (z = -72) that the camera, orbiting the ship at its default
+  // distance of 10, never sits inside it or looks at its back.
   mesh.beginGroup("hangar_wall");
-  addTiledBox(mesh, {-20, -7.0f, -80}, {20, 16.0f, -73.0f}, 4.0f, [](BoxFace f) { return uv(f == PosZ ? Windows : HullDark); });
+  addTiledBox(mesh, {-20, -7.0f, -91}, {20, 16.0f, -84.0f}, 4.0f, [](BoxFace f) { return uv(f == PosZ ? Windows : HullDark); });
 
   mesh.beginGroup("finish_gate");
   addFrame(mesh, 88.0f, 8.0f, -0.8f, 6.5f, 0.8f);
