@@ -80,7 +80,7 @@ struct ModelCase {
 const ModelCase kModels[] = {
     {"assets/models/spaceship.obj", {-5.5f, -1.2f, -4.3f}, {5.5f, 1.6f, 4.3f}, {9.0f, 1.6f, 7.5f}, 5000, true},
     {"assets/models/container.obj", {-3.0f, -1.3f, -1.3f}, {3.0f, 1.3f, 1.3f}, {6.0f, 2.6f, 2.6f}, 500, true},
-    {"assets/models/space_station_modules.obj", {-60, -10, -90}, {60, 60, 100}, {40, 20, 170}, 60000, true},
+    {"assets/models/space_station_modules.obj", {-60, -10, -95}, {60, 60, 100}, {40, 20, 170}, 60000, true},
     {"assets/models/field.obj", {-1, 0, -1}, {1, 0, 1}, {2, 0, 2}, 2, false},
     {"assets/models/cube.obj", {-1, -1, -1}, {1, 1, 1}, {2, 2, 2}, 12, true},
 };
@@ -278,6 +278,29 @@ TEST_F(StationCorridor, ShipStartAndFinishAreFree) {
     ASSERT_FALSE(overlaps(t, start)) << t.shape << " blocks the start";
     ASSERT_FALSE(overlaps(t, finish)) << t.shape << " blocks the finish";
   }
+}
+
+/// Whether the segment from a to b passes through the triangle (Moller-Trumbore).
+bool segmentHits(const Triangle& t, const Vec3& a, const Vec3& b) {
+  const Vec3 direction = sub(b, a);
+  const Vec3 e1 = sub(t.p[1], t.p[0]), e2 = sub(t.p[2], t.p[0]);
+  const Vec3 p = cross(direction, e2);
+  const float determinant = dot(e1, p);
+  if (std::abs(determinant) < 1e-12f) return false;
+  const Vec3 s = sub(a, t.p[0]);
+  const float u = dot(s, p) / determinant;
+  const Vec3 q = cross(s, e1);
+  const float v = dot(direction, q) / determinant;
+  const float along = dot(e2, q) / determinant;
+  return u >= 0 && v >= 0 && u + v <= 1 && along >= 0 && along <= 1;
+}
+
+TEST_F(StationCorridor, CameraSeesTheShipAtTheStart) {
+  ASSERT_TRUE(station->ok) << station->error;
+  // The camera starts 10 units from the ship at yaw and pitch 1 rad: the eye at world
+  // (-4.546, 8.415, 2.919), which is (-2.919, 13.415, -74.546) in the model's frame.
+  const Vec3 eye{-2.919f, 13.415f, -74.546f}, ship{0.0f, 5.0f, -70.0f};
+  for (const Triangle& t : station->triangles) ASSERT_FALSE(segmentHits(t, eye, ship)) << t.shape << " hides the ship";
 }
 
 TEST(BoxOverlap, SeparatingAxisTestFindsTouchingAndMissingTriangles) {
