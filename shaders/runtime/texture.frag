@@ -205,7 +205,10 @@ void main() {
     vec3 irradiance = texture(irradianceMap, N).rgb + lightParameters.ambient.rgb;
     vec3 R = reflect(-V, N);
     vec3 prefiltered = textureLod(prefilteredMap, R, roughness * PREFILTERED_MAX_LOD).rgb;
-    vec2 scaleBias = texture(brdfLookup, vec2(NdotV, roughness)).rg;
+    // Between the first and the last texel centre: the entity sampler blends the edges with a black border.
+    vec2 lookupSize = vec2(textureSize(brdfLookup, 0));
+    vec2 lookup = (vec2(NdotV, roughness) * (lookupSize - 1.0) + 0.5) / lookupSize;
+    vec2 scaleBias = texture(brdfLookup, lookup).rg;
     vec3 environment = environmentDiffuseWeight * irradiance * albedo + prefiltered * (F0 * scaleBias.x + scaleBias.y);
     environment *= lightParameters.environment.rgb * occlusion;
 
