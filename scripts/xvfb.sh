@@ -4,7 +4,11 @@ vorn_start_xvfb() {
     local n
     for n in $(seq 90 190); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp > /dev/null 2>&1 &
+        # glibc's malloc in a fresh Xvfb maps, faults in and unmaps the 2.5 MB buffer of every
+        # presented 800 x 800 frame, which slows its first client about 4x. Larger thresholds keep
+        # such buffers on the heap.
+        MALLOC_MMAP_THRESHOLD_=33554432 MALLOC_TRIM_THRESHOLD_=67108864 \
+            Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp > /dev/null 2>&1 &
         VORN_XVFB_PID=$!
         local tries
         for tries in $(seq 1 50); do
