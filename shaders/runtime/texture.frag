@@ -115,16 +115,20 @@ vec3 mappedNormal(vec3 normal, vec3 tangentNormal) {
     vec3 dpxPerp = cross(normal, dpx);
     vec3 alongU = dpyPerp * duvx.x + dpxPerp * duvy.x;
     vec3 alongUvY = dpyPerp * duvx.y + dpxPerp * duvy.y;
-    float scale = max(dot(alongU, alongU), dot(alongUvY, alongUvY));
-    if (scale < 1e-30) {
+    float lengthU = dot(alongU, alongU);
+    float lengthUvY = dot(alongUvY, alongUvY);
+    if (min(lengthU, lengthUvY) < 1e-30) {
         return normal;
     }
     // The solution is scaled by the screen-to-surface determinant; Vulkan's y-down screen makes
     // it negative on faces seen from the front, so restore the sign from the face orientation.
+    // Each axis is normalised on its own: the maps are painted per texel, so a tilt means the
+    // same angle however the texture is stretched.
     float orientation = dot(cross(dpx, dpy), normal) < 0.0 ? -1.0 : 1.0;
-    scale = orientation * inversesqrt(scale);
+    vec3 tangent = alongU * (orientation * inversesqrt(lengthU));
+    vec3 bitangent = alongUvY * (orientation * inversesqrt(lengthUvY));
     // The map's +y runs along +v of the model file, and the loader stores uv.y = 1 - v.
-    vec3 mapped = alongU * scale * tangentNormal.x - alongUvY * scale * tangentNormal.y + normal * tangentNormal.z;
+    vec3 mapped = tangent * tangentNormal.x - bitangent * tangentNormal.y + normal * tangentNormal.z;
     return dot(mapped, mapped) > 1e-12 ? normalize(mapped) : normal;
 }
 
@@ -201,7 +205,10 @@ void main() {
     vec3 irradiance = texture(irradianceMap, N).rgb + lightParameters.ambient.rgb;
     vec3 R = reflect(-V, N);
     vec3 prefiltered = textureLod(prefilteredMap, R, roughness * PREFILTERED_MAX_LOD).rgb;
-    vec2 scaleBias = texture(brdfLookup, vec2(NdotV, roughness)).rg;
+    // Between the first and the last texel centre: the entity sampler blends the edges with a black border.
+    vec2 lookupSize = vec2(textureSize(brdfLookup, 0));
+    vec2 lookup = (vec2(NdotV, roughness) * (lookupSize - 1.0) + 0.5) / lookupSize;
+    vec2 scaleBias = texture(brdfLookup, lookup).rg;
     vec3 environment = environmentDiffuseWeight * irradiance * albedo + prefiltered * (F0 * scaleBias.x + scaleBias.y);
     environment *= lightParameters.environment.rgb * occlusion;
 

@@ -15,8 +15,8 @@
 #include "Utils.h"
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/packing.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -60,24 +60,30 @@ public:
         subpass.colorAttachmentCount = 1;
         subpass.pColorAttachments = &colorReference;
         subpass.pDepthStencilAttachment = &depthReference;
-        // The shadow map's writes (its own pass ends with a dependency) and our clears.
-        VkSubpassDependency dependency{};
-        dependency.srcSubpass = VK_SUBPASS_EXTERNAL;
-        dependency.dstSubpass = 0;
-        dependency.srcStageMask =
-            VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT | VK_PIPELINE_STAGE_LATE_FRAGMENT_TESTS_BIT;
-        dependency.dstStageMask =
-            VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT | VK_PIPELINE_STAGE_EARLY_FRAGMENT_TESTS_BIT;
-        dependency.dstAccessMask =
-            VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT | VK_ACCESS_DEPTH_STENCIL_ATTACHMENT_WRITE_BIT;
+        // Compatibility includes the dependencies: these are the framework's.
+        const VkPipelineStageFlags fragmentTests =
+            VK_PIPELINE_STAGE_EARLY_FRAGMENT_TESTS_BIT | VK_PIPELINE_STAGE_LATE_FRAGMENT_TESTS_BIT;
+        VkSubpassDependency dependencies[2]{};
+        dependencies[0].srcSubpass = VK_SUBPASS_EXTERNAL;
+        dependencies[0].dstSubpass = 0;
+        dependencies[0].srcStageMask = VK_PIPELINE_STAGE_TRANSFER_BIT | fragmentTests;
+        dependencies[0].dstStageMask = VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT | fragmentTests;
+        dependencies[0].srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT | VK_ACCESS_DEPTH_STENCIL_ATTACHMENT_WRITE_BIT;
+        dependencies[0].dstAccessMask = VK_ACCESS_SHADER_READ_BIT | VK_ACCESS_DEPTH_STENCIL_ATTACHMENT_READ_BIT |
+                                        VK_ACCESS_DEPTH_STENCIL_ATTACHMENT_WRITE_BIT;
+        dependencies[1].srcSubpass = 0;
+        dependencies[1].dstSubpass = VK_SUBPASS_EXTERNAL;
+        dependencies[1].srcStageMask = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT;
+        dependencies[1].dstStageMask = VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT;
+        dependencies[1].srcAccessMask = VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT;
         VkRenderPassCreateInfo renderPassInfo{};
         renderPassInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_CREATE_INFO;
         renderPassInfo.attachmentCount = 2;
         renderPassInfo.pAttachments = attachments;
         renderPassInfo.subpassCount = 1;
         renderPassInfo.pSubpasses = &subpass;
-        renderPassInfo.dependencyCount = 1;
-        renderPassInfo.pDependencies = &dependency;
+        renderPassInfo.dependencyCount = 2;
+        renderPassInfo.pDependencies = dependencies;
         expectSuccess(vkCreateRenderPass(context.device, &renderPassInfo, nullptr, &renderPass), "render pass");
 
         const VkImageView views[] = {color.view, depth.view};
@@ -121,13 +127,17 @@ public:
     /// Ends the pass and copies the colour image into the readback buffer.
     void endAndCopy(VkCommandBuffer commandBuffer) {
         vkCmdEndRenderPass(commandBuffer);
+        VkMemoryBarrier barrier{};
+        barrier.sType = VK_STRUCTURE_TYPE_MEMORY_BARRIER;
+        barrier.srcAccessMask = VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT;
+        barrier.dstAccessMask = VK_ACCESS_TRANSFER_READ_BIT;
+        vkCmdPipelineBarrier(commandBuffer, VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT,
+                             VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 1, &barrier, 0, nullptr, 0, nullptr);
         VkBufferImageCopy copy{};
         copy.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
         copy.imageExtent = {width, height, 1};
         vkCmdCopyImageToBuffer(commandBuffer, color.image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, readback.buffer, 1,
                                &copy);
-        VkMemoryBarrier barrier{};
-        barrier.sType = VK_STRUCTURE_TYPE_MEMORY_BARRIER;
         barrier.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
         barrier.dstAccessMask = VK_ACCESS_HOST_READ_BIT;
         vkCmdPipelineBarrier(commandBuffer, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_HOST_BIT, 0, 1, &barrier,
@@ -153,84 +163,6 @@ public:
     VkFramebuffer framebuffer = VK_NULL_HANDLE;
     DeviceBuffer readback;
 };
-
-/// The ten textures of an entity set (bindings 3 to 11) in plain test values.
-struct EntityMaps {
-    explicit EntityMaps(VulkanContext& context) : device(context.device) {
-        auto grey = [&](float linear) {
-            const uint8_t byte = srgbByte(linear);
-            const std::array<uint8_t, 4> texel = {byte, byte, byte, 255};
-            return createFilledTexture(context, 1, 1, 1, VK_FORMAT_R8G8B8A8_SRGB, texel.data(), texel.size());
-        };
-        albedo = grey(0.5f);
-        metallic = grey(0.0f);
-        roughness = grey(0.5f);
-        occlusion = grey(1.0f);
-        emission = grey(0.0f);
-        normal = normalMap(context);
-
-        auto cube = [&](float value) {
-            std::vector<uint16_t> texels;
-            for (int face = 0; face < 6; ++face) {
-                for (int channel = 0; channel < 3; ++channel) texels.push_back(glm::packHalf1x16(value));
-                texels.push_back(glm::packHalf1x16(1.0f));
-            }
-            return createFilledTexture(context, 1, 1, 6, VK_FORMAT_R16G16B16A16_SFLOAT, texels.data(),
-                                       texels.size() * sizeof(uint16_t));
-        };
-        irradiance = cube(0.1f);
-        prefiltered = cube(0.1f);
-        const std::array<uint16_t, 2> scaleBias = {glm::packHalf1x16(0.5f), glm::packHalf1x16(0.1f)};
-        brdf = createFilledTexture(context, 1, 1, 1, VK_FORMAT_R16G16_SFLOAT, scaleBias.data(), sizeof(scaleBias));
-    }
-
-    ~EntityMaps() {
-        for (GpuImage* image : all()) image->destroy(device);
-    }
-
-    /// 10 x 2 texels in five regions of 2 x 2: flat, tilted 45 degrees towards +x, -x, +y, -y.
-    static GpuImage normalMap(VulkanContext& context) {
-        const float tilt = 0.70710678f;
-        const glm::vec3 regions[] = {{0, 0, 1}, {tilt, 0, tilt}, {-tilt, 0, tilt}, {0, tilt, tilt}, {0, -tilt, tilt}};
-        std::vector<uint8_t> texels;
-        for (int row = 0; row < 2; ++row) {
-            for (int column = 0; column < 10; ++column) {
-                const glm::vec3 encoded = regions[column / 2] * 0.5f + 0.5f;
-                texels.insert(texels.end(),
-                              {srgbByte(encoded.x), srgbByte(encoded.y), srgbByte(encoded.z), uint8_t{255}});
-            }
-        }
-        return createFilledTexture(context, 10, 2, 1, VK_FORMAT_R8G8B8A8_SRGB, texels.data(), texels.size());
-    }
-
-    /// Texture coordinates safely inside normal-map region `region` (no blending with neighbours).
-    static glm::vec2 regionCorner(int region) { return {(2.0f * region + 0.6f) / 10.0f, 0.3f}; }
-    static constexpr glm::vec2 kRegionSpan{0.08f, 0.4f};
-
-    std::array<GpuImage*, 9> all() {
-        return {&albedo, &normal, &metallic, &roughness, &occlusion, &emission, &irradiance, &prefiltered, &brdf};
-    }
-
-    VkDevice device;
-    GpuImage albedo, normal, metallic, roughness, occlusion, emission, irradiance, prefiltered, brdf;
-};
-
-/// Bindings 3 to 12, in binding order, the way the entities write them.
-void writeImageBindings(VulkanContext& context, VkDescriptorSet set, EntityMaps& maps, const ShadowMapping& shadow) {
-    std::vector<VkDescriptorImageInfo> images;
-    for (GpuImage* image : maps.all()) {
-        images.push_back({context.textureSampler, image->view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL});
-    }
-    images.push_back(shadow.shadowMapDescriptor);
-    VkWriteDescriptorSet write{};
-    write.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
-    write.dstSet = set;
-    write.dstBinding = 3;
-    write.descriptorCount = static_cast<uint32_t>(images.size());
-    write.descriptorType = VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER;
-    write.pImageInfo = images.data();
-    vkUpdateDescriptorSets(context.device, 1, &write, 0, nullptr);
-}
 
 using EntityShadingTest = GameContextTest;
 
@@ -297,11 +229,17 @@ TEST_F(EntityShadingTest, LitShadowedAndNormalMappedSurfacesComeOutRight) {
     const int litPlane = brightnessAt({-12, 0, 0});
     {
         SCOPED_TRACE("lit plane is even (no shadow acne)");
-        for (float dx = -2.0f; dx <= 2.0f; dx += 0.5f) {
-            for (float dz = -2.0f; dz <= 2.0f; dz += 0.5f) {
-                EXPECT_NEAR(brightnessAt({-12 + dx, 0, dz}), litPlane, 6) << dx << ", " << dz;
-                EXPECT_NEAR(brightnessAt({12 + dx, 0, dz}), litPlane, 6) << dx << ", " << dz;
+        for (const float centreX : {-12.0f, 12.0f}) {
+            int lowest = 255 * 3;
+            int highest = 0;
+            for (float dx = -2.0f; dx <= 2.0f; dx += 0.25f) {
+                for (float dz = -2.0f; dz <= 2.0f; dz += 0.25f) {
+                    const int value = brightnessAt({centreX + dx, 0, dz});
+                    lowest = std::min(lowest, value);
+                    highest = std::max(highest, value);
+                }
             }
+            EXPECT_LE(highest - lowest, 6) << "around x = " << centreX;
         }
     }
     {

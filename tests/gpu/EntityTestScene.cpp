@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+#include <glm/gtc/packing.hpp>
+
 namespace vorn::test {
 
 GeometryData quadGeometry(glm::vec3 corner, glm::vec3 edgeU, glm::vec3 edgeV, glm::vec2 uvAtCorner,
@@ -140,6 +142,68 @@ void recordShadowPass(VkCommandBuffer commandBuffer, const ShadowMapping& shadow
         drawGpuGeometry(shadow.shadowPipeline, shadow.shadowPipelineLayout, *caster, set, 1, commandBuffer);
     }
     vkCmdEndRenderPass(commandBuffer);
+}
+
+EntityMaps::EntityMaps(VulkanContext& context) : device(context.device) {
+    // The entity sampler clamps to a black border: every map has the normal map's size, so the
+    // texture coordinates used below stay clear of the border.
+    auto grey = [&](float linear) {
+        const uint8_t byte = srgbByte(linear);
+        std::vector<uint8_t> texels;
+        for (int texel = 0; texel < 20; ++texel) texels.insert(texels.end(), {byte, byte, byte, uint8_t{255}});
+        return createFilledTexture(context, 10, 2, 1, VK_FORMAT_R8G8B8A8_SRGB, texels.data(), texels.size());
+    };
+    albedo = grey(0.5f);
+    metallic = grey(0.0f);
+    roughness = grey(0.5f);
+    occlusion = grey(1.0f);
+    emission = grey(0.0f);
+
+    // 10 x 2 texels, five regions of 2 x 2.
+    const float tilt = 0.70710678f;
+    const glm::vec3 regions[] = {{0, 0, 1}, {tilt, 0, tilt}, {-tilt, 0, tilt}, {0, tilt, tilt}, {0, -tilt, tilt}};
+    std::vector<uint8_t> texels;
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 10; ++column) {
+            const glm::vec3 encoded = regions[column / 2] * 0.5f + 0.5f;
+            texels.insert(texels.end(), {srgbByte(encoded.x), srgbByte(encoded.y), srgbByte(encoded.z), uint8_t{255}});
+        }
+    }
+    normal = createFilledTexture(context, 10, 2, 1, VK_FORMAT_R8G8B8A8_SRGB, texels.data(), texels.size());
+
+    auto cube = [&](float value) {
+        std::vector<uint16_t> cubeTexels;
+        for (int face = 0; face < 6; ++face) {
+            for (int channel = 0; channel < 3; ++channel) cubeTexels.push_back(glm::packHalf1x16(value));
+            cubeTexels.push_back(glm::packHalf1x16(1.0f));
+        }
+        return createFilledTexture(context, 1, 1, 6, VK_FORMAT_R16G16B16A16_SFLOAT, cubeTexels.data(),
+                                   cubeTexels.size() * sizeof(uint16_t));
+    };
+    irradiance = cube(0.1f);
+    prefiltered = cube(0.1f);
+    const std::array<uint16_t, 2> scaleBias = {glm::packHalf1x16(0.5f), glm::packHalf1x16(0.1f)};
+    brdf = createFilledTexture(context, 1, 1, 1, VK_FORMAT_R16G16_SFLOAT, scaleBias.data(), sizeof(scaleBias));
+}
+
+EntityMaps::~EntityMaps() {
+    for (GpuImage* image : all()) image->destroy(device);
+}
+
+void writeImageBindings(VulkanContext& context, VkDescriptorSet set, EntityMaps& maps, const ShadowMapping& shadow) {
+    std::vector<VkDescriptorImageInfo> images;
+    for (GpuImage* image : maps.all()) {
+        images.push_back({context.textureSampler, image->view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL});
+    }
+    images.push_back(shadow.shadowMapDescriptor);
+    VkWriteDescriptorSet write{};
+    write.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
+    write.dstSet = set;
+    write.dstBinding = 3;
+    write.descriptorCount = static_cast<uint32_t>(images.size());
+    write.descriptorType = VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER;
+    write.pImageInfo = images.data();
+    vkUpdateDescriptorSets(context.device, 1, &write, 0, nullptr);
 }
 
 uint8_t srgbByte(float linear) {

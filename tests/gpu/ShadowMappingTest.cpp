@@ -22,7 +22,8 @@ layout(set = 0, binding = 0) uniform sampler2D shadowMap;
 layout(set = 0, binding = 1) buffer Probes { vec4 probes[]; };
 void main() {
     uint index = gl_GlobalInvocationID.x;
-    probes[index].z = textureLod(shadowMap, probes[index].xy, 0.0).r;
+    ivec2 texel = ivec2(probes[index].xy * vec2(textureSize(shadowMap, 0)));
+    probes[index].z = texelFetch(shadowMap, texel, 0).r;
 }
 )";
 
@@ -163,8 +164,11 @@ TEST_F(ShadowMappingTest, QuadAbovePlaneLeavesItsDepthInsideItsFootprintOnly) {
     const GpuGeometry plane = createAndUploadIntoGpuMemory(planeData);
     const GpuGeometry quad = createAndUploadIntoGpuMemory(quadData);
     EntityGpuResources resources(context.get());
-    // The shadow shader reads bindings 0 and 1 only; the layer checks just those.
+    // The shadow shader reads bindings 0 and 1 only, and the layer checks just those; lavapipe
+    // still needs every binding of a bound set written.
     writeUniformBindings(*context, resources, identityEntityUniforms(glm::mat4(1.0f), glm::vec3(0.0f)));
+    EntityMaps maps(*context);
+    writeImageBindings(*context, resources.mainSet, maps, shadow);
 
     const std::vector<Probe> probes = {
         {"quad centre", quadCentre},
