@@ -42,7 +42,10 @@ void Engine::run() {
     // The test stands at the top, so the frame under way when the window is asked to close is finished.
     while (!glfwWindowShouldClose(window.window)) {
         frame();
-        ++frames;
+        if (++frames == 1) {
+            // GLFW's clock starts with the window, right after the settings are read.
+            std::cout << "ENGINE: first frame presented after " << glfwGetTime() << " s" << std::endl;
+        }
     }
     std::cout << "ENGINE: rendered " << frames << " frames in " << glfwGetTime() - start << " s" << std::endl;
 }

@@ -94,6 +94,11 @@ e2e_wait_line() {
     return 1
 }
 
+# e2e_wait_first_frame [seconds]: waits until the game has presented its first frame.
+e2e_wait_first_frame() {
+    e2e_wait_line "ENGINE: first frame presented after " "${1:-120}"
+}
+
 e2e_window_title() { xdotool getwindowname "$E2E_WINDOW"; }
 
 # Prints "<width>x<height>" of the game window.
