@@ -18,21 +18,14 @@ layout(location = 0) out vec4 outColor;
 
 const float PI = 3.1415927;
 
-// Hammersley point i of n (low-discrepancy, radical inverse in base 2).
-vec2 hammersley(uint i, uint n) {
-    return vec2(float(i) / float(n), float(bitfieldReverse(i)) * 2.3283064365386963e-10);
-}
-
-// Half vector around N, distributed as D(H) (N.H) for GGX with alpha = roughness^2 (Karis).
-vec3 importanceSampleGGX(vec2 xi, float alpha, vec3 N) {
-    float phi = 2.0 * PI * xi.x;
-    float cosTheta = sqrt((1.0 - xi.y) / (1.0 + (alpha * alpha - 1.0) * xi.y));
+// Sample i of n is the Hammersley point (i / n, radical inverse of i in base 2): azimuth
+// 2 pi i / n, and xi below for the polar angle.
+// Half vector in the tangent frame (x, y, N), distributed as D(H) (N.H) for GGX with
+// alpha = roughness^2 (Karis); (cosPhi, sinPhi) is the sample's azimuth.
+vec3 importanceSampleGGX(float xi, float cosPhi, float sinPhi, float alpha, vec3 x, vec3 y, vec3 N) {
+    float cosTheta = sqrt((1.0 - xi) / (1.0 + (alpha * alpha - 1.0) * xi));
     float sinTheta = sqrt(1.0 - cosTheta * cosTheta);
-    vec3 h = vec3(sinTheta * cos(phi), sinTheta * sin(phi), cosTheta);
-    vec3 up = abs(N.z) < 0.999 ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0);
-    vec3 tangentX = normalize(cross(up, N));
-    vec3 tangentY = cross(N, tangentX);
-    return tangentX * h.x + tangentY * h.y + N * h.z;
+    return x * (sinTheta * cosPhi) + y * (sinTheta * sinPhi) + N * cosTheta;
 }
 
 // GGX / Trowbridge-Reitz normal distribution.
@@ -53,10 +46,22 @@ void main() {
     float size = float(textureSize(environment, 0).x);
     float texelSolidAngle = 4.0 * PI / (6.0 * size * size);
 
+    vec3 up = abs(N.z) < 0.999 ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0);
+    vec3 tangentX = normalize(cross(up, N));
+    vec3 tangentY = cross(N, tangentX);
+
+    // The Hammersley azimuths 2 pi i / n are successive rotations by one step: rotating the
+    // (cos, sin) pair saves a sine and a cosine per sample.
+    float phiStep = 2.0 * PI / float(push.sampleCount);
+    vec2 rotation = vec2(cos(phiStep), sin(phiStep));
+    vec2 azimuth = vec2(1.0, 0.0);
+
     vec3 sum = vec3(0.0);
     float weightSum = 0.0;
     for (uint i = 0u; i < push.sampleCount; ++i) {
-        vec3 H = importanceSampleGGX(hammersley(i, push.sampleCount), alpha, N);
+        float xi = float(bitfieldReverse(i)) * 2.3283064365386963e-10;
+        vec3 H = importanceSampleGGX(xi, azimuth.x, azimuth.y, alpha, tangentX, tangentY, N);
+        azimuth = vec2(azimuth.x * rotation.x - azimuth.y * rotation.y, azimuth.x * rotation.y + azimuth.y * rotation.x);
         float NdotH = clamp(dot(N, H), 0.0, 1.0);
         vec3 L = 2.0 * dot(N, H) * H - N;
         float NdotL = dot(N, L);
