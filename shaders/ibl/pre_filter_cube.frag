@@ -18,16 +18,6 @@ layout(location = 0) out vec4 outColor;
 
 const float PI = 3.1415927;
 
-// Sample i of n is the Hammersley point (i / n, radical inverse of i in base 2): azimuth
-// 2 pi i / n, and xi below for the polar angle.
-// Half vector in the tangent frame (x, y, N), distributed as D(H) (N.H) for GGX with
-// alpha = roughness^2 (Karis); (cosPhi, sinPhi) is the sample's azimuth.
-vec3 importanceSampleGGX(float xi, float cosPhi, float sinPhi, float alpha, vec3 x, vec3 y, vec3 N) {
-    float cosTheta = sqrt((1.0 - xi) / (1.0 + (alpha * alpha - 1.0) * xi));
-    float sinTheta = sqrt(1.0 - cosTheta * cosTheta);
-    return x * (sinTheta * cosPhi) + y * (sinTheta * sinPhi) + N * cosTheta;
-}
-
 // GGX / Trowbridge-Reitz normal distribution.
 float distributionGGX(float NdotH, float alpha) {
     float a2 = alpha * alpha;
@@ -56,22 +46,27 @@ void main() {
     vec2 rotation = vec2(cos(phiStep), sin(phiStep));
     vec2 azimuth = vec2(1.0, 0.0);
 
+    // With N = V, everything but the direction of a sample depends only on its index and the
+    // roughness: N.H is the sample's cos(theta), N.L = 2 (N.H)^2 - 1, and so the weight, the pdf
+    // and the source level are the same for every texel of the face (and uniform in the shader).
     vec3 sum = vec3(0.0);
     float weightSum = 0.0;
     for (uint i = 0u; i < push.sampleCount; ++i) {
+        // Hammersley point i: polar angle from the radical inverse of i (GGX, Karis).
         float xi = float(bitfieldReverse(i)) * 2.3283064365386963e-10;
-        vec3 H = importanceSampleGGX(xi, azimuth.x, azimuth.y, alpha, tangentX, tangentY, N);
-        azimuth = vec2(azimuth.x * rotation.x - azimuth.y * rotation.y, azimuth.x * rotation.y + azimuth.y * rotation.x);
-        float NdotH = clamp(dot(N, H), 0.0, 1.0);
-        vec3 L = 2.0 * dot(N, H) * H - N;
-        float NdotL = dot(N, L);
+        float cosTheta = sqrt((1.0 - xi) / (1.0 + (alpha * alpha - 1.0) * xi));
+        float NdotL = 2.0 * cosTheta * cosTheta - 1.0;
         if (NdotL > 0.0) {
-            float pdf = distributionGGX(NdotH, alpha) * 0.25;
+            float sinTheta = sqrt(1.0 - cosTheta * cosTheta);
+            vec3 H = tangentX * (sinTheta * azimuth.x) + tangentY * (sinTheta * azimuth.y) + N * cosTheta;
+            vec3 L = 2.0 * cosTheta * H - N;
+            float pdf = distributionGGX(cosTheta, alpha) * 0.25;
             float sampleSolidAngle = 1.0 / (float(push.sampleCount) * pdf + 0.0001);
             float lod = max(0.0, 0.5 * log2(sampleSolidAngle / texelSolidAngle) + 1.0);
             sum += textureLod(environment, L, lod).rgb * NdotL;
             weightSum += NdotL;
         }
+        azimuth = vec2(azimuth.x * rotation.x - azimuth.y * rotation.y, azimuth.x * rotation.y + azimuth.y * rotation.x);
     }
     outColor = vec4(sum / max(weightSum, 0.0001), 1.0);
 }
