@@ -27,7 +27,8 @@ float distributionGGX(float NdotH, float alpha) {
 
 void main() {
     vec3 N = normalize(direction);
-    // At roughness 0 the lobe is a delta: every sample is L = N at level 0, so one is enough.
+    // At roughness 0 the lobe is a delta: every sample is L = N at level 0, so one look-up is the
+    // exact result (and D = 0/0 below would make the source level undefined).
     if (push.roughness <= 0.0) {
         outColor = vec4(textureLod(environment, N, 0.0).rgb, 1.0);
         return;
