@@ -13,16 +13,12 @@ layout(location = 0) out vec4 outColor;
 const float PI = 3.1415927;
 const uint SAMPLE_COUNT = 1024u;
 
-vec2 hammersley(uint i, uint n) {
-    return vec2(float(i) / float(n), float(bitfieldReverse(i)) * 2.3283064365386963e-10);
-}
-
-// GGX half vector in tangent space (N = +Z).
-vec3 importanceSampleGGX(vec2 xi, float alpha) {
-    float phi = 2.0 * PI * xi.x;
-    float cosTheta = sqrt((1.0 - xi.y) / (1.0 + (alpha * alpha - 1.0) * xi.y));
+// GGX half vector in tangent space (N = +Z) for Hammersley point i: azimuth (cosPhi, sinPhi) =
+// 2 pi i / n, polar angle from xi, the radical inverse of i.
+vec3 importanceSampleGGX(float xi, float cosPhi, float sinPhi, float alpha) {
+    float cosTheta = sqrt((1.0 - xi) / (1.0 + (alpha * alpha - 1.0) * xi));
     float sinTheta = sqrt(1.0 - cosTheta * cosTheta);
-    return vec3(sinTheta * cos(phi), sinTheta * sin(phi), cosTheta);
+    return vec3(sinTheta * cosPhi, sinTheta * sinPhi, cosTheta);
 }
 
 float smithSchlickGGX(float NdotV, float NdotL, float alpha) {
@@ -35,10 +31,17 @@ float smithSchlickGGX(float NdotV, float NdotL, float alpha) {
 vec2 integrateBRDF(float NdotV, float roughness) {
     float alpha = roughness * roughness;
     vec3 V = vec3(sqrt(1.0 - NdotV * NdotV), 0.0, NdotV);
+    // Successive azimuths are rotations by one step: rotating (cos, sin) saves a sine and a
+    // cosine per sample.
+    float phiStep = 2.0 * PI / float(SAMPLE_COUNT);
+    vec2 rotation = vec2(cos(phiStep), sin(phiStep));
+    vec2 azimuth = vec2(1.0, 0.0);
     float A = 0.0;
     float B = 0.0;
     for (uint i = 0u; i < SAMPLE_COUNT; ++i) {
-        vec3 H = importanceSampleGGX(hammersley(i, SAMPLE_COUNT), alpha);
+        float xi = float(bitfieldReverse(i)) * 2.3283064365386963e-10;
+        vec3 H = importanceSampleGGX(xi, azimuth.x, azimuth.y, alpha);
+        azimuth = vec2(azimuth.x * rotation.x - azimuth.y * rotation.y, azimuth.x * rotation.y + azimuth.y * rotation.x);
         vec3 L = 2.0 * dot(V, H) * H - V;
         float NdotL = clamp(L.z, 0.0, 1.0);
         float NdotH = clamp(H.z, 0.0, 1.0);
@@ -46,7 +49,9 @@ vec2 integrateBRDF(float NdotV, float roughness) {
         if (NdotL > 0.0) {
             float G = smithSchlickGGX(NdotV, NdotL, alpha);
             float gVis = G * VdotH / (NdotH * NdotV);
-            float Fc = pow(1.0 - VdotH, 5.0);
+            float c = 1.0 - VdotH;
+            float c2 = c * c;
+            float Fc = c2 * c2 * c;
             A += (1.0 - Fc) * gVis;
             B += Fc * gVis;
         }

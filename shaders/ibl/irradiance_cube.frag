@@ -38,6 +38,11 @@ void main() {
     float size = float(textureSize(environment, 0).x);
     float texelSolidAngle = 4.0 * PI / (6.0 * size * size);
 
+    // Successive cell centres in phi are rotations by dPhi: rotating the (cos, sin) pair saves a
+    // sine and a cosine per sample.
+    vec2 rotation = vec2(cos(dPhi), sin(dPhi));
+    vec2 firstAzimuth = vec2(cos(0.5 * dPhi), sin(0.5 * dPhi));
+
     vec3 sum = vec3(0.0);
     float weightSum = 0.0;
     for (int t = 0; t < thetaCount; ++t) {
@@ -46,11 +51,18 @@ void main() {
         float cosTheta = cos(theta);
         float weight = cosTheta * sinTheta;
         float lod = max(0.0, 0.5 * log2(sinTheta * dTheta * dPhi / texelSolidAngle));
+        vec3 axis = cosTheta * N;
+        vec3 rightPart = sinTheta * right;
+        vec3 upPart = sinTheta * up;
+        vec2 azimuth = firstAzimuth;
+        vec3 ring = vec3(0.0);
         for (int p = 0; p < phiCount; ++p) {
-            float phi = (float(p) + 0.5) * dPhi;
-            vec3 w = cosTheta * N + sinTheta * (cos(phi) * right + sin(phi) * up);
-            sum += textureLod(environment, w, lod).rgb * weight;
+            vec3 w = axis + azimuth.x * rightPart + azimuth.y * upPart;
+            ring += textureLod(environment, w, lod).rgb;
+            azimuth = vec2(azimuth.x * rotation.x - azimuth.y * rotation.y,
+                           azimuth.x * rotation.y + azimuth.y * rotation.x);
         }
+        sum += ring * weight;
         weightSum += weight * float(phiCount);
     }
     outColor = vec4(sum / weightSum, 1.0);

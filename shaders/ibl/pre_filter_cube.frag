@@ -18,23 +18,6 @@ layout(location = 0) out vec4 outColor;
 
 const float PI = 3.1415927;
 
-// Hammersley point i of n (low-discrepancy, radical inverse in base 2).
-vec2 hammersley(uint i, uint n) {
-    return vec2(float(i) / float(n), float(bitfieldReverse(i)) * 2.3283064365386963e-10);
-}
-
-// Half vector around N, distributed as D(H) (N.H) for GGX with alpha = roughness^2 (Karis).
-vec3 importanceSampleGGX(vec2 xi, float alpha, vec3 N) {
-    float phi = 2.0 * PI * xi.x;
-    float cosTheta = sqrt((1.0 - xi.y) / (1.0 + (alpha * alpha - 1.0) * xi.y));
-    float sinTheta = sqrt(1.0 - cosTheta * cosTheta);
-    vec3 h = vec3(sinTheta * cos(phi), sinTheta * sin(phi), cosTheta);
-    vec3 up = abs(N.z) < 0.999 ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0);
-    vec3 tangentX = normalize(cross(up, N));
-    vec3 tangentY = cross(N, tangentX);
-    return tangentX * h.x + tangentY * h.y + N * h.z;
-}
-
 // GGX / Trowbridge-Reitz normal distribution.
 float distributionGGX(float NdotH, float alpha) {
     float a2 = alpha * alpha;
@@ -44,7 +27,8 @@ float distributionGGX(float NdotH, float alpha) {
 
 void main() {
     vec3 N = normalize(direction);
-    // At roughness 0 the lobe is a delta: every sample is L = N at level 0, so one is enough.
+    // At roughness 0 the lobe is a delta: every sample is L = N at level 0, so one look-up is the
+    // exact result (and D = 0/0 below would make the source level undefined).
     if (push.roughness <= 0.0) {
         outColor = vec4(textureLod(environment, N, 0.0).rgb, 1.0);
         return;
@@ -53,20 +37,37 @@ void main() {
     float size = float(textureSize(environment, 0).x);
     float texelSolidAngle = 4.0 * PI / (6.0 * size * size);
 
+    vec3 up = abs(N.z) < 0.999 ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0);
+    vec3 tangentX = normalize(cross(up, N));
+    vec3 tangentY = cross(N, tangentX);
+
+    // The Hammersley azimuths 2 pi i / n are successive rotations by one step: rotating the
+    // (cos, sin) pair saves a sine and a cosine per sample.
+    float phiStep = 2.0 * PI / float(push.sampleCount);
+    vec2 rotation = vec2(cos(phiStep), sin(phiStep));
+    vec2 azimuth = vec2(1.0, 0.0);
+
+    // With N = V, everything but the direction of a sample depends only on its index and the
+    // roughness: N.H is the sample's cos(theta), N.L = 2 (N.H)^2 - 1, and so the weight, the pdf
+    // and the source level are the same for every texel of the face (and uniform in the shader).
     vec3 sum = vec3(0.0);
     float weightSum = 0.0;
     for (uint i = 0u; i < push.sampleCount; ++i) {
-        vec3 H = importanceSampleGGX(hammersley(i, push.sampleCount), alpha, N);
-        float NdotH = clamp(dot(N, H), 0.0, 1.0);
-        vec3 L = 2.0 * dot(N, H) * H - N;
-        float NdotL = dot(N, L);
+        // Hammersley point i: polar angle from the radical inverse of i (GGX, Karis).
+        float xi = float(bitfieldReverse(i)) * 2.3283064365386963e-10;
+        float cosTheta = sqrt((1.0 - xi) / (1.0 + (alpha * alpha - 1.0) * xi));
+        float NdotL = 2.0 * cosTheta * cosTheta - 1.0;
         if (NdotL > 0.0) {
-            float pdf = distributionGGX(NdotH, alpha) * 0.25;
+            float sinTheta = sqrt(1.0 - cosTheta * cosTheta);
+            vec3 H = tangentX * (sinTheta * azimuth.x) + tangentY * (sinTheta * azimuth.y) + N * cosTheta;
+            vec3 L = 2.0 * cosTheta * H - N;
+            float pdf = distributionGGX(cosTheta, alpha) * 0.25;
             float sampleSolidAngle = 1.0 / (float(push.sampleCount) * pdf + 0.0001);
             float lod = max(0.0, 0.5 * log2(sampleSolidAngle / texelSolidAngle) + 1.0);
             sum += textureLod(environment, L, lod).rgb * NdotL;
             weightSum += NdotL;
         }
+        azimuth = vec2(azimuth.x * rotation.x - azimuth.y * rotation.y, azimuth.x * rotation.y + azimuth.y * rotation.x);
     }
     outColor = vec4(sum / max(weightSum, 0.0001), 1.0);
 }

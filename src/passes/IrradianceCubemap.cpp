@@ -20,10 +20,11 @@ IrradiancePushBlock irradianceSteps(GenerationQuality quality) {
         block.phiStep = 2.0f * kPi / 180.0f;
         block.thetaStep = (0.5f * kPi) / 64.0f;
     } else {
-        // The cosine lobe is smooth, and each cell reads the environment filtered to the cell's
-        // size, so cells about 4x wider each way change the map by less than the tested tolerance.
-        block.phiStep = 2.0f * kPi / 40.0f;
-        block.thetaStep = (0.5f * kPi) / 12.0f;
+        // The cosine lobe is smooth and each cell reads the environment filtered to the cell's size,
+        // so cells 5.6 x 8 times as large (45 x 10.6 degrees, 256 instead of 11520 per texel) keep
+        // the map within the GPU test's tolerance of the reference.
+        block.phiStep = 2.0f * kPi / 32.0f;
+        block.thetaStep = (0.5f * kPi) / 8.0f;
     }
     return block;
 }

@@ -13,10 +13,12 @@ constexpr uint32_t kExtent = 512;
 
 }  // namespace
 
-uint32_t preFilterSampleCount(GenerationQuality quality) {
-    // Each sample reads a level filtered to its share of the lobe, so fewer samples read wider
-    // footprints of the same smooth integrand.
-    return quality == GenerationQuality::Reference ? 32u : 32u;
+uint32_t preFilterSampleCount(GenerationQuality) {
+    // Fewer samples move the result at the sun's sharp rim by far more than the tested tolerance
+    // (measured: 0.05 with 16, 0.09 with 8 at level 1), so both paths take 32. The fast part is the
+    // shader's: at roughness 0 (level 0, three quarters of all texels) the lobe is a delta and one
+    // look-up gives exactly what 32 identical samples would.
+    return 32u;
 }
 
 PreFilterCubemap::PreFilterCubemap(VulkanContext* context, const VkDescriptorImageInfo& environment,

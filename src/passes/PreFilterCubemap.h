@@ -23,7 +23,7 @@ struct PreFilterPushBlock {
 };
 static_assert(sizeof(PreFilterPushBlock) == 72, "the shaders read a 72-byte push block");
 
-/// Samples per texel: 32 for the reference.
+/// Samples per texel: 32 on both paths.
 uint32_t preFilterSampleCount(GenerationQuality quality);
 
 class PreFilterCubemap {
