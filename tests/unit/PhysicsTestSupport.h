@@ -42,3 +42,13 @@ inline DynamicActor createBox(PhysicsWorld& world, const btVector3& halfExtents,
     return world.createDynamicActor(*PhysicsWorld::buildConvexMesh(boxPoints(halfExtents)), placedAt(position), density,
                                     filter, entity, gravity);
 }
+
+/// A static actor whose mesh is a closed box; planes can be added to it.
+inline StaticActor createStaticBox(PhysicsWorld& world, const btVector3& halfExtents, const btVector3& centre,
+                                   FilterWords filter, EBase* userData) {
+    // Corner i has +x when bit 0 is set, +y for bit 1, +z for bit 2.
+    const std::vector<uint32_t> faces = {0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3, 0, 4, 5, 0, 5, 1,
+                                         2, 3, 7, 2, 7, 6, 0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5};
+    return world.createStaticActor(*PhysicsWorld::buildTriangleMesh(boxPoints(halfExtents, centre), faces),
+                                   placedAt(glm::vec3(0.0f)), filter, userData);
+}
