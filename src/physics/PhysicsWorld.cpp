@@ -35,9 +35,13 @@ constexpr btScalar kRestitutionVelocityThreshold = 2.0f;
 const btScalar kAngularDamping = 1.0f - std::exp(-0.05f);
 // Hulls touch within this distance; the default 0.04 leaves a visible gap against walls.
 constexpr btScalar kHullMargin = 0.01f;
-// Share of a deep penetration that the split impulse removes per step (Bullet's default 0.2
-// pushes overlapping bodies out about four times slower).
+// Share of a penetration that the contact removes per step (Bullet's default 0.2 pushes
+// overlapping bodies out about four times slower).
 constexpr btScalar kPenetrationErp = 0.8f;
+// Penetrations deeper than this are removed by moving the bodies (split impulse) rather than by
+// giving them velocity. At the default 0.04 the strong correction above leaves a container pushed
+// out of a wall drifting at about 1 m/s; at the hull margin, about 0.4 m/s.
+constexpr btScalar kSplitImpulseDepth = 0.01f;
 
 btScalar averagedFriction(const btCollisionObject* a, const btCollisionObject* b) {
     return (a->getFriction() + b->getFriction()) / 2;
@@ -68,6 +72,8 @@ PhysicsWorld::PhysicsWorld() {
     btContactSolverInfo& solverInfo = world->getSolverInfo();
     solverInfo.m_restitutionVelocityThreshold = kRestitutionVelocityThreshold;
     solverInfo.m_erp2 = kPenetrationErp;
+    solverInfo.m_splitImpulse = 1;
+    solverInfo.m_splitImpulsePenetrationThreshold = -kSplitImpulseDepth;
     // Bullet multiplies the two bodies' coefficients by default.
     gCalculateCombinedFrictionCallback = averagedFriction;
     gCalculateCombinedRestitutionCallback = averagedRestitution;

@@ -80,6 +80,28 @@ TEST(PhysicsWorld, ContainersKeepSpinningAboutAFixedAxisAndSlowAtTheAngularDampi
     EXPECT_LT(container.linearVelocity().length(), 1e-6f);
 }
 
+TEST(PhysicsWorld, AContainerStartingHalfInAWallIsPushedOutQuicklyAndDriftsSlowly) {
+    PhysicsWorld world;
+    StaticActor ceiling = createStaticBox(world, {1, 1, 1}, {0, -100, 0}, obstacleFilterData, nullptr);
+    ceiling.addPlane({0, 2, 0}, aboutZ(-glm::pi<float>() / 2));  // solid from y = 2 up
+    // 1.04 high: half of it inside the ceiling, spinning as the level's containers do.
+    DynamicActor container = world.createDynamicActor(*PhysicsWorld::buildConvexMesh(modelPoints("container")),
+                                                      placedAt(glm::vec3(0, 2, 0), 0.4f), 1.0f, obstacleFilterData,
+                                                      nullptr, Gravity::Off);
+    container.setAngularVelocity({0.3f, 0.7f, 0.5f});
+    int stepsToGetOut = 0;
+    while (container.globalPose().getOrigin().y() + 0.52f > 2.05f && stepsToGetOut < 100) {
+        world.step(kDt);
+        ++stepsToGetOut;
+    }
+    // Bullet's defaults take 16 steps here and leave it drifting at over 1 m/s.
+    EXPECT_LE(stepsToGetOut, 5);
+    for (int i = 0; i < 60; ++i) {
+        world.step(kDt);
+    }
+    EXPECT_LT(container.linearVelocity().length(), 0.6f);
+}
+
 enum class Target { Container, Wall, StationMesh };
 
 struct FilterCase {
