@@ -40,7 +40,8 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     /// One step of `dt` seconds; contact and trigger reports are delivered before it returns.
-    /// Skipped for dt ≤ 0. Report handlers must not remove bodies: mark the entity destroyed.
+    /// Skipped for dt ≤ 0 (and below Bullet's epsilon, where it would take no step but drop the
+    /// forces). Report handlers must not remove bodies: mark the entity destroyed.
     void step(float dt);
 
     /// The hull of the points; null when they span no volume.
