@@ -30,6 +30,7 @@ Engine::Engine()
       playerCamera(projectionFrom(settings)),
       vulkanContext(window.window, settings.width, settings.height, settings.present_mode_immediate, false, false),
       hud(),
+      physicsWorld(),
       scene(this),
       gameEvents(this),
       randomGenerator(),
@@ -53,6 +54,7 @@ void Engine::run() {
 void Engine::frame() {
     timer.waitForFrame(1.0f / static_cast<float>(settings.refresh_rate));
     timer.tick();
+    physicsWorld.step(timer.delta());
     controls.update();
     scene.update(timer.delta());
     vulkanContext.updateCamera(playerCamera);

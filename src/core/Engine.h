@@ -5,6 +5,7 @@
 #include "core/Controls.h"
 #include "core/GameEvents.h"
 #include "hud/Hud.h"
+#include "physics/PhysicsWorld.h"
 #include "core/RandomGenerator.h"
 #include "core/Scene.h"
 #include "core/Settings.h"
@@ -49,6 +50,7 @@ public:
     PlayerCamera playerCamera;
     VulkanContext vulkanContext;
     Hud hud;
+    PhysicsWorld physicsWorld;
     Scene scene;
     GameEvents gameEvents;
     RandomGenerator randomGenerator;

@@ -15,6 +15,10 @@ public:
                                   bool emissivePass) {}
     virtual void draw(VkCommandBuffer commandBuffer) {}
     virtual void drawIntoFrameworkCommands() {}
+    /// A reported contact: called once per contact point with the running sum of normal impulses.
+    virtual void onCollision(float force) {}
+    /// The ship entered or left one of this entity's trigger planes (both report).
+    virtual void onTrigger() {}
 
     bool destroyed = false;   ///< the scene removes the entity at its next update walk
     bool castsShadow = true;  ///< drawn into the shadow map

@@ -35,7 +35,6 @@ public:
     /// Draws with the entity pipeline chosen by the wireframe and cull-mode switches.
     void draw(VkCommandBuffer commandBuffer) override;
     void drawIntoFrameworkCommands() override;
-    virtual void onCollision(float force) {}
 
     const std::shared_ptr<entitySharedGraphics>& sharedGraphics() const { return graphics; }
 

@@ -1,0 +1,11 @@
+// The generated models as their OBJ files list them, built in memory by the asset generator's
+// own mesh code, so tests need no asset tree (the sanitizer build has none).
+#pragma once
+
+#include "assets/VulkanGeometry.h"
+
+#include <string>
+
+/// "spaceship", "container" or "space_station_modules": the OBJ text the generator writes for
+/// the model, read back into positions and triangle indices (normals and coordinates left empty).
+GeometryData generatedModelGeometry(const std::string& name);
