@@ -29,7 +29,7 @@ Engine::Engine()
       timer(),
       playerCamera(projectionFrom(settings)),
       vulkanContext(window.window, settings.width, settings.height, settings.present_mode_immediate, false, false),
-      hud(),
+      hud(window.window, &vulkanContext),
       scene(this),
       gameEvents(this),
       randomGenerator() {}
@@ -51,6 +51,7 @@ void Engine::frame() {
     controls.update();
     scene.update(timer.delta());
     vulkanContext.updateCamera(playerCamera);
+    hud.update();
     scene.updateUniforms(&vulkanContext.entityUniforms);
 
     vornBeginFrame();
@@ -59,6 +60,7 @@ void Engine::frame() {
     blurAndBeginMainPass();
     scene.draw(commandBuffer);
     compositeBloom();
+    hud.draw(commandBuffer, true);
     endAndSubmit();
     vornEndFrame();
 }
