@@ -2,6 +2,7 @@
 
 #include "hud/HudBackends.h"
 #include "hud/HudScreens.h"
+#include "vulkan/Vulkan.h"
 
 #include <imgui.h>
 #include <backends/imgui_impl_vulkan.h>
@@ -25,6 +26,8 @@ Hud::Hud(GLFWwindow* window, VulkanContext* vulkan) : window(window), vulkan(vul
 }
 
 Hud::~Hud() {
+    // ImGui's pipeline, buffers and font image go now; the last frame must be done with them.
+    vkDeviceWaitIdle(vulkan->device);
     shutdownHudBackends();
     ImGui::DestroyContext();
 }
