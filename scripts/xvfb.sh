@@ -4,7 +4,9 @@ vorn_start_xvfb() {
     local n
     for n in $(seq 90 190); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp > /dev/null 2>&1 &
+        # -noreset: by default the server resets when its last client leaves, and a game started
+        # during the reset cannot connect.
+        Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -noreset > /dev/null 2>&1 &
         VORN_XVFB_PID=$!
         local tries
         for tries in $(seq 1 50); do
