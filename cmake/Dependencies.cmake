@@ -8,6 +8,8 @@ find_package(glslang REQUIRED)
 pkg_check_modules(INIREADER REQUIRED IMPORTED_TARGET INIReader)
 pkg_check_modules(TINYOBJLOADER REQUIRED IMPORTED_TARGET tinyobjloader)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# Dear ImGui with its GLFW and Vulkan backends compiled into the static library.
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 
 # stb is header-only; stb_dxt lives in /usr/include/stb.
 find_path(STB_INCLUDE_DIR stb_dxt.h PATH_SUFFIXES stb REQUIRED)

@@ -6,9 +6,10 @@ vorn_start_xvfb() {
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
         # glibc's malloc in a fresh Xvfb maps, faults in and unmaps the 2.5 MB buffer of every
         # presented 800 x 800 frame, which slows its first client about 4x. Larger thresholds keep
-        # such buffers on the heap.
+        # such buffers on the heap. -noreset: by default the server resets when its last client
+        # leaves, and a game started during the reset cannot connect.
         MALLOC_MMAP_THRESHOLD_=33554432 MALLOC_TRIM_THRESHOLD_=67108864 \
-            Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp > /dev/null 2>&1 &
+            Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -noreset > /dev/null 2>&1 &
         VORN_XVFB_PID=$!
         local tries
         for tries in $(seq 1 50); do

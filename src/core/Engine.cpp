@@ -29,7 +29,7 @@ Engine::Engine()
       timer(),
       playerCamera(projectionFrom(settings)),
       vulkanContext(window.window, settings.width, settings.height, settings.present_mode_immediate, false, false),
-      hud(),
+      hud(window.window, &vulkanContext),
       physicsWorld(),
       scene(this),
       gameEvents(this),
@@ -58,6 +58,7 @@ void Engine::frame() {
     controls.update();
     scene.update(timer.delta());
     vulkanContext.updateCamera(playerCamera);
+    hud.update();
     scene.updateUniforms(&vulkanContext.entityUniforms);
     cubeMaps.updateSkybox(&vulkanContext.entityUniforms);
     // The shadowed region follows the camera's focus along the course.
@@ -74,6 +75,7 @@ void Engine::frame() {
     cubeMaps.drawSkybox(commandBuffer);
     scene.draw(commandBuffer);
     compositeBloom();
+    hud.draw(commandBuffer, true);
     endAndSubmit();
     vornEndFrame();
 }

@@ -1,8 +1,29 @@
-// The head-up display's state: health fraction and the outcome of the game.
+// The head-up display: a health gauge and the objectives while the game runs, "You won!" or
+// "You lost :(" once it is decided. Drawn with Dear ImGui, last in the main render pass.
 #pragma once
+
+#include "hud/HudFonts.h"
+
+#include <GLFW/glfw3.h>
+#include <vulkan/vulkan.h>
+
+class VulkanContext;
+struct ImDrawData;
 
 class Hud {
 public:
+    /// Creates ImGui's context on `window` (after the `Controls`, whose callbacks stay chained)
+    /// and uploads the fonts; a missing font file is fatal.
+    Hud(GLFWwindow* window, VulkanContext* vulkan);
+    ~Hud();
+    Hud(const Hud&) = delete;
+    Hud& operator=(const Hud&) = delete;
+
+    /// Builds this frame's user interface; call once per frame before recording.
+    void update();
+    /// Records the frame's user interface into `commandBuffer`, inside the main render pass.
+    void draw(VkCommandBuffer commandBuffer, bool enabled);
+
     void setHealth(float fraction) { health = fraction; }
     void setLost(bool value) { lost = value; }
     void setWon(bool value) { won = value; }
@@ -12,6 +33,10 @@ public:
     bool isWon() const { return won; }
 
 private:
+    GLFWwindow* window;     ///< not owned
+    VulkanContext* vulkan;  ///< not owned
+    ImDrawData* drawData = nullptr;
+    HudFonts fonts;
     float health = 1.0f;  ///< fraction of the ship's health, 0 to 1
     bool lost = false;
     bool won = false;

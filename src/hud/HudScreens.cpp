@@ -1,0 +1,95 @@
+#include "hud/HudScreens.h"
+
+#include <imgui.h>
+
+#include <glm/gtc/constants.hpp>
+
+#include <cstdio>
+
+namespace {
+
+const char* const kWindowName = "HealthBarWindow";
+
+constexpr float kGaugeInset = 70.0f;  // from the right and bottom edges to the gauge's centre
+constexpr float kGaugeRadius = 50.0f;
+constexpr int kGaugeSegments = 64;
+constexpr float kHealthThickness = 13.0f;
+constexpr float kTrackThickness = 8.0f;
+const ImVec4 kHealthColor(0.0f, 0.4f, 1.0f, 1.0f);
+const ImVec4 kTrackColor(0.0f, 0.4f, 1.0f, 0.3f);
+
+// From the top of the ring through decreasing angles; with y growing downwards the arc runs over
+// the left side first.
+void strokeGaugeArc(ImDrawList& drawList, ImVec2 centre, float fraction, const ImVec4& color, float thickness) {
+    const float top = -glm::half_pi<float>();
+    drawList.PathArcTo(centre, kGaugeRadius, top, top - glm::two_pi<float>() * fraction, kGaugeSegments);
+    drawList.PathStroke(ImGui::GetColorU32(color), 0, thickness);
+}
+
+void buildPlayingScreen(const HudFonts& fonts, float health, ImVec2 size) {
+    const ImVec2 centre(size.x - kGaugeInset, size.y - kGaugeInset);
+    const ImVec2 origin = ImGui::GetWindowPos();
+    ImDrawList& drawList = *ImGui::GetWindowDrawList();
+    const ImVec2 screenCentre(origin.x + centre.x, origin.y + centre.y);
+    strokeGaugeArc(drawList, screenCentre, health, kHealthColor, kHealthThickness);
+    strokeGaugeArc(drawList, screenCentre, 1.0f, kTrackColor, kTrackThickness);
+
+    ImGui::PushFont(fonts.largeFont);
+    char percentage[16];
+    std::snprintf(percentage, sizeof percentage, "%.0f%%", static_cast<double>(health * 100.0f));
+    const ImVec2 percentageSize = ImGui::CalcTextSize(percentage);
+    ImGui::SetCursorPos(ImVec2(centre.x - 0.3f * percentageSize.x, centre.y - 0.5f * percentageSize.y - 5.0f));
+    ImGui::TextUnformatted(percentage);
+    ImGui::PopFont();
+
+    ImGui::PushFont(fonts.solidIconFont);
+    const ImVec2 iconSize = ImGui::CalcTextSize(kHudHeartIcon);
+    ImGui::SetCursorPos(ImVec2(centre.x - 0.5f * iconSize.x, centre.y - 0.5f * iconSize.y + 25.0f));
+    ImGui::TextUnformatted(kHudHeartIcon);
+    ImGui::PopFont();
+
+    ImGui::PushFont(fonts.headingFont);
+    ImGui::SetCursorPos(ImVec2(20.0f, size.y - 90.0f));
+    ImGui::TextUnformatted("Objectives");
+    ImGui::PopFont();
+
+    ImGui::PushFont(fonts.textFont);
+    ImGui::SetCursorPos(ImVec2(20.0f, size.y - 60.0f));
+    ImGui::TextUnformatted("Don't get hit by the obstacles");
+    ImGui::SetCursorPos(ImVec2(20.0f, size.y - 40.0f));
+    ImGui::TextUnformatted("Reach the end of the city");
+    ImGui::PopFont();
+}
+
+void buildOutcomeScreen(const HudFonts& fonts, const char* text, ImVec2 size) {
+    ImGui::PushFont(fonts.headingFont);
+    ImGui::SetCursorPos(ImVec2(0.5f * size.x, 0.5f * size.y));
+    ImGui::TextUnformatted(text);
+    ImGui::PopFont();
+}
+
+}  // namespace
+
+int hudWindowFlags() {
+    return ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoBackground |
+           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoInputs;
+}
+
+ImDrawData* buildHudFrame(const HudFonts& fonts, const HudState& state) {
+    ImGui::NewFrame();
+    const ImVec2 size = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f), ImGuiCond_Always, ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(size);
+    ImGui::Begin(kWindowName, nullptr, hudWindowFlags());
+    if (state.won) {
+        buildOutcomeScreen(fonts, "You won!", size);
+    } else if (state.lost) {
+        buildOutcomeScreen(fonts, "You lost :(", size);
+    } else {
+        buildPlayingScreen(fonts, state.health, size);
+    }
+    ImGui::End();
+    ImGui::Render();
+    return ImGui::GetDrawData();
+}

@@ -1,0 +1,22 @@
+// The HUD's user interface, built on the current ImGui context: the playing screen with the health
+// gauge and the objectives, or the won or lost screen. Needs a built font atlas and a display size,
+// but no platform or renderer backend, so it runs without a window or a GPU.
+#pragma once
+
+#include "hud/HudFonts.h"
+
+struct ImDrawData;
+
+/// What the HUD shows.
+struct HudState {
+    float health = 1.0f;  ///< fraction of the ship's health, 0 to 1
+    bool lost = false;
+    bool won = false;     ///< wins over `lost` when both are set
+};
+
+/// Flags of the full-window HUD window. Besides hiding every decoration, it must neither scroll
+/// nor take mouse or keyboard input, since its content reaches past the window's edges.
+int hudWindowFlags();
+
+/// One ImGui frame: NewFrame, the HUD window for `state`, Render. Returns the frame's draw data.
+ImDrawData* buildHudFrame(const HudFonts& fonts, const HudState& state);

@@ -1,0 +1,80 @@
+// The HUD's fonts: their order in the atlas, the merged icons, and missing or broken font files.
+#include "HudFrameFixture.h"
+
+#include "FatalErrorExpectations.h"
+#include "TempFile.h"
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST_F(HudFrameTest, AtlasHoldsTheFontsInTheirOrderWithTheIconsMergedIntoTheTextFont) {
+    const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    ASSERT_EQ(atlas.Fonts.Size, 3);
+    EXPECT_EQ(atlas.Fonts[0], fonts.largeFont);  // ImGui's default font
+    EXPECT_EQ(atlas.Fonts[1], fonts.headingFont);
+    EXPECT_EQ(atlas.Fonts[2], fonts.textFont);
+    EXPECT_FLOAT_EQ(fonts.largeFont->FontSize, 42.0f);
+    EXPECT_FLOAT_EQ(fonts.headingFont->FontSize, 22.0f);
+    EXPECT_FLOAT_EQ(fonts.textFont->FontSize, 18.0f);
+    EXPECT_EQ(fonts.solidIconFont, fonts.textFont);
+    EXPECT_EQ(fonts.outlineIconFont, fonts.textFont);
+
+    // Both icon faces merged into the text font, limited to the icon range.
+    ASSERT_EQ(atlas.ConfigData.Size, 5);
+    for (int index = 3; index < 5; ++index) {
+        const ImFontConfig& config = atlas.ConfigData[index];
+        EXPECT_TRUE(config.MergeMode);
+        EXPECT_EQ(config.DstFont, fonts.textFont);
+        EXPECT_FLOAT_EQ(config.SizePixels, 18.0f);
+        EXPECT_EQ(config.GlyphRanges[0], kHudIconFirst);
+        EXPECT_EQ(config.GlyphRanges[1], kHudIconLast);
+        EXPECT_EQ(config.GlyphRanges[2], 0);
+    }
+    EXPECT_NE(fonts.textFont->FindGlyphNoFallback(0xF004), nullptr) << "heart";
+    EXPECT_EQ(fonts.largeFont->FindGlyphNoFallback(0xF004), nullptr);
+}
+
+struct BadFontCase {
+    const char* name;
+    const char* file;
+    const char* content;  ///< null: the file is missing
+    const char* message;  ///< followed by the file's path
+};
+
+class BadHudFont : public testing::TestWithParam<BadFontCase> {};
+
+TEST_P(BadHudFont, IsFatalAndNamesTheFileBeforeAnyFontIsAdded) {
+    const BadFontCase& bad = GetParam();
+    const fs::path cache = VORN_FONT_DIR;
+    if (!fs::exists(cache / "font_awesome_outline.otf")) {
+        GTEST_SKIP() << "HUD fonts missing from " << VORN_FONT_DIR << ": run scripts/fetch-fonts.sh";
+    }
+    TempDir fontDir;
+    for (const char* file : {"Orbitron-bold.ttf", "Orbitron-regular.ttf", "font_awesome_solid.otf",
+                             "font_awesome_outline.otf"}) {
+        fs::copy_file(cache / file, fontDir.path / file);
+    }
+    fs::remove(fontDir.path / bad.file);
+    if (bad.content != nullptr) fontDir.write(bad.file, bad.content);
+
+    ImFontAtlas atlas;
+    const std::string directory = fontDir.path.string();
+    EXPECT_TRUE(reportsFatalError([&] { addHudFonts(atlas, directory); },
+                                  std::string(bad.message) + directory + "/" + bad.file, nullptr, "Hud"));
+    EXPECT_EQ(atlas.Fonts.Size, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hud, BadHudFont,
+    testing::Values(BadFontCase{"BoldMissing", "Orbitron-bold.ttf", nullptr, "Could not open font file "},
+                    BadFontCase{"OutlineIconsMissing", "font_awesome_outline.otf", nullptr, "Could not open font file "},
+                    BadFontCase{"RegularEmpty", "Orbitron-regular.ttf", "", "Not a font file: "},
+                    BadFontCase{"SolidIconsIsText", "font_awesome_solid.otf", "<html>not found</html>",
+                                "Not a font file: "}),
+    [](const testing::TestParamInfo<BadFontCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,257 @@
+// The HUD's screens as ImGui draws them: which texts appear where, and the health gauge's rings.
+#include "HudFrameFixture.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using hud_test::Picture;
+using hud_test::Shape;
+using hud_test::TextRun;
+using hud_test::withoutSpaces;
+
+const ImU32 kHealthArcColor = IM_COL32(0, 102, 255, 255);  // (0, 0.4, 1, 1)
+const ImU32 kTrackColor = IM_COL32(0, 102, 255, 77);       // (0, 0.4, 1, 0.3)
+constexpr float kRadius = 50.0f;
+// Half the stroke plus the one-pixel anti-aliased fringe.
+constexpr float kHealthHalfWidth = 13.0f / 2.0f + 1.0f;
+constexpr float kTrackHalfWidth = 8.0f / 2.0f + 1.0f;
+
+std::vector<std::string> textsOf(const Picture& picture) {
+    std::vector<std::string> texts;
+    for (const TextRun& run : picture.texts) texts.push_back(run.text);
+    return texts;
+}
+
+// Angle swept from the top of the ring towards the left, in [-pi/4, 7pi/4).
+float sweptFromTop(ImVec2 point, ImVec2 centre) {
+    const float angle = std::atan2(point.y - centre.y, point.x - centre.x);
+    float swept = -glm::half_pi<float>() - angle;
+    while (swept < -glm::quarter_pi<float>()) swept += glm::two_pi<float>();
+    while (swept >= 1.75f * glm::pi<float>()) swept -= glm::two_pi<float>();
+    return swept;
+}
+
+// ---- Which screen shows what ------------------------------------------------------------------
+
+struct ScreenCase {
+    const char* name;
+    HudState state;
+    std::vector<std::string> texts;  ///< in drawing order
+    bool gauge;
+};
+
+class HudScreen : public HudFrameTest, public testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(HudScreen, ShowsItsTextsAndNothingElse) {
+    const ScreenCase& screen = GetParam();
+    const Picture picture = frame(screen.state);
+
+    std::vector<std::string> expected;
+    for (const std::string& text : screen.texts) expected.push_back(withoutSpaces(text));
+    EXPECT_EQ(textsOf(picture), expected);
+
+    EXPECT_EQ(picture.findShape(kTrackColor) != nullptr, screen.gauge);
+    EXPECT_EQ(picture.findShape(kHealthArcColor) != nullptr, screen.gauge);
+    // Nothing but the gauge's two colours: no window background, border or scrollbar.
+    EXPECT_EQ(picture.shapes.size(), screen.gauge ? 2u : 0u);
+}
+
+const std::vector<std::string> kPlaying = {"Objectives", "Don't get hit by the obstacles", "Reach the end of the city"};
+
+std::vector<std::string> playing(const char* percentage) {
+    std::vector<std::string> texts = {percentage, kHudHeartIcon};
+    texts.insert(texts.end(), kPlaying.begin(), kPlaying.end());
+    return texts;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hud, HudScreen,
+    testing::Values(ScreenCase{"PlayingAtFullHealth", {1.0f, false, false}, playing("100%"), true},
+                    ScreenCase{"PlayingAtHalfHealth", {0.5f, false, false}, playing("50%"), true},
+                    ScreenCase{"PlayingAtZeroHealth", {0.0f, false, false}, playing("0%"), true},
+                    ScreenCase{"PercentageRoundsToWhole", {0.666f, false, false}, playing("67%"), true},
+                    ScreenCase{"Won", {1.0f, false, true}, {"You won!"}, false},
+                    ScreenCase{"Lost", {0.0f, true, false}, {"You lost :("}, false},
+                    ScreenCase{"WonWinsOverLost", {0.3f, true, true}, {"You won!"}, false}),
+    [](const testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
+
+// ---- Where things are, at several window sizes ----------------------------------------------
+
+struct SizeCase {
+    const char* name;
+    ImVec2 size;
+};
+
+class HudLayout : public HudFrameTest, public testing::WithParamInterface<SizeCase> {};
+
+TEST_P(HudLayout, GaugeFollowsTheLowerRightAndObjectivesTheLowerLeftCorner) {
+    const ImVec2 size = GetParam().size;
+    const Picture picture = frame(HudState{}, size);
+    const ImVec2 centre(size.x - 70.0f, size.y - 70.0f);
+
+    const Shape* track = picture.findShape(kTrackColor);
+    const Shape* arc = picture.findShape(kHealthArcColor);
+    ASSERT_TRUE(track && arc);
+    for (const Shape* ring : {track, arc}) {
+        EXPECT_NEAR(ring->box.centre().x, centre.x, 0.5f);
+        EXPECT_NEAR(ring->box.centre().y, centre.y, 0.5f);
+    }
+    EXPECT_NEAR(track->box.width(), 2.0f * (kRadius + kTrackHalfWidth), 1.0f);
+    EXPECT_NEAR(arc->box.width(), 2.0f * (kRadius + kHealthHalfWidth), 1.0f);
+    EXPECT_NEAR(arc->box.height(), 2.0f * (kRadius + kHealthHalfWidth), 1.0f);
+
+    struct Placed {
+        std::string text;
+        ImFont* font;
+        ImVec2 origin;
+    };
+    const ImVec2 percentage = textSize(fonts.largeFont, "100%");
+    const ImVec2 heart = textSize(fonts.solidIconFont, kHudHeartIcon);
+    const Placed expected[] = {
+        {"100%", fonts.largeFont, {centre.x - 0.3f * percentage.x, centre.y - 0.5f * percentage.y - 5.0f}},
+        {kHudHeartIcon, fonts.textFont, {centre.x - 0.5f * heart.x, centre.y - 0.5f * heart.y + 25.0f}},
+        {"Objectives", fonts.headingFont, {20.0f, size.y - 90.0f}},
+        {"Don'tgethitbytheobstacles", fonts.textFont, {20.0f, size.y - 60.0f}},
+        {"Reachtheendofthecity", fonts.textFont, {20.0f, size.y - 40.0f}},
+    };
+    for (const Placed& placed : expected) {
+        const TextRun* run = picture.findText(placed.text);
+        ASSERT_NE(run, nullptr) << placed.text;
+        EXPECT_EQ(run->font, placed.font) << placed.text;
+        // ImGui snaps text to whole pixels.
+        EXPECT_NEAR(run->origin.x, placed.origin.x, 1.0f) << placed.text;
+        EXPECT_NEAR(run->origin.y, placed.origin.y, 1.0f) << placed.text;
+    }
+    // The percentage stands over the gauge's centre, the heart below it.
+    const TextRun* percentageRun = picture.findText("100%");
+    const TextRun* heartRun = picture.findText(kHudHeartIcon);
+    EXPECT_LT(percentageRun->box.min.x, centre.x);
+    EXPECT_GT(percentageRun->box.max.x, centre.x);
+    EXPECT_LT(percentageRun->box.max.y, heartRun->box.min.y + 1.0f);
+    EXPECT_GT(heartRun->box.min.y, centre.y);
+    EXPECT_LT(heartRun->box.max.y, centre.y + kRadius);
+}
+
+TEST_P(HudLayout, OutcomeTextStartsAtTheWindowCentre) {
+    const ImVec2 size = GetParam().size;
+    for (const HudState& state : {HudState{1.0f, false, true}, HudState{1.0f, true, false}}) {
+        const Picture picture = frame(state, size);
+        ASSERT_EQ(picture.texts.size(), 1u);
+        const TextRun& run = picture.texts.front();
+        EXPECT_EQ(run.font, fonts.headingFont) << run.text;
+        EXPECT_NEAR(run.origin.x, 0.5f * size.x, 1.0f) << run.text;
+        EXPECT_NEAR(run.origin.y, 0.5f * size.y, 1.0f) << run.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hud, HudLayout,
+                         testing::Values(SizeCase{"Square800", {800.0f, 800.0f}},
+                                         SizeCase{"Wide1280x720", {1280.0f, 720.0f}},
+                                         SizeCase{"Small640x480", {640.0f, 480.0f}},
+                                         SizeCase{"Tall600x1000", {600.0f, 1000.0f}}),
+                         [](const testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
+
+// ---- The health arc --------------------------------------------------------------------------
+
+struct ArcCase {
+    const char* name;
+    float health;
+};
+
+class HealthArc : public HudFrameTest, public testing::WithParamInterface<ArcCase> {};
+
+TEST_P(HealthArc, RunsFromTheTopOverTheLeftSideForItsFraction) {
+    const float health = GetParam().health;
+    const ImVec2 centre(730.0f, 730.0f);
+    const Picture picture = frame(HudState{health, false, false});
+    const Shape* arc = picture.findShape(kHealthArcColor);
+    ASSERT_NE(arc, nullptr);
+
+    const float end = glm::two_pi<float>() * health;
+    const float tolerance = 0.02f;  // radians
+    float first = 10.0f;
+    float last = -10.0f;
+    for (const ImVec2& point : arc->points) {
+        const float distance = std::hypot(point.x - centre.x, point.y - centre.y);
+        EXPECT_NEAR(distance, kRadius, kHealthHalfWidth + 0.5f);
+        const float swept = sweptFromTop(point, centre);
+        first = std::min(first, swept);
+        last = std::max(last, swept);
+    }
+    EXPECT_NEAR(first, 0.0f, tolerance);
+    EXPECT_NEAR(last, end, tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hud, HealthArc,
+                         testing::Values(ArcCase{"QuarterIsTheUpperLeft", 0.25f},
+                                         ArcCase{"HalfIsTheLeftHalf", 0.5f},
+                                         ArcCase{"ThreeQuartersLeaveTheUpperRight", 0.75f}),
+                         [](const testing::TestParamInfo<ArcCase>& info) { return info.param.name; });
+
+TEST_F(HudFrameTest, HalfHealthArcCoversTheLeftHalfOfTheRing) {
+    const Picture picture = frame(HudState{0.5f, false, false});
+    const Shape* arc = picture.findShape(kHealthArcColor);
+    ASSERT_NE(arc, nullptr);
+    EXPECT_NEAR(arc->box.min.x, 730.0f - kRadius - kHealthHalfWidth, 0.5f);
+    EXPECT_NEAR(arc->box.max.x, 730.0f, 0.5f);
+    EXPECT_NEAR(arc->box.min.y, 730.0f - kRadius - kHealthHalfWidth, 0.5f);
+    EXPECT_NEAR(arc->box.max.y, 730.0f + kRadius + kHealthHalfWidth, 0.5f);
+}
+
+TEST_F(HudFrameTest, ZeroHealthArcHasNoArea) {
+    const Picture picture = frame(HudState{0.0f, false, false});
+    const Shape* arc = picture.findShape(kHealthArcColor);
+    ASSERT_NE(arc, nullptr);
+    EXPECT_LT(arc->box.width(), 0.5f);
+    EXPECT_LT(arc->box.height(), 0.5f);
+}
+
+TEST_F(HudFrameTest, TrackRingIsDrawnOverTheHealthArc) {
+    const ImDrawData* drawData = nullptr;
+    ImGui::GetIO().DisplaySize = ImVec2(800.0f, 800.0f);
+    ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+    drawData = buildHudFrame(fonts, HudState{});
+    int firstArc = -1;
+    int firstTrack = -1;
+    const ImVector<ImDrawVert>& vertices = drawData->CmdLists[0]->VtxBuffer;
+    for (int at = 0; at < vertices.Size; ++at) {
+        if (vertices[at].col == kHealthArcColor && firstArc < 0) firstArc = at;
+        if (vertices[at].col == kTrackColor && firstTrack < 0) firstTrack = at;
+    }
+    ASSERT_GE(firstArc, 0);
+    EXPECT_GT(firstTrack, firstArc);
+}
+
+// ---- Input -----------------------------------------------------------------------------------
+
+TEST_F(HudFrameTest, WheelAndClicksOverTheGaugeChangeNothing) {
+    const Picture before = frame(HudState{});
+    ImGuiIO& io = ImGui::GetIO();
+    for (int step = 0; step < 10; ++step) {
+        io.MousePos = ImVec2(730.0f + static_cast<float>(step), 730.0f);
+        io.MouseWheel = -3.0f;
+        io.MouseWheelH = -3.0f;
+        io.MouseDown[0] = step % 4 < 2;
+        frame(HudState{});
+        EXPECT_FALSE(io.WantCaptureMouse) << "frame " << step;
+    }
+    io.MouseDown[0] = false;
+    const Picture after = frame(HudState{});
+
+    ASSERT_EQ(after.texts.size(), before.texts.size());
+    for (size_t index = 0; index < before.texts.size(); ++index) {
+        EXPECT_EQ(after.texts[index].origin.x, before.texts[index].origin.x) << before.texts[index].text;
+        EXPECT_EQ(after.texts[index].origin.y, before.texts[index].origin.y) << before.texts[index].text;
+    }
+    for (const ImU32 color : {kHealthArcColor, kTrackColor}) {
+        EXPECT_EQ(after.findShape(color)->box.min.x, before.findShape(color)->box.min.x);
+        EXPECT_EQ(after.findShape(color)->box.min.y, before.findShape(color)->box.min.y);
+    }
+}
+
+}  // namespace
