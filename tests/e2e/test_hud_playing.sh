@@ -11,43 +11,41 @@ height = 800
 refresh_rate = 60"
 e2e_start
 e2e_wait_window || e2e_finish
-e2e_wait_line "ENGINE: initializing controls" || e2e_finish
+e2e_wait_first_frame || e2e_finish
 
 # e2e_ring_point <radius> <degrees>: "x y" on a circle around the gauge's centre (y grows downwards).
 e2e_ring_point() {
     awk -v r="$1" -v a="$2" 'BEGIN { t = a * atan2(0, -1) / 180; printf "%d %d", 730 + r * cos(t) + 0.5, 730 - r * sin(t) + 0.5 }'
 }
 
-# Start-up takes a while on a busy machine: look until the top of the ring shows some blue.
 shot=$E2E_WORK/hud.png
-for attempt in $(seq 1 60); do
-    sleep 1
-    e2e_screenshot "$shot"
-    read -r r g b <<< "$(e2e_pixel "$shot" 730 680)"
-    (( b > 200 )) && break
-done
 sleep 1
 e2e_screenshot "$shot"
 
-# The full-health arc in (0, 0.4, 1) under the track ring in the same colour: 0.4 in linear light
-# is 170 in the sRGB swapchain. The right side of the ring lies under the percentage.
-for degrees in 45 90 135 180 225 270 315; do
-    point=$(e2e_ring_point 50 "$degrees")
-    read -r r g b <<< "$(e2e_pixel "$shot" $point)"
-    if (( r > 8 || g < 162 || g > 178 || b < 247 )); then
-        fail "ring at radius 50, $degrees degrees ($point) is ($r $g $b), expected about (0 170 255)"
-    fi
-done
-# Inside and outside the ring: the clear colour.
-for radius in 38 63; do
-    for degrees in 90 135 180 225 270; do
-        point=$(e2e_ring_point "$radius" "$degrees")
-        read -r r g b <<< "$(e2e_pixel "$shot" $point)"
-        if (( r > 20 || g > 30 || b > 44 )); then
-            fail "radius $radius, $degrees degrees ($point) is ($r $g $b), expected the clear colour"
-        fi
+# e2e_ring_colour <png> <x> <y>: whether the pixel has the gauge's colour (0, 0.4, 1), which is
+# 170 in the sRGB swapchain for 0.4 in linear light.
+e2e_ring_colour() {
+    local r g b
+    read -r r g b <<< "$(e2e_pixel "$1" "$2" "$3")"
+    (( r <= 8 && g >= 162 && g <= 178 && b >= 247 ))
+}
+# e2e_expect_ring <png>: the full-health arc and its track ring at radius 50 (the right side of the
+# ring lies under the percentage); the scene, not the ring, at radii 38 and 63.
+e2e_expect_ring() {
+    local degrees radius point
+    for degrees in 45 90 135 180 225 270 315; do
+        point=$(e2e_ring_point 50 "$degrees")
+        e2e_ring_colour "$1" $point ||
+            fail "ring at radius 50, $degrees degrees ($point) is ($(e2e_pixel "$1" $point)), expected about (0 170 255)"
     done
-done
+    for radius in 38 63; do
+        for degrees in 90 135 180 225 270; do
+            point=$(e2e_ring_point "$radius" "$degrees")
+            ! e2e_ring_colour "$1" $point || fail "the ring reaches radius $radius at $degrees degrees ($point)"
+        done
+    done
+}
+e2e_expect_ring "$shot"
 
 # e2e_white_pixels <png> <geometry>: how many near-white pixels the region holds.
 e2e_white_pixels() {
@@ -66,13 +64,18 @@ for empty in 300x40+20+660 300x100+300+690; do
     (( count == 0 )) || fail "$count near-white pixels in $empty, where the HUD draws nothing"
 done
 
-# F1 passes through ImGui's key callback to the game's; the HUD does not change.
+# F1 passes through ImGui's key callback to the game's: the scene turns to wireframe, the HUD stays.
 e2e_keys F1
-sleep 1
+sleep 2
 after=$E2E_WORK/hud-after-f1.png
 e2e_screenshot "$after"
-changed=$(compare -metric AE -crop 140x140+660+660 "$shot" "$after" null: 2>&1)
-[ "$changed" = 0 ] || fail "$changed pixels of the gauge changed after F1"
+changed=$(compare -metric AE -crop 800x600+0+0 "$shot" "$after" null: 2>&1)
+(( ${changed%%.*} > 1000 )) || fail "only $changed pixels of the scene changed after F1 (wireframe)"
+e2e_expect_ring "$after"
+before_text=$(e2e_white_pixels "$shot" 96x42+699+704)
+after_text=$(e2e_white_pixels "$after" 96x42+699+704)
+(( after_text * 10 >= before_text * 9 && after_text * 10 <= before_text * 11 )) ||
+    fail "the percentage changed after F1: $before_text near-white pixels before, $after_text after"
 
 # Escape travels the same chain; the game quits normally.
 e2e_keys Escape
