@@ -303,6 +303,17 @@ TEST_F(StationCorridor, CameraSeesTheShipAtTheStart) {
   for (const Triangle& t : station->triangles) ASSERT_FALSE(segmentHits(t, eye, ship)) << t.shape << " hides the ship";
 }
 
+TEST_F(StationCorridor, OnlyCrossingsStandInTheCamerasSpaceAboveTheCorridor) {
+  ASSERT_TRUE(station->ok) << station->error;
+  // The camera orbits the ship at a distance of 10: above the corridor up to y = 15 only the few
+  // crossings may stand in its way.
+  const Box aboveCorridor{{-9.99f, 7.01f, -72.0f}, {9.99f, 15.0f, 85.0f}};
+  std::map<std::string, int> offenders;
+  for (const Triangle& t : station->triangles)
+    if (!isCrossing(t) && overlaps(t, aboveCorridor)) ++offenders[t.shape];
+  for (const auto& [shape, count] : offenders) ADD_FAILURE() << count << " triangles of " << shape << " above the corridor";
+}
+
 TEST(BoxOverlap, SeparatingAxisTestFindsTouchingAndMissingTriangles) {
   const Box box{{0, 0, 0}, {1, 1, 1}};
   auto tri = [](Vec3 a, Vec3 b, Vec3 c) { return Triangle{{a, b, c}, {}, {}, ""}; };

@@ -146,11 +146,12 @@ Mesh buildStation() {
     }
   }
 
+  // High enough that the camera, orbiting the ship at its default distance of 10, stays below them.
   mesh.beginGroup("girders");
   for (float z = -78.0f; z <= 96.0f; z += 12.0f) {
-    addTiledBox(mesh, {-16, 7.6f, z - 0.5f}, {16, 8.6f, z + 0.5f}, 3.0f, faces(Girder, Girder, Girder));
+    addTiledBox(mesh, {-16, 17.0f, z - 0.5f}, {16, 18.0f, z + 0.5f}, 3.0f, faces(Girder, Girder, Girder));
   }
-  for (float x : {-6.5f, 6.5f}) addTiledBox(mesh, {x - 0.4f, 8.6f, -84}, {x + 0.4f, 9.4f, 98}, 4.0f, faces(Girder, Girder, Girder));
+  for (float x : {-6.5f, 6.5f}) addTiledBox(mesh, {x - 0.4f, 18.0f, -84}, {x + 0.4f, 18.8f, 98}, 4.0f, faces(Girder, Girder, Girder));
 
   // Far enough behind the start wall (z = -72) that the camera, orbiting the ship at its default
   // distance of 10, never sits inside it or looks at its back.
