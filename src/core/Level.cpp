@@ -1,72 +1,61 @@
 #include "core/Level.h"
 
 #include "core/Engine.h"
-#include "entities/EEntity.h"
+#include "core/RandomGenerator.h"
+#include "entities/EPxDynamicContainer.h"
+#include "entities/EPxPlayerPawn.h"
+#include "entities/EPxStaticStation.h"
+#include "entities/EntityAssets.h"
+#include "physics/BulletConversions.h"
 
 #include <glm/gtc/constants.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include <memory>
-#include <string>
 
 namespace {
 
 float radians(float degrees) { return degrees * (glm::pi<float>() / 180.0f); }
 
-TexturePaths texturesOf(const std::string& folder, const std::string& prefix) {
-    const std::string base = "assets/textures/" + folder + "/" + prefix;
-    return {base + "_albedo.dds", base + "_normal.dds", base + "_metallic.dds",
-            base + "_roughness.dds", base + "_ao.dds", base + "_emit.dds"};
-}
+class SceneBuilder : public LevelBuilder {
+public:
+    explicit SceneBuilder(Engine& engine) : engine(engine) {}
 
-const glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
-const glm::vec4 kWarmTint{1.0f, 0.8f, 0.5f, 2.0f};
+    void spawnShip() override { engine.scene.spawn<EPxPlayerPawn>(); }
+    void spawnStation() override { engine.scene.spawn<EPxStaticStation>(); }
+    void spawnField(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) override {
+        EEntity* field = engine.scene.spawn<EEntity>(modelPathOf("field"), texturePathsOf("field", "field"),
+                                                     EntityTransform::fromLocal(position, rotation, scale), nullptr);
+        field->castsShadow = false;
+    }
+    void spawnContainer(const glm::vec3& position) override {
+        const btTransform pose(btQuaternion::getIdentity(), toBullet(position));
+        const EEntity* container = engine.scene.spawn<EPxDynamicContainer>(
+            pose, firstContainer ? firstContainer->sharedGraphics() : nullptr);
+        if (!firstContainer) {
+            firstContainer = container;
+        }
+    }
 
-// Drawn stand-ins at the level's places until the physics entities replace them.
-EEntity* spawnShip(Engine& engine) {
-    EEntity* ship = engine.scene.spawn<EEntity>("assets/models/spaceship.obj", texturesOf("spaceship", "spaceship"),
-                                                EntityTransform::fromLocal({0, 0, 0}, kIdentity, glm::vec3(0.2f)),
-                                                nullptr);
-    ship->entityColor = kWarmTint;
-    return ship;
-}
-
-void spawnStation(Engine& engine) {
-    EEntity* station = engine.scene.spawn<EEntity>(
-        "assets/models/space_station_modules.obj", texturesOf("space_station_modules", "modules"),
-        EntityTransform::fromLocalRotationAndPosePosition(glm::angleAxis(radians(90.0f), glm::vec3(0, 1, 0)),
-                                                          {70.0f, -5.0f, 0.0f}),
-        nullptr);
-    station->entityColor = kWarmTint;
-}
-
-void spawnField(Engine& engine, const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
-    EEntity* field = engine.scene.spawn<EEntity>("assets/models/field.obj", texturesOf("field", "field"),
-                                                 EntityTransform::fromLocal(position, rotation, scale), nullptr);
-    field->castsShadow = false;
-}
-
-EEntity* spawnContainer(Engine& engine, const glm::vec3& position, std::shared_ptr<entitySharedGraphics> shared) {
-    EntityTransform transform = EntityTransform::fromLocal({0, 0, 0}, kIdentity, glm::vec3(0.4f));
-    transform.pose.position = position;
-    EEntity* container = engine.scene.spawn<EEntity>("assets/models/container.obj", texturesOf("container", "container"),
-                                                     transform, std::move(shared));
-    // A container draws its spin when it is made; the draws interleave with the layout's offsets.
-    engine.randomGenerator.randomVec3({0, 0, 0}, {1, 1, 1});
-    return container;
-}
+private:
+    Engine& engine;
+    const EEntity* firstContainer = nullptr;
+};
 
 }  // namespace
 
-void layOutLevel(Engine& engine) {
-    spawnShip(engine);
-    spawnStation(engine);
-    spawnField(engine, {40, 0, -10}, glm::angleAxis(radians(90.0f), glm::vec3(1, 0, 0)), {50, 2, 10});
-    spawnField(engine, {40, 0, 10}, glm::angleAxis(radians(270.0f), glm::vec3(1, 0, 0)), {50, 2, 10});
-    const EEntity* first = spawnContainer(engine, {10, 0, 2}, nullptr);
+void layOutLevel(LevelBuilder& builder, RandomGenerator& random) {
+    builder.spawnShip();
+    builder.spawnStation();
+    builder.spawnField({40, 0, -10}, glm::angleAxis(radians(90.0f), glm::vec3(1, 0, 0)), {50, 2, 10});
+    builder.spawnField({40, 0, 10}, glm::angleAxis(radians(270.0f), glm::vec3(1, 0, 0)), {50, 2, 10});
+    builder.spawnContainer({10, 0, 2});
     for (int i = 2; i <= 23; ++i) {
-        const glm::vec3 offset = engine.randomGenerator.randomVec3({-2, -5, -0.5f}, {2, 5, 0.5f});
-        const glm::vec3 position = glm::vec3(6.0f * static_cast<float>(i), 5.0f, 0.0f) + offset;
-        spawnContainer(engine, position, first->sharedGraphics());
+        const glm::vec3 offset = random.randomVec3({-2, -5, -0.5f}, {2, 5, 0.5f});
+        builder.spawnContainer(glm::vec3(6.0f * static_cast<float>(i), 5.0f, 0.0f) + offset);
     }
+}
+
+void layOutLevel(Engine& engine) {
+    SceneBuilder builder(engine);
+    layOutLevel(builder, engine.randomGenerator);
 }

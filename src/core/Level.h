@@ -1,7 +1,26 @@
 // The fixed level: the ship, the station course, two force fields and 23 obstacle containers.
 #pragma once
 
-class Engine;
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
-/// Spawns the level's entities into the engine's scene, drawing from its random generator.
+class Engine;
+class RandomGenerator;
+
+/// What the layout asks for, in order. The game spawns entities into its scene; a container
+/// draws its own spin from the random generator when it is made, between the layout's draws.
+class LevelBuilder {
+public:
+    virtual ~LevelBuilder() = default;
+    virtual void spawnShip() = 0;
+    virtual void spawnStation() = 0;
+    virtual void spawnField(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) = 0;
+    /// The first container loads the model and textures; every later one shares the first's.
+    virtual void spawnContainer(const glm::vec3& position) = 0;
+};
+
+/// Lays out the level through `builder`, drawing the containers' offsets from `random`.
+void layOutLevel(LevelBuilder& builder, RandomGenerator& random);
+
+/// Lays out the level into the engine's scene.
 void layOutLevel(Engine& engine);
