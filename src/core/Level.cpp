@@ -2,6 +2,8 @@
 
 #include "core/Engine.h"
 #include "entities/EEntity.h"
+#include "entities/EPxPlayerPawn.h"
+#include "entities/EStaticField.h"
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -22,15 +24,9 @@ TexturePaths texturesOf(const std::string& folder, const std::string& prefix) {
 const glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
 const glm::vec4 kWarmTint{1.0f, 0.8f, 0.5f, 2.0f};
 
-// Drawn stand-ins at the level's places until the physics entities replace them.
-EEntity* spawnShip(Engine& engine) {
-    EEntity* ship = engine.scene.spawn<EEntity>("assets/models/spaceship.obj", texturesOf("spaceship", "spaceship"),
-                                                EntityTransform::fromLocal({0, 0, 0}, kIdentity, glm::vec3(0.2f)),
-                                                nullptr);
-    ship->entityColor = kWarmTint;
-    return ship;
-}
+void spawnShip(Engine& engine) { engine.scene.spawn<EPxPlayerPawn>(); }
 
+// Drawn stand-ins at the level's places until the physics entities replace them.
 void spawnStation(Engine& engine) {
     EEntity* station = engine.scene.spawn<EEntity>(
         "assets/models/space_station_modules.obj", texturesOf("space_station_modules", "modules"),
@@ -41,9 +37,7 @@ void spawnStation(Engine& engine) {
 }
 
 void spawnField(Engine& engine, const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
-    EEntity* field = engine.scene.spawn<EEntity>("assets/models/field.obj", texturesOf("field", "field"),
-                                                 EntityTransform::fromLocal(position, rotation, scale), nullptr);
-    field->castsShadow = false;
+    engine.scene.spawn<EStaticField>(position, rotation, scale);
 }
 
 EEntity* spawnContainer(Engine& engine, const glm::vec3& position, std::shared_ptr<entitySharedGraphics> shared) {
