@@ -1,5 +1,5 @@
 #version 450
-// One axis of a separable Gaussian blur (sigma = 2 taps, nine taps). The weights are normalised,
+// One axis of a separable Gaussian blur (sigma of 2 taps, nine taps). The weights are normalised,
 // so a flat region keeps its value before the strength factor. Each pair of neighbouring taps on a
 // side is read with one bilinear fetch between their texels, weighted by the pair's sum, which the
 // linear sampler turns back into the two taps: five fetches instead of nine.
