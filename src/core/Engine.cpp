@@ -35,7 +35,10 @@ Engine::Engine()
       gameEvents(this),
       randomGenerator(),
       cubeMaps(&vulkanContext),
-      shadowMapping(&vulkanContext) {}
+      bloom(&vulkanContext),
+      forceField(&vulkanContext),
+      shadowMapping(&vulkanContext),
+      tessellation(&vulkanContext, shadowMapping.lightUniformBuffer.descriptor, shadowMapping.shadowMapDescriptor) {}
 
 void Engine::run() {
     const double start = glfwGetTime();
@@ -61,6 +64,7 @@ void Engine::frame() {
     hud.update();
     scene.updateUniforms(&vulkanContext.entityUniforms);
     cubeMaps.updateSkybox(&vulkanContext.entityUniforms);
+    bloom.uploadBlurUniforms();
     // The shadowed region follows the camera's focus along the course.
     shadowMapping.updateLight(vulkanContext.lightUniforms.lightDirection(),
                               glm::vec3(playerCamera.target().x, 0.0f, 0.0f));
@@ -71,6 +75,7 @@ void Engine::frame() {
     scene.drawWithPipeline(commandBuffer, shadowMapping.shadowPipelineLayout, shadowMapping.shadowPipeline, false,
                            true);
     beginEmissivePass();
+    scene.drawWithPipeline(commandBuffer, bloom.emissionPipelineLayout, bloom.emissionPipeline, true, false);
     blurAndBeginMainPass();
     cubeMaps.drawSkybox(commandBuffer);
     scene.draw(commandBuffer);
@@ -112,9 +117,39 @@ void Engine::beginShadowPass() {
     vkCmdSetDepthBias(commandBuffer, shadowMapping.depthBiasConstant, 0.0f, shadowMapping.depthBiasSlope);
 }
 
-void Engine::beginEmissivePass() { vkCmdEndRenderPass(commandBuffer); }
+void Engine::beginEmissivePass() {
+    vkCmdEndRenderPass(commandBuffer);
+    clearValues[0].color = {{0.0f, 0.0f, 0.0f, 1.0f}};
+    clearValues[1].depthStencil = {1.0f, 0};
+    const VkExtent2D extent{bloom.width, bloom.height};
+    viewport = {0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height), 0.0f, 1.0f};
+    scissor = {{0, 0}, extent};
+    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
+    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+    beginBloomPass(bloom.targets[0]);
+}
+
+void Engine::beginBloomPass(const BloomFramebuffer& target) {
+    VkRenderPassBeginInfo beginInfo{};
+    beginInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
+    beginInfo.renderPass = bloom.renderPass;
+    beginInfo.framebuffer = target.framebuffer;
+    beginInfo.renderArea = {{0, 0}, {bloom.width, bloom.height}};
+    beginInfo.clearValueCount = 2;
+    beginInfo.pClearValues = clearValues;
+    vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
+}
 
 void Engine::blurAndBeginMainPass() {
+    vkCmdEndRenderPass(commandBuffer);
+    // The emission pass bound only pipelines with a dynamic viewport, so its viewport still holds.
+    beginBloomPass(bloom.targets[1]);
+    vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom.blurPipelineLayout, 0, 1,
+                            &bloom.blurSetA, 0, nullptr);
+    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom.offscreenBlurPipeline);
+    vkCmdDraw(commandBuffer, 3, 1, 0, 0);
+    vkCmdEndRenderPass(commandBuffer);
+
     clearValues[0] = vulkanContext.clearColor;
     clearValues[1] = vulkanContext.clearDepth;
     const VkExtent2D extent{static_cast<uint32_t>(vulkanContext.width), static_cast<uint32_t>(vulkanContext.height)};
@@ -134,7 +169,19 @@ void Engine::blurAndBeginMainPass() {
     vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
 }
 
-void Engine::compositeBloom() {}
+void Engine::compositeBloom() {
+    if (!bloom.enabled || controls.switches.wireframe) {
+        return;
+    }
+    vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom.blurPipelineLayout, 0, 1,
+                            &bloom.blurSetB, 0, nullptr);
+    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom.compositeBlurPipeline);
+    // The entity and tessellation pipelines drawn before have a fixed viewport; binding them left
+    // the dynamic viewport and scissor undefined.
+    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
+    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+    vkCmdDraw(commandBuffer, 3, 1, 0, 0);
+}
 
 void Engine::endAndSubmit() {
     vkCmdEndRenderPass(commandBuffer);

@@ -12,8 +12,11 @@
 #include "core/Timer.h"
 #include "vulkan/Vulkan.h"
 #include "core/Window.h"
+#include "passes/Bloom.h"
 #include "passes/CubeMaps.h"
+#include "passes/ForceField.h"
 #include "passes/ShadowMapping.h"
+#include "passes/Tessellation.h"
 
 #include <vulkan/vulkan.h>
 
@@ -34,10 +37,12 @@ public:
     // recorded from scratch every frame and waited for before presentation.
     /// Replaces last frame's command buffer with a fresh, begun one.
     void beginShadowPass();
-    /// Ends the shadow pass.
+    /// Ends the shadow pass and begins the bloom's pass on its emission target.
     void beginEmissivePass();
-    /// Begins the framework's render pass on the acquired swapchain image.
+    /// Ends the emission pass, blurs the emission along x into the second bloom target, then begins
+    /// the framework's render pass on the acquired swapchain image.
     void blurAndBeginMainPass();
+    /// Adds the glow (blurred along y) onto the scene, unless bloom is off or wireframe is on.
     void compositeBloom();
     /// Ends the main pass and the command buffer, submits it and waits until the GPU is done.
     void endAndSubmit();
@@ -55,12 +60,17 @@ public:
     GameEvents gameEvents;
     RandomGenerator randomGenerator;
     CubeMaps cubeMaps;
+    Bloom bloom;
+    ForceField forceField;
     VkCommandBuffer commandBuffer = VK_NULL_HANDLE;
     ShadowMapping shadowMapping;
+    Tessellation tessellation;  ///< after the shadow mapping, whose light buffer and map it binds
     VkClearValue clearValues[2] = {};
     VkViewport viewport = {};
     VkRect2D scissor = {};
 
 private:
     Engine();
+    /// Begins the bloom's render pass on `target` over the bloom extent with `clearValues`.
+    void beginBloomPass(const BloomFramebuffer& target);
 };

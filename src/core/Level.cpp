@@ -5,6 +5,7 @@
 #include "entities/EPxDynamicContainer.h"
 #include "entities/EPxPlayerPawn.h"
 #include "entities/EPxStaticStation.h"
+#include "entities/EStaticField.h"
 #include "entities/EntityAssets.h"
 #include "physics/BulletConversions.h"
 
@@ -23,9 +24,7 @@ public:
     void spawnShip() override { engine.scene.spawn<EPxPlayerPawn>(); }
     void spawnStation() override { engine.scene.spawn<EPxStaticStation>(); }
     void spawnField(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) override {
-        EEntity* field = engine.scene.spawn<EEntity>(modelPathOf("field"), texturePathsOf("field", "field"),
-                                                     EntityTransform::fromLocal(position, rotation, scale), nullptr);
-        field->castsShadow = false;
+        engine.scene.spawn<EStaticField>(position, rotation, scale);
     }
     void spawnContainer(const glm::vec3& position) override {
         const btTransform pose(btQuaternion::getIdentity(), toBullet(position));

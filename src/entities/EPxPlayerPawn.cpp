@@ -70,3 +70,20 @@ void EPxPlayerPawn::onCollision(float force) {
     std::cout << "Player pawn collided with something with force: " << average << std::endl;
     health.damage(average);
 }
+
+void EPxPlayerPawn::updateUniforms(EntityUniforms* uniforms) {
+    EEntity::updateUniforms(uniforms);
+    engine->tessellation.updateUniforms(uniforms, environment.switches->tessellationLevel);
+}
+
+void EPxPlayerPawn::draw(VkCommandBuffer commandBuffer) {
+    const RenderSwitches& switches = *environment.switches;
+    engine->tessellation.recordDraw(graphics->gpuGeometry, gpuResources.mainSet, commandBuffer, switches.passthrough,
+                                    switches.wireframe, 1);
+}
+
+void EPxPlayerPawn::drawIntoFrameworkCommands() {
+    const RenderSwitches& switches = *environment.switches;
+    engine->tessellation.recordDraw(graphics->gpuGeometry, gpuResources.mainSet, VK_NULL_HANDLE,
+                                    switches.passthrough, switches.wireframe, 1);
+}

@@ -1,5 +1,5 @@
 // The player's ship: pushed by the movement keys, turned about its own long axis, braked, worn
-// down by hits on obstacles; the camera follows it.
+// down by hits on obstacles, refined by tessellation in the main pass; the camera follows it.
 #pragma once
 
 #include "entities/EEntity.h"
@@ -16,6 +16,13 @@ public:
     void update(float dt) override;
     /// Logs the average force over the frame and takes it as damage.
     void onCollision(float force) override;
+    /// The entity's uniforms, then the tessellation's from the same record and the chosen level.
+    void updateUniforms(EntityUniforms* uniforms) override;
+    /// Tessellated, with the pipeline chosen by the pass-through and wireframe switches; the
+    /// shadow and emission passes draw the ship plain.
+    void draw(VkCommandBuffer commandBuffer) override;
+    /// The same into the framework's current command buffer.
+    void drawIntoFrameworkCommands() override;
 
     float thrustX = 1000.0f;  ///< force per second of frame time for W and S
     float thrustZ = 1000.0f;  ///< force per second of frame time for A and D

@@ -187,6 +187,8 @@ void VulkanContext::createDevice() {
     enabled.tessellationShader = VK_TRUE;
     enabled.fillModeNonSolid = VK_TRUE;
     enabled.samplerAnisotropy = VK_TRUE;
+    // Lets tests count what the tessellation stages generate; costs nothing unless a query runs.
+    enabled.pipelineStatisticsQuery = available.pipelineStatisticsQuery;
 
     const float priority = 1.0f;
     VkDeviceQueueCreateInfo queueInfo{};

@@ -1,0 +1,21 @@
+#include "entities/EStaticField.h"
+
+#include "core/Engine.h"
+#include "entities/EntityAssets.h"
+#include "vulkan/VORNHelper.h"
+
+EStaticField::EStaticField(Engine* engine, const glm::vec3& position, const glm::quat& rotation,
+                           const glm::vec3& scale)
+    : EEntity(engine, modelPathOf("field"), texturePathsOf("field", "field"), EntityTransform::fromLocal(position, rotation, scale), nullptr) {
+    castsShadow = false;
+}
+
+void EStaticField::draw(VkCommandBuffer commandBuffer) {
+    // The entity pipelines before this one have a fixed viewport; binding them left the dynamic
+    // viewport and scissor undefined, so they are set again for this pipeline.
+    vkCmdSetViewport(commandBuffer, 0, 1, &engine->viewport);
+    vkCmdSetScissor(commandBuffer, 0, 1, &engine->scissor);
+    const ForceField& forceField = engine->forceField;
+    drawGpuGeometry(forceField.pipeline, forceField.pipelineLayout, graphics->gpuGeometry, gpuResources.mainSet, 1,
+                    commandBuffer);
+}

@@ -1,0 +1,329 @@
+#include "passes/Bloom.h"
+
+#include "Utils.h"
+#include "passes/GenerationPlumbing.h"
+#include "passes/MeshVertexInput.h"
+#include "vulkan/ShaderModule.h"
+#include "vulkan/VORNHelper.h"
+#include "vulkan/Vulkan.h"
+#include "vulkan/VulkanFormats.h"
+#include "vulkan/VulkanInitializers.h"
+
+#include <vector>
+
+namespace {
+
+const char* const kUnit = "Bloom";
+constexpr VkFormat kColorFormat = VK_FORMAT_R8G8B8A8_UNORM;
+const char* const kBlurVertexShader = "assets/shader/gaussblur_vert.spv";
+const char* const kBlurFragmentShader = "assets/shader/gaussblur_frag.spv";
+const char* const kEmissionVertexShader = "assets/shader/emit_texture_pass_vert.spv";
+const char* const kEmissionFragmentShader = "assets/shader/emit_texture_pass_frag.spv";
+constexpr int32_t kHorizontal = 0;  // blurDirection of the offscreen blur
+constexpr int32_t kVertical = 1;    // blurDirection of the composite
+
+/// An image of the targets' extent in device-local memory, with a view of `aspect`.
+void createAttachment(VulkanContext* context, uint32_t width, uint32_t height, VkFormat format,
+                      VkImageUsageFlags usage, VkImageAspectFlags aspect, VkImage* image, VkDeviceMemory* memory,
+                      VkImageView* view) {
+    VkImageCreateInfo imageInfo = initializers::imageCreateInfo();
+    imageInfo.imageType = VK_IMAGE_TYPE_2D;
+    imageInfo.format = format;
+    imageInfo.extent = {width, height, 1};
+    imageInfo.mipLevels = 1;
+    imageInfo.arrayLayers = 1;
+    imageInfo.samples = VK_SAMPLE_COUNT_1_BIT;
+    imageInfo.tiling = VK_IMAGE_TILING_OPTIMAL;
+    imageInfo.usage = usage;
+    VORN_CHECK_VK(vkCreateImage(context->device, &imageInfo, nullptr, image), kUnit);
+
+    VkMemoryRequirements requirements;
+    vkGetImageMemoryRequirements(context->device, *image, &requirements);
+    VkMemoryAllocateInfo allocateInfo = initializers::memoryAllocateInfo();
+    allocateInfo.allocationSize = requirements.size;
+    allocateInfo.memoryTypeIndex =
+        context->getMemoryType(requirements.memoryTypeBits, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
+    VORN_CHECK_VK(vkAllocateMemory(context->device, &allocateInfo, nullptr, memory), kUnit);
+    VORN_CHECK_VK(vkBindImageMemory(context->device, *image, *memory, 0), kUnit);
+
+    VkImageViewCreateInfo viewInfo = initializers::imageViewCreateInfo();
+    viewInfo.viewType = VK_IMAGE_VIEW_TYPE_2D;
+    viewInfo.format = format;
+    viewInfo.subresourceRange = {aspect, 0, 1, 0, 1};
+    viewInfo.image = *image;
+    VORN_CHECK_VK(vkCreateImageView(context->device, &viewInfo, nullptr, view), kUnit);
+}
+
+/// What differs between the three pipelines; the rest of their state is shared.
+struct BloomPipelineDescription {
+    const std::vector<VkPipelineShaderStageCreateInfo>* stages = nullptr;
+    bool meshInput = false;  ///< the entity vertex streams, or none (full-screen triangle)
+    VkCullModeFlags cullMode = VK_CULL_MODE_NONE;
+    bool additive = false;
+    VkPipelineLayout layout = VK_NULL_HANDLE;
+    VkRenderPass renderPass = VK_NULL_HANDLE;
+};
+
+VkPipeline createBloomPipeline(VkDevice device, VkPipelineCache cache, const BloomPipelineDescription& description) {
+    using namespace initializers;
+    const std::vector<VkVertexInputBindingDescription> bindings =
+        description.meshInput ? meshVertexBindings() : std::vector<VkVertexInputBindingDescription>{};
+    const std::vector<VkVertexInputAttributeDescription> attributes =
+        description.meshInput ? meshVertexAttributes() : std::vector<VkVertexInputAttributeDescription>{};
+    const VkPipelineVertexInputStateCreateInfo vertexInput = pipelineVertexInputStateCreateInfo(bindings, attributes);
+    const VkPipelineInputAssemblyStateCreateInfo inputAssembly =
+        pipelineInputAssemblyStateCreateInfo(VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST, 0, VK_FALSE);
+    const VkPipelineRasterizationStateCreateInfo rasterization = pipelineRasterizationStateCreateInfo(
+        VK_POLYGON_MODE_FILL, description.cullMode, VK_FRONT_FACE_COUNTER_CLOCKWISE);
+    VkPipelineColorBlendAttachmentState blendAttachment = pipelineColorBlendAttachmentState(
+        VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT | VK_COLOR_COMPONENT_A_BIT,
+        description.additive ? VK_TRUE : VK_FALSE);
+    if (description.additive) {
+        blendAttachment.srcColorBlendFactor = VK_BLEND_FACTOR_ONE;
+        blendAttachment.dstColorBlendFactor = VK_BLEND_FACTOR_ONE;
+        blendAttachment.colorBlendOp = VK_BLEND_OP_ADD;
+        blendAttachment.srcAlphaBlendFactor = VK_BLEND_FACTOR_SRC_ALPHA;
+        blendAttachment.dstAlphaBlendFactor = VK_BLEND_FACTOR_DST_ALPHA;
+        blendAttachment.alphaBlendOp = VK_BLEND_OP_ADD;
+    }
+    const VkPipelineColorBlendStateCreateInfo colorBlend = pipelineColorBlendStateCreateInfo(1, &blendAttachment);
+    const VkPipelineDepthStencilStateCreateInfo depthStencil =
+        pipelineDepthStencilStateCreateInfo(VK_TRUE, VK_TRUE, VK_COMPARE_OP_LESS_OR_EQUAL);
+    const VkPipelineViewportStateCreateInfo viewport = pipelineViewportStateCreateInfo(1, 1);
+    const VkPipelineMultisampleStateCreateInfo multisample = pipelineMultisampleStateCreateInfo(VK_SAMPLE_COUNT_1_BIT);
+    const std::vector<VkDynamicState> dynamicStates = {VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR};
+    const VkPipelineDynamicStateCreateInfo dynamic = pipelineDynamicStateCreateInfo(dynamicStates);
+
+    VkGraphicsPipelineCreateInfo info = graphicsPipelineCreateInfo(description.layout, description.renderPass);
+    info.stageCount = static_cast<uint32_t>(description.stages->size());
+    info.pStages = description.stages->data();
+    info.pVertexInputState = &vertexInput;
+    info.pInputAssemblyState = &inputAssembly;
+    info.pViewportState = &viewport;
+    info.pRasterizationState = &rasterization;
+    info.pMultisampleState = &multisample;
+    info.pDepthStencilState = &depthStencil;
+    info.pColorBlendState = &colorBlend;
+    info.pDynamicState = &dynamic;
+    info.subpass = 0;
+    VkPipeline pipeline = VK_NULL_HANDLE;
+    VORN_CHECK_VK(vkCreateGraphicsPipelines(device, cache, 1, &info, nullptr, &pipeline), kUnit);
+    return pipeline;
+}
+
+VkDescriptorSetLayout createSetLayout(VkDevice device, VkShaderStageFlags uniformStages) {
+    const std::vector<VkDescriptorSetLayoutBinding> bindings = {
+        initializers::descriptorSetLayoutBinding(VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER, uniformStages, 0),
+        initializers::descriptorSetLayoutBinding(VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER,
+                                                 VK_SHADER_STAGE_FRAGMENT_BIT, 1)};
+    const VkDescriptorSetLayoutCreateInfo info = initializers::descriptorSetLayoutCreateInfo(bindings);
+    VkDescriptorSetLayout layout = VK_NULL_HANDLE;
+    VORN_CHECK_VK(vkCreateDescriptorSetLayout(device, &info, nullptr, &layout), kUnit);
+    return layout;
+}
+
+VkPipelineLayout createPipelineLayout(VkDevice device, const VkDescriptorSetLayout& setLayout) {
+    const VkPipelineLayoutCreateInfo info = initializers::pipelineLayoutCreateInfo(&setLayout);
+    VkPipelineLayout layout = VK_NULL_HANDLE;
+    VORN_CHECK_VK(vkCreatePipelineLayout(device, &info, nullptr, &layout), kUnit);
+    return layout;
+}
+
+}  // namespace
+
+Bloom::Bloom(VulkanContext* context) : context(context) {
+    blurUniformBuffer = vornCreateHostCoherentBufferWithBackingMemory(sizeof(BlurUniforms),
+                                                                      VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
+    blurUniformDescriptor = {blurUniformBuffer, 0, sizeof(BlurUniforms)};
+    uploadBlurUniforms();
+
+    width = static_cast<uint32_t>(context->width);
+    height = static_cast<uint32_t>(context->height);
+    VkFormat depthFormat = VK_FORMAT_UNDEFINED;
+    const bool validDepthFormat = getSupportedDepthFormat(context->physicalDevice, &depthFormat);
+    if (!validDepthFormat) {
+        vornReportFatalError("validDepthFormat", kUnit, __LINE__);
+    }
+
+    createRenderPass(depthFormat);
+    createSampler();
+    for (BloomFramebuffer& target : targets) {
+        createTarget(target, depthFormat);
+    }
+    createLayouts();
+    createPipelines();
+    blurSetA = createBlurSet(targets[0]);
+    blurSetB = createBlurSet(targets[1]);
+}
+
+void Bloom::uploadBlurUniforms() {
+    vornCopyDataIntoHostCoherentBuffer(blurUniformBuffer, &blurUniforms, sizeof(blurUniforms));
+}
+
+void Bloom::createRenderPass(VkFormat depthFormat) {
+    VkAttachmentDescription attachments[2]{};
+    attachments[0].format = kColorFormat;
+    attachments[0].samples = VK_SAMPLE_COUNT_1_BIT;
+    attachments[0].loadOp = VK_ATTACHMENT_LOAD_OP_CLEAR;
+    attachments[0].storeOp = VK_ATTACHMENT_STORE_OP_STORE;
+    attachments[0].stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE;
+    attachments[0].stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE;
+    attachments[0].initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
+    attachments[0].finalLayout = VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL;
+    attachments[1] = attachments[0];
+    attachments[1].format = depthFormat;
+    attachments[1].storeOp = VK_ATTACHMENT_STORE_OP_DONT_CARE;
+    attachments[1].finalLayout = VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL;
+
+    const VkAttachmentReference colorReference{0, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL};
+    const VkAttachmentReference depthReference{1, VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL};
+    VkSubpassDescription subpass{};
+    subpass.pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS;
+    subpass.colorAttachmentCount = 1;
+    subpass.pColorAttachments = &colorReference;
+    subpass.pDepthStencilAttachment = &depthReference;
+
+    // In: earlier reads of the colour finish before it is overwritten, and earlier depth tests
+    // before the depth clear. Out: the next pass samples the colour only once it is written.
+    const VkPipelineStageFlags fragmentTests =
+        VK_PIPELINE_STAGE_EARLY_FRAGMENT_TESTS_BIT | VK_PIPELINE_STAGE_LATE_FRAGMENT_TESTS_BIT;
+    VkSubpassDependency dependencies[2]{};
+    dependencies[0].srcSubpass = VK_SUBPASS_EXTERNAL;
+    dependencies[0].dstSubpass = 0;
+    dependencies[0].srcStageMask = VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT | fragmentTests;
+    dependencies[0].dstStageMask = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT | fragmentTests;
+    dependencies[0].srcAccessMask = VK_ACCESS_SHADER_READ_BIT | VK_ACCESS_DEPTH_STENCIL_ATTACHMENT_WRITE_BIT;
+    dependencies[0].dstAccessMask = VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT | VK_ACCESS_DEPTH_STENCIL_ATTACHMENT_WRITE_BIT;
+    dependencies[0].dependencyFlags = VK_DEPENDENCY_BY_REGION_BIT;
+    dependencies[1].srcSubpass = 0;
+    dependencies[1].dstSubpass = VK_SUBPASS_EXTERNAL;
+    dependencies[1].srcStageMask = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT;
+    dependencies[1].dstStageMask = VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT;
+    dependencies[1].srcAccessMask = VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT;
+    dependencies[1].dstAccessMask = VK_ACCESS_SHADER_READ_BIT;
+    dependencies[1].dependencyFlags = VK_DEPENDENCY_BY_REGION_BIT;
+
+    VkRenderPassCreateInfo info = initializers::renderPassCreateInfo();
+    info.attachmentCount = 2;
+    info.pAttachments = attachments;
+    info.subpassCount = 1;
+    info.pSubpasses = &subpass;
+    info.dependencyCount = 2;
+    info.pDependencies = dependencies;
+    VORN_CHECK_VK(vkCreateRenderPass(context->device, &info, nullptr, &renderPass), kUnit);
+}
+
+void Bloom::createSampler() {
+    VkSamplerCreateInfo info = initializers::samplerCreateInfo();
+    info.magFilter = VK_FILTER_LINEAR;
+    info.minFilter = VK_FILTER_LINEAR;
+    info.mipmapMode = VK_SAMPLER_MIPMAP_MODE_LINEAR;
+    info.addressModeU = VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE;
+    info.addressModeV = VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE;
+    info.addressModeW = VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE;
+    info.mipLodBias = 0.0f;
+    info.minLod = 0.0f;
+    info.maxLod = 1.0f;
+    info.borderColor = VK_BORDER_COLOR_FLOAT_OPAQUE_WHITE;
+    VORN_CHECK_VK(vkCreateSampler(context->device, &info, nullptr, &sampler), kUnit);
+}
+
+void Bloom::createTarget(BloomFramebuffer& target, VkFormat depthFormat) {
+    createAttachment(context, width, height, kColorFormat,
+                     VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_SAMPLED_BIT, VK_IMAGE_ASPECT_COLOR_BIT,
+                     &target.colorImage, &target.colorMemory, &target.colorView);
+    VkImageAspectFlags depthAspect = VK_IMAGE_ASPECT_DEPTH_BIT;
+    if (formatHasStencil(depthFormat)) {
+        depthAspect |= VK_IMAGE_ASPECT_STENCIL_BIT;
+    }
+    createAttachment(context, width, height, depthFormat, VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT, depthAspect,
+                     &target.depthImage, &target.depthMemory, &target.depthView);
+
+    const VkImageView views[] = {target.colorView, target.depthView};
+    VkFramebufferCreateInfo info = initializers::framebufferCreateInfo();
+    info.renderPass = renderPass;
+    info.attachmentCount = 2;
+    info.pAttachments = views;
+    info.width = width;
+    info.height = height;
+    info.layers = 1;
+    VORN_CHECK_VK(vkCreateFramebuffer(context->device, &info, nullptr, &target.framebuffer), kUnit);
+    target.descriptor = {sampler, target.colorView, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
+}
+
+void Bloom::createLayouts() {
+    blurSetLayout = createSetLayout(context->device, VK_SHADER_STAGE_FRAGMENT_BIT);
+    blurPipelineLayout = createPipelineLayout(context->device, blurSetLayout);
+    emissionSetLayout = createSetLayout(context->device, VK_SHADER_STAGE_VERTEX_BIT | VK_SHADER_STAGE_FRAGMENT_BIT);
+    emissionPipelineLayout = createPipelineLayout(context->device, emissionSetLayout);
+}
+
+void Bloom::createPipelines() {
+    pipelineCache = createPipelineCache(context->device);
+
+    ShaderStages blur(context);
+    blur.add(kBlurVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
+    blur.add(kBlurFragmentShader, VK_SHADER_STAGE_FRAGMENT_BIT);
+    int32_t blurDirection = kHorizontal;
+    const std::vector<VkSpecializationMapEntry> entries = {
+        initializers::specializationMapEntry(0, 0, sizeof(blurDirection))};
+    const VkSpecializationInfo specialization =
+        initializers::specializationInfo(entries, sizeof(blurDirection), &blurDirection);
+    blur.stages[1].pSpecializationInfo = &specialization;
+
+    BloomPipelineDescription description;
+    description.stages = &blur.stages;
+    description.additive = true;
+    description.layout = blurPipelineLayout;
+    description.renderPass = renderPass;
+    offscreenBlurPipeline = createBloomPipeline(context->device, pipelineCache, description);
+
+    blurDirection = kVertical;
+    description.renderPass = vornGetRenderPass();
+    compositeBlurPipeline = createBloomPipeline(context->device, pipelineCache, description);
+
+    ShaderStages emission(context);
+    emission.add(kEmissionVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
+    emission.add(kEmissionFragmentShader, VK_SHADER_STAGE_FRAGMENT_BIT);
+    description.stages = &emission.stages;
+    description.meshInput = true;
+    description.cullMode = VK_CULL_MODE_BACK_BIT;
+    description.additive = false;
+    description.layout = emissionPipelineLayout;
+    description.renderPass = renderPass;
+    emissionPipeline = createBloomPipeline(context->device, pipelineCache, description);
+}
+
+VkDescriptorSet Bloom::createBlurSet(const BloomFramebuffer& source) {
+    const VkDescriptorSet set = allocateDescriptorSet(context->device, context->descriptorPool, blurSetLayout);
+    const VkWriteDescriptorSet writes[] = {
+        initializers::writeDescriptorSet(set, VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER, 0, &blurUniformDescriptor),
+        initializers::writeDescriptorSet(set, VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 1, &source.descriptor)};
+    vkUpdateDescriptorSets(context->device, 2, writes, 0, nullptr);
+    return set;
+}
+
+Bloom::~Bloom() {
+    const VkDevice device = context->device;
+    vkDeviceWaitIdle(device);
+    vkDestroySampler(device, sampler, nullptr);
+    for (BloomFramebuffer& target : targets) {
+        vkDestroyImageView(device, target.colorView, nullptr);
+        vkDestroyImage(device, target.colorImage, nullptr);
+        vkFreeMemory(device, target.colorMemory, nullptr);
+        vkDestroyImageView(device, target.depthView, nullptr);
+        vkDestroyImage(device, target.depthImage, nullptr);
+        vkFreeMemory(device, target.depthMemory, nullptr);
+        vkDestroyFramebuffer(device, target.framebuffer, nullptr);
+    }
+    vkDestroyRenderPass(device, renderPass, nullptr);
+    vkDestroyPipeline(device, compositeBlurPipeline, nullptr);
+    vkDestroyPipeline(device, offscreenBlurPipeline, nullptr);
+    vkDestroyPipeline(device, emissionPipeline, nullptr);
+    vkDestroyPipelineLayout(device, blurPipelineLayout, nullptr);
+    vkDestroyPipelineLayout(device, emissionPipelineLayout, nullptr);
+    vkDestroyPipelineCache(device, pipelineCache, nullptr);
+    vkDestroyDescriptorSetLayout(device, blurSetLayout, nullptr);
+    vkDestroyDescriptorSetLayout(device, emissionSetLayout, nullptr);
+    vornDestroyHostCoherentBufferAndItsBackingMemory(blurUniformBuffer);
+}

@@ -1,0 +1,83 @@
+// Glow around emissive surfaces: every entity's emission is drawn into an offscreen target, blurred
+// along x into a second target, and the composite blurs that along y while adding it onto the
+// finished scene in the main render pass.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include <vulkan/vulkan.h>
+
+class VulkanContext;
+
+/// The blur shaders' uniform block (std140).
+struct BlurUniforms {
+    float blurScale = 1.0f;     ///< tap spacing in texels
+    float blurStrength = 2.0f;  ///< factor on the blurred colour, in each of the two passes
+};
+static_assert(sizeof(BlurUniforms) == 8, "BlurUniforms must match the blur shaders' uniform block");
+static_assert(offsetof(BlurUniforms, blurStrength) == 4, "std140 offset");
+
+/// One offscreen target: colour to sample later, and a depth buffer of its own.
+struct BloomFramebuffer {
+    VkFramebuffer framebuffer = VK_NULL_HANDLE;
+    VkImage colorImage = VK_NULL_HANDLE;
+    VkDeviceMemory colorMemory = VK_NULL_HANDLE;
+    VkImageView colorView = VK_NULL_HANDLE;
+    VkImage depthImage = VK_NULL_HANDLE;
+    VkDeviceMemory depthMemory = VK_NULL_HANDLE;
+    VkImageView depthView = VK_NULL_HANDLE;
+    VkDescriptorImageInfo descriptor{};  ///< the bloom sampler, the colour view, shader-read-only layout
+};
+
+class Bloom {
+public:
+    /// Builds both targets at the swapchain extent, the render pass, the sampler, the layouts, the
+    /// three pipelines and the two blur sets, and uploads the blur uniforms.
+    explicit Bloom(VulkanContext* context);
+    /// Waits for the device and releases everything it built; the blur sets go with the pool.
+    ~Bloom();
+    Bloom(const Bloom&) = delete;
+    Bloom& operator=(const Bloom&) = delete;
+
+    /// Writes `blurUniforms` into the blur uniform buffer.
+    void uploadBlurUniforms();
+
+    VulkanContext* context;  ///< not owned
+    bool enabled = true;     ///< the composite is drawn while this is set
+
+    VkBuffer blurUniformBuffer = VK_NULL_HANDLE;  ///< made by the framework
+    VkDescriptorBufferInfo blurUniformDescriptor{};
+
+    VkPipelineCache pipelineCache = VK_NULL_HANDLE;
+    BlurUniforms blurUniforms;
+
+    VkPipeline offscreenBlurPipeline = VK_NULL_HANDLE;  ///< along x, into target 1
+    VkPipeline compositeBlurPipeline = VK_NULL_HANDLE;  ///< along y, added onto the main pass
+    VkPipeline emissionPipeline = VK_NULL_HANDLE;       ///< entities' emission into target 0
+
+    VkPipelineLayout blurPipelineLayout = VK_NULL_HANDLE;
+    VkPipelineLayout emissionPipelineLayout = VK_NULL_HANDLE;  ///< matches the entities' emissive sets
+
+    VkDescriptorSet blurSetA = VK_NULL_HANDLE;  ///< reads target 0
+    VkDescriptorSet blurSetB = VK_NULL_HANDLE;  ///< reads target 1
+
+    VkDescriptorSetLayout blurSetLayout = VK_NULL_HANDLE;
+    VkDescriptorSetLayout emissionSetLayout = VK_NULL_HANDLE;
+
+    uint32_t width = 0;  ///< the swapchain extent at construction
+    uint32_t height = 0;
+
+    VkRenderPass renderPass = VK_NULL_HANDLE;
+    VkSampler sampler = VK_NULL_HANDLE;
+
+    BloomFramebuffer targets[2];  ///< 0: emission, 1: horizontally blurred
+
+private:
+    void createRenderPass(VkFormat depthFormat);
+    void createSampler();
+    void createTarget(BloomFramebuffer& target, VkFormat depthFormat);
+    void createLayouts();
+    void createPipelines();
+    VkDescriptorSet createBlurSet(const BloomFramebuffer& source);
+};

@@ -1,0 +1,183 @@
+#include "passes/Tessellation.h"
+
+#include "Utils.h"
+#include "assets/VulkanGeometry.h"
+#include "passes/GenerationPlumbing.h"
+#include "passes/MeshVertexInput.h"
+#include "vulkan/EntityUniforms.h"
+#include "vulkan/ShaderModule.h"
+#include "vulkan/VORNHelper.h"
+#include "vulkan/Vulkan.h"
+#include "vulkan/VulkanInitializers.h"
+
+#include <cstring>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+const char* const kUnit = "Tessellation";
+const char* const kVertexShader = "assets/shader/base_for_tessellation_vert.spv";
+const char* const kFragmentShader = "assets/shader/texture_frag.spv";
+const char* const kPnControlShader = "assets/shader/pn_triangles_tesc.spv";
+const char* const kPnEvaluationShader = "assets/shader/pn_triangles_tese.spv";
+const char* const kPassthroughControlShader = "assets/shader/passthrough_tesc.spv";
+const char* const kPassthroughEvaluationShader = "assets/shader/passthrough_tese.spv";
+
+VkDescriptorSetLayout createSetLayout(VkDevice device, const std::vector<VkDescriptorSetLayoutBinding>& bindings) {
+    const VkDescriptorSetLayoutCreateInfo info = initializers::descriptorSetLayoutCreateInfo(bindings);
+    VkDescriptorSetLayout layout = VK_NULL_HANDLE;
+    VORN_CHECK_VK(vkCreateDescriptorSetLayout(device, &info, nullptr, &layout), kUnit);
+    return layout;
+}
+
+void createMappedUniformBuffer(VulkanContext* context, DeviceBuffer* buffer, VkDeviceSize size) {
+    VORN_CHECK_VK(context->createBuffer(VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT,
+                                        VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT,
+                                        buffer, size),
+                  kUnit);
+    VORN_CHECK_VK(buffer->map(size, 0), kUnit);
+}
+
+}  // namespace
+
+Tessellation::Tessellation(VulkanContext* context, const VkDescriptorBufferInfo& lightBuffer,
+                           const VkDescriptorImageInfo& shadowMap)
+    : context(context) {
+    std::cout << "ENGINE: Creating Tessellation pipeline objects" << std::endl;
+    createMappedUniformBuffer(context, &tessEvalBuffer, kTessEvalUniformsSize);
+    createMappedUniformBuffer(context, &tessControlBuffer, sizeof(TessControlUniforms));
+
+    createSetLayouts();
+    shadowSet = allocateDescriptorSet(context->device, context->descriptorPool, shadowSetLayout);
+    const VkWriteDescriptorSet shadowWrites[] = {
+        initializers::writeDescriptorSet(shadowSet, VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER, 0, &lightBuffer),
+        initializers::writeDescriptorSet(shadowSet, VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 1, &shadowMap)};
+    vkUpdateDescriptorSets(context->device, 2, shadowWrites, 0, nullptr);
+
+    const VkDescriptorSetLayout setLayouts[] = {context->entitySetLayout, uniformsSetLayout, shadowSetLayout};
+    const VkPipelineLayoutCreateInfo layoutInfo = initializers::pipelineLayoutCreateInfo(setLayouts, 3);
+    VORN_CHECK_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &pipelineLayout), kUnit);
+
+    pipelineCache = createPipelineCache(context->device);
+    createPipelines();
+
+    uniformsSet = allocateDescriptorSet(context->device, context->descriptorPool, uniformsSetLayout);
+    const VkWriteDescriptorSet uniformWrites[] = {
+        initializers::writeDescriptorSet(uniformsSet, VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER, 0,
+                                         &tessControlBuffer.descriptor),
+        initializers::writeDescriptorSet(uniformsSet, VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER, 1, &tessEvalBuffer.descriptor)};
+    vkUpdateDescriptorSets(context->device, 2, uniformWrites, 0, nullptr);
+}
+
+void Tessellation::createSetLayouts() {
+    using initializers::descriptorSetLayoutBinding;
+    uniformsSetLayout = createSetLayout(
+        context->device,
+        {descriptorSetLayoutBinding(VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER, VK_SHADER_STAGE_TESSELLATION_CONTROL_BIT, 0),
+         descriptorSetLayoutBinding(VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER, VK_SHADER_STAGE_TESSELLATION_EVALUATION_BIT, 1)});
+    shadowSetLayout = createSetLayout(
+        context->device,
+        {descriptorSetLayoutBinding(VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER,
+                                    VK_SHADER_STAGE_TESSELLATION_EVALUATION_BIT | VK_SHADER_STAGE_FRAGMENT_BIT, 0),
+         descriptorSetLayoutBinding(VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, VK_SHADER_STAGE_FRAGMENT_BIT, 1)});
+}
+
+void Tessellation::createPipelines() {
+    using namespace initializers;
+    const std::vector<VkVertexInputBindingDescription> bindings = meshVertexBindings();
+    const std::vector<VkVertexInputAttributeDescription> attributes = meshVertexAttributes();
+    const VkPipelineVertexInputStateCreateInfo vertexInput = pipelineVertexInputStateCreateInfo(bindings, attributes);
+    const VkPipelineInputAssemblyStateCreateInfo inputAssembly =
+        pipelineInputAssemblyStateCreateInfo(VK_PRIMITIVE_TOPOLOGY_PATCH_LIST, 0, VK_FALSE);
+    VkPipelineTessellationStateCreateInfo tessellation{};
+    tessellation.sType = VK_STRUCTURE_TYPE_PIPELINE_TESSELLATION_STATE_CREATE_INFO;
+    tessellation.patchControlPoints = 3;
+    // Fixed at the swapchain extent: these pipelines have no dynamic state.
+    const VkPipelineViewportStateCreateInfo viewport = vornGetDefaultViewportState();
+    VkPipelineRasterizationStateCreateInfo rasterization =
+        pipelineRasterizationStateCreateInfo(VK_POLYGON_MODE_FILL, VK_CULL_MODE_BACK_BIT, VK_FRONT_FACE_COUNTER_CLOCKWISE);
+    const VkPipelineMultisampleStateCreateInfo multisample = pipelineMultisampleStateCreateInfo(VK_SAMPLE_COUNT_1_BIT);
+    const VkPipelineDepthStencilStateCreateInfo depthStencil =
+        pipelineDepthStencilStateCreateInfo(VK_TRUE, VK_TRUE, VK_COMPARE_OP_LESS_OR_EQUAL);
+    const VkPipelineColorBlendAttachmentState blendAttachment = pipelineColorBlendAttachmentState(
+        VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT | VK_COLOR_COMPONENT_A_BIT,
+        VK_FALSE);
+    const VkPipelineColorBlendStateCreateInfo colorBlend = pipelineColorBlendStateCreateInfo(1, &blendAttachment);
+
+    VkGraphicsPipelineCreateInfo info = graphicsPipelineCreateInfo(pipelineLayout, vornGetRenderPass());
+    info.pVertexInputState = &vertexInput;
+    info.pInputAssemblyState = &inputAssembly;
+    info.pTessellationState = &tessellation;
+    info.pViewportState = &viewport;
+    info.pRasterizationState = &rasterization;
+    info.pMultisampleState = &multisample;
+    info.pDepthStencilState = &depthStencil;
+    info.pColorBlendState = &colorBlend;
+    info.subpass = 0;
+
+    const auto create = [&](const ShaderStages& stages, VkPolygonMode polygonMode, VkPipeline* pipeline) {
+        rasterization.polygonMode = polygonMode;
+        info.stageCount = static_cast<uint32_t>(stages.stages.size());
+        info.pStages = stages.stages.data();
+        VORN_CHECK_VK(vkCreateGraphicsPipelines(context->device, pipelineCache, 1, &info, nullptr, pipeline), kUnit);
+    };
+
+    // The modules go with the two stage lists, once all four pipelines exist.
+    ShaderStages pnTriangles(context);
+    pnTriangles.add(kVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
+    pnTriangles.add(kFragmentShader, VK_SHADER_STAGE_FRAGMENT_BIT);
+    pnTriangles.add(kPnControlShader, VK_SHADER_STAGE_TESSELLATION_CONTROL_BIT);
+    pnTriangles.add(kPnEvaluationShader, VK_SHADER_STAGE_TESSELLATION_EVALUATION_BIT);
+    create(pnTriangles, VK_POLYGON_MODE_FILL, &pnTrianglesPipeline);
+    create(pnTriangles, VK_POLYGON_MODE_LINE, &pnTrianglesWireframePipeline);
+
+    ShaderStages passthrough(context);
+    passthrough.add(kVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
+    passthrough.add(kFragmentShader, VK_SHADER_STAGE_FRAGMENT_BIT);
+    passthrough.add(kPassthroughControlShader, VK_SHADER_STAGE_TESSELLATION_CONTROL_BIT);
+    passthrough.add(kPassthroughEvaluationShader, VK_SHADER_STAGE_TESSELLATION_EVALUATION_BIT);
+    create(passthrough, VK_POLYGON_MODE_FILL, &passthroughPipeline);
+    create(passthrough, VK_POLYGON_MODE_LINE, &passthroughWireframePipeline);
+}
+
+void Tessellation::updateUniforms(EntityUniforms* record, uint8_t level) {
+    tessControlUniforms.tessLevel = static_cast<float>(level);
+    tessEvalUniforms.viewProjection = record->viewProjection;
+    tessEvalUniforms.model = record->model;
+    tessEvalUniforms.normalMatrix = record->normalMatrix;
+    // Coherent memory: the copies reach the GPU without a flush.
+    std::memcpy(tessEvalBuffer.mapped, &tessEvalUniforms, kTessEvalUniformsSize);
+    std::memcpy(tessControlBuffer.mapped, &tessControlUniforms, sizeof(TessControlUniforms));
+}
+
+VkPipeline Tessellation::selectPipeline(bool passthrough, bool wireframe) const {
+    if (passthrough) {
+        return wireframe ? passthroughWireframePipeline : passthroughPipeline;
+    }
+    return wireframe ? pnTrianglesWireframePipeline : pnTrianglesPipeline;
+}
+
+void Tessellation::recordDraw(const GpuGeometry& geometry, VkDescriptorSet entitySet, VkCommandBuffer commandBuffer,
+                              bool passthrough, bool wireframe, uint32_t instanceCount) {
+    drawGpuGeometry(selectPipeline(passthrough, wireframe), geometry, {entitySet, uniformsSet, shadowSet},
+                    pipelineLayout, commandBuffer, instanceCount);
+}
+
+Tessellation::~Tessellation() {
+    std::cout << "ENGINE: Destroying Tessellation pipeline objects" << std::endl;
+    const VkDevice device = context->device;
+    vkDeviceWaitIdle(device);
+    vkDestroyPipeline(device, pnTrianglesPipeline, nullptr);
+    vkDestroyPipeline(device, pnTrianglesWireframePipeline, nullptr);
+    vkDestroyPipeline(device, passthroughPipeline, nullptr);
+    vkDestroyPipeline(device, passthroughWireframePipeline, nullptr);
+    vkDestroyPipelineCache(device, pipelineCache, nullptr);
+    vkDestroyPipelineLayout(device, pipelineLayout, nullptr);
+    vkDestroyDescriptorSetLayout(device, uniformsSetLayout, nullptr);
+    vkDestroyDescriptorSetLayout(device, shadowSetLayout, nullptr);
+    tessControlBuffer.unmap();
+    tessControlBuffer.destroy();
+    tessEvalBuffer.unmap();
+    tessEvalBuffer.destroy();
+}

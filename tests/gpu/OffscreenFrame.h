@@ -1,0 +1,43 @@
+// A colour and depth target whose render pass is compatible with the framework's main pass (same
+// formats, same subpass, same dependencies), so pipelines made for the main pass draw into it and
+// the result can be copied back; the swapchain images cannot be.
+#pragma once
+
+#include "EntityTestScene.h"
+#include "vulkan/DeviceBuffer.h"
+
+#include <cstdint>
+#include <vector>
+
+#include <vulkan/vulkan.h>
+
+class VulkanContext;
+
+namespace vorn::test {
+
+class OffscreenFrame {
+public:
+    OffscreenFrame(VulkanContext& context, uint32_t width, uint32_t height);
+    ~OffscreenFrame();
+    OffscreenFrame(const OffscreenFrame&) = delete;
+    OffscreenFrame& operator=(const OffscreenFrame&) = delete;
+
+    /// Begins the pass, clearing the colour to opaque black and the depth to `depthClear`.
+    void begin(VkCommandBuffer commandBuffer, float depthClear = 1.0f);
+    /// Ends the pass and copies the colour image into the readback buffer.
+    void endAndCopy(VkCommandBuffer commandBuffer);
+    /// The copied pixels, 4 bytes each, row by row from the top.
+    std::vector<uint8_t> pixels();
+
+    VulkanContext& context;
+    uint32_t width;
+    uint32_t height;
+    VkFormat colorFormat = VK_FORMAT_UNDEFINED;  ///< the swapchain's
+    GpuImage color;
+    GpuImage depth;
+    VkRenderPass renderPass = VK_NULL_HANDLE;
+    VkFramebuffer framebuffer = VK_NULL_HANDLE;
+    DeviceBuffer readback;
+};
+
+}  // namespace vorn::test
