@@ -6,7 +6,7 @@
 #   effect once it is off;
 # - bloom: just outside the engine nozzles the filled scene carries the nozzles' blue glow, fading
 #   outwards; in wireframe (no composite) the same pixels show the plain background;
-# - force fields: the field's glowing lattice covers its side of the view, the station behind it
+# - force fields: the field's glowing lattice covers its side of the view, the starry sky behind it
 #   shows through its cells, and it stays filled in wireframe.
 # Every comparison between two shots is measured against the noise between two shots taken
 # without any input (the obstacle containers keep moving).
@@ -15,7 +15,7 @@ source "$(dirname "$0")/lib.sh"
 SIZE=800
 SHIP_BOX=200x200+300+300  # the camera's target, the ship, sits at the centre of the view
 FIELD_BOX=200x200+20+60   # inside the field on the upper left
-FLOOR_BOX=200x200+560+560 # the station floor on the lower right, no field in front
+FLOOR_BOX=200x200+500+400 # the station floor on the right, no field (nor HUD) in front
 
 # changed_pixels <png> <png> [box]: pixels whose colour differs by more than 4 %.
 changed_pixels() {
@@ -161,17 +161,17 @@ glow=$(nozzle_glow "$E2E_WORK/fill.png" "$E2E_WORK/wire_pn3.png")
 echo "$glow" | sed 's/^/nozzle glow: /'
 [ "$(grep -c '^pass$' <<< "$glow")" -ge 2 ] || fail "no glow around the engine nozzles"
 
-# Force field: its lattice, and the station's warm windows seen through it.
+# Force field: its lattice, and the stars behind it seen through its cells.
 lattice="b > 0.5 && b > r + 0.25 && g > 0.3"
-warm="r > 0.45 && r > b + 0.12"
+star="r > 0.45 && g > 0.45 && b > 0.45 && b < r + 0.2"
 field_lattice=$(count_pixels "$E2E_WORK/fill.png" "$FIELD_BOX" "$lattice")
 floor_lattice=$(count_pixels "$E2E_WORK/fill.png" "$FLOOR_BOX" "$lattice")
-field_warm=$(count_pixels "$E2E_WORK/fill.png" "$FIELD_BOX" "$warm")
+field_stars=$(count_pixels "$E2E_WORK/fill.png" "$FIELD_BOX" "$star")
 wire_lattice=$(count_pixels "$E2E_WORK/wire_pn3.png" "$FIELD_BOX" "$lattice")
-echo "field: lattice $field_lattice (floor $floor_lattice, wireframe $wire_lattice), warm through it $field_warm"
+echo "field: lattice $field_lattice (floor $floor_lattice, wireframe $wire_lattice), stars through it $field_stars"
 [ "$field_lattice" -gt 4000 ] || fail "the force field's lattice is missing ($field_lattice pixels)"
 [ "$floor_lattice" -lt 200 ] || fail "lattice colours where no field is ($floor_lattice pixels)"
-[ "$field_warm" -gt 1000 ] || fail "the station does not show through the force field ($field_warm pixels)"
+[ "$field_stars" -gt 100 ] || fail "the sky does not show through the force field ($field_stars star pixels)"
 [ "$wire_lattice" -gt 2000 ] || fail "the force field is not filled in wireframe ($wire_lattice pixels)"
 
 e2e_keys Escape
