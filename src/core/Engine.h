@@ -3,6 +3,7 @@
 
 #include "camera/Camera.h"
 #include "core/Controls.h"
+#include "core/FrameProfiler.h"
 #include "core/GameEvents.h"
 #include "hud/Hud.h"
 #include "physics/PhysicsWorld.h"
@@ -68,6 +69,7 @@ public:
     VkClearValue clearValues[2] = {};
     VkViewport viewport = {};
     VkRect2D scissor = {};
+    FrameProfiler profiler;  ///< CPU phases and GPU passes of every frame, for F7 and the report
 
 private:
     Engine();

@@ -26,6 +26,7 @@ Settings::Settings(const std::string& path) {
     aspect = static_cast<float>(width) / static_cast<float>(height);
     refresh_rate = static_cast<int32_t>(reader.GetInteger("window", "refresh_rate", refresh_rate));
     present_mode_immediate = reader.GetBoolean("window", "present_mode_immediate", present_mode_immediate);
+    report_timings = reader.GetBoolean("performance", "report_timings", report_timings);
 
     // The frame loop waits 1/refresh_rate seconds per frame; zero or less would wait forever.
     if (refresh_rate <= 0) {

@@ -19,4 +19,6 @@ struct Settings {
     float aspect = 1.0f;  ///< width / height; not settable in the file
     int32_t refresh_rate = 60;  ///< frame-rate cap; always positive after construction
     bool present_mode_immediate = false;
+    /// Section "performance": speed against quality. Every default is the full-quality value.
+    bool report_timings = false;  ///< print the run's frame rate and pass timings at exit
 };

@@ -22,4 +22,5 @@ public:
 
     bool destroyed = false;   ///< the scene removes the entity at its next update walk
     bool castsShadow = true;  ///< drawn into the shadow map
+    bool blended = false;     ///< alpha-blended: drawn in the main pass after every opaque entity
 };

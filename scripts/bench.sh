@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The game's benchmark: runs the built game at 800 x 800 with the frame cap far out of reach and the
+# immediate present mode, waits for its first frame, flies a fixed key script down the corridor for
+# a fixed time, quits with Escape and prints one table: start-up time (process start to the first
+# presented frame), frames per second (mean and 1 % low), the GPU milliseconds of every pass, the
+# CPU milliseconds of every phase of the frame, and the peak resident memory. The game measures
+# and prints the figures itself at exit ([performance] report_timings). Builds nothing.
+#
+#   scripts/bench.sh [build folder (default: build)] [seconds of flight (default: 20)]
+#
+# VORN_BENCH_SETTINGS may hold more settings lines (for example a [performance] section) that are
+# appended to the benchmark's settings file, to compare settings. Uses $DISPLAY when it is set,
+# else starts a virtual display of its own. The load average is printed with the figures: other
+# work on the machine slows the game down.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$repo/build}" && pwd)
+seconds=${2:-20}
+game=$build/VORN_VK_Solution
+[ -x "$game" ] || { echo "bench: no game at $game; build it first" >&2; exit 1; }
+
+if [ -z "${DISPLAY:-}" ]; then
+    source "$repo/scripts/xvfb.sh"
+    vorn_start_xvfb
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vorn-bench.XXXXXX")
+pid=""
+cleanup() {
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    rm -rf "$work"
+    [ -z "${VORN_XVFB_PID:-}" ] || kill "$VORN_XVFB_PID" 2>/dev/null || true
+}
+trap cleanup EXIT
+mkdir -p "$work/assets"
+for entry in "$build/assets"/*; do
+    [ "$(basename "$entry")" = settings.ini ] || ln -s "$entry" "$work/assets/"
+done
+cat > "$work/assets/settings.ini" <<SETTINGS
+[window]
+width = 800
+height = 800
+refresh_rate = 10000
+present_mode_immediate = true
+${VORN_BENCH_SETTINGS:-}
+[performance]
+report_timings = true
+SETTINGS
+
+load_before=$(cut -d' ' -f1 /proc/loadavg)
+(cd "$work" && exec "$game") > "$work/stdout.log" 2> "$work/stderr.log" &
+pid=$!
+deadline=$((SECONDS + 120))
+until grep -q '^ENGINE: first frame presented after ' "$work/stdout.log"; do
+    kill -0 "$pid" 2>/dev/null || { cat "$work/stdout.log" "$work/stderr.log"; echo "bench: the game ended early" >&2; exit 1; }
+    [ $SECONDS -lt $deadline ] || { echo "bench: no first frame within 120 s" >&2; exit 1; }
+    sleep 0.1
+done
+window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
+[ -n "$window" ] || { echo "bench: no window" >&2; exit 1; }
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+
+# hold <key> <seconds>, or coast <seconds>: the flight, repeated until the time is up. Forward
+# thrust down the course with short sideways pushes and brakes between the containers.
+hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
+coast() { sleep "$1"; }
+flight_end=$((SECONDS + seconds))
+while [ $SECONDS -lt $flight_end ]; do
+    hold w 1.5; coast 0.5; hold d 0.4; hold w 1.0; hold a 0.8; coast 0.5; hold space 0.6; hold d 0.4
+done
+
+load_after=$(cut -d' ' -f1 /proc/loadavg)
+xdotool key Escape
+wait "$pid" || { echo "bench: the game exited with status $?" >&2; exit 1; }
+pid=""
+
+value() { sed -n "s/^TIMINGS: $1 //p" "$work/stdout.log" | head -n 1; }
+[ -n "$(value frames)" ] || { echo "bench: the game printed no timings" >&2; exit 1; }
+if grep -q "immediate present mode" "$work/stdout.log"; then
+    echo "bench: the surface has no immediate present mode; measured with FIFO"
+fi
+row() { printf '| %-34s | %12s |\n' "$1" "$2"; }
+row "figure" "value"
+echo "|------------------------------------|--------------|"
+row "load average before / after" "$load_before / $load_after"
+row "start-up to first frame (s)" "$(value startup_seconds)"
+row "frames measured" "$(value frames)"
+row "frames per second, mean" "$(value fps_mean)"
+row "frames per second, 1 % low" "$(value fps_1pct_low)"
+if [ "$(value timestamp_valid_bits)" = 0 ]; then
+    row "GPU passes" "no timestamps"
+else
+    for pass in shadow emission blur main main.sky main.entities main.fields main.composite main.hud; do
+        row "GPU $pass (ms)" "$(value "gpu.$pass")"
+    done
+fi
+for phase in wait physics input scene hud uniforms acquire recording submit_and_wait present; do
+    row "CPU $phase (ms)" "$(value "cpu.$phase")"
+done
+row "process CPU per frame (ms)" "$(value process_cpu_ms_per_frame)"
+row "peak resident memory (MiB)" "$(value peak_rss_mib)"
