@@ -60,13 +60,14 @@ window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || tr
 [ -n "$window" ] || { echo "bench: no window" >&2; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 
-# hold <key> <seconds>, or coast <seconds>: the flight, repeated until the time is up. Forward
-# thrust down the course with short sideways pushes and brakes between the containers.
+# hold <key> <seconds>, or coast <seconds>: the flight, repeated until the time is up. Short
+# pushes forward and sideways, each followed by braking, so the ship stays in the corridor for the
+# whole run. The game's thrust grows with the frame time, so a slower game flies farther.
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 coast() { sleep "$1"; }
 flight_end=$((SECONDS + seconds))
 while [ $SECONDS -lt $flight_end ]; do
-    hold w 1.5; coast 0.5; hold d 0.4; hold w 1.0; hold a 0.8; coast 0.5; hold space 0.6; hold d 0.4
+    hold w 0.15; coast 0.4; hold space 0.8; hold d 0.15; coast 0.3; hold a 0.15; hold space 0.55
 done
 
 load_after=$(cut -d' ' -f1 /proc/loadavg)
@@ -90,7 +91,7 @@ row "frames per second, 1 % low" "$(value fps_1pct_low)"
 if [ "$(value timestamp_valid_bits)" = 0 ]; then
     row "GPU passes" "no timestamps"
 else
-    for pass in shadow emission blur main main.sky main.entities main.fields main.composite main.hud; do
+    for pass in shadow emission blur main main.entities main.sky main.fields main.composite main.hud; do
         row "GPU $pass (ms)" "$(value "gpu.$pass")"
     done
 fi

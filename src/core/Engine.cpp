@@ -35,11 +35,12 @@ Engine::Engine()
       gameEvents(this),
       randomGenerator(),
       cubeMaps(&vulkanContext),
-      bloom(&vulkanContext),
+      bloom(&vulkanContext, static_cast<uint32_t>(settings.bloom_resolution_divisor)),
       forceField(&vulkanContext),
-      shadowMapping(&vulkanContext),
+      shadowMapping(&vulkanContext, static_cast<uint32_t>(settings.shadow_map_size)),
       tessellation(&vulkanContext, shadowMapping.lightUniformBuffer.descriptor, shadowMapping.shadowMapDescriptor),
-      profiler(vulkanContext) {}
+      profiler(vulkanContext),
+      depthPrepass(&vulkanContext, settings.depth_prepass) {}
 
 void Engine::run() {
     const double start = glfwGetTime();
@@ -61,7 +62,7 @@ void Engine::run() {
 
 void Engine::frame() {
     profiler.beginFrame();
-    timer.waitForFrame(1.0f / static_cast<float>(settings.refresh_rate));
+    timer.waitForFrame(1.0f / static_cast<float>(settings.refresh_rate), settings.pacing_sleeps_when_due);
     timer.tick();
     profiler.endPhase(CpuPhase::Wait);
     physicsWorld.step(timer.delta());
@@ -92,11 +93,16 @@ void Engine::frame() {
     beginEmissivePass();
     scene.drawWithPipeline(commandBuffer, bloom.emissionPipelineLayout, bloom.emissionPipeline, true, false);
     blurAndBeginMainPass();
-    cubeMaps.drawSkybox(commandBuffer);
-    profiler.mark(commandBuffer, FrameMark::SkyBoxDone);
-    // Blended entities last, so that every opaque one behind them is there to blend over.
+    // The sky box after the opaque entities: it lies behind all of them, so the depth test leaves
+    // only the pixels they do not cover to shade. Blended entities last, so that everything behind
+    // them is there to blend over.
+    if (depthPrepass.active(controls.switches)) {
+        scene.drawOpaqueDepth(commandBuffer);
+    }
     scene.drawOpaque(commandBuffer);
     profiler.mark(commandBuffer, FrameMark::EntitiesDone);
+    cubeMaps.drawSkybox(commandBuffer);
+    profiler.mark(commandBuffer, FrameMark::SkyBoxDone);
     scene.drawBlended(commandBuffer);
     profiler.mark(commandBuffer, FrameMark::FieldsDone);
     compositeBloom();
@@ -178,6 +184,15 @@ void Engine::blurAndBeginMainPass() {
     vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom.offscreenBlurPipeline);
     vkCmdDraw(commandBuffer, 3, 1, 0, 0);
     vkCmdEndRenderPass(commandBuffer);
+    if (bloom.reducedResolution()) {
+        // Along y too, back into the emission target, which the x blur has finished reading.
+        beginBloomPass(bloom.targets[0]);
+        vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom.blurPipelineLayout, 0, 1,
+                                &bloom.blurSetB, 0, nullptr);
+        vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom.offscreenVerticalBlurPipeline);
+        vkCmdDraw(commandBuffer, 3, 1, 0, 0);
+        vkCmdEndRenderPass(commandBuffer);
+    }
     profiler.mark(commandBuffer, FrameMark::BlurDone);
 
     clearValues[0] = vulkanContext.clearColor;
@@ -203,9 +218,12 @@ void Engine::compositeBloom() {
     if (!bloom.enabled || controls.switches.wireframe) {
         return;
     }
+    // At reduced resolution the glow is blurred already and back in the emission target.
+    const bool reduced = bloom.reducedResolution();
     vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom.blurPipelineLayout, 0, 1,
-                            &bloom.blurSetB, 0, nullptr);
-    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom.compositeBlurPipeline);
+                            reduced ? &bloom.blurSetA : &bloom.blurSetB, 0, nullptr);
+    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS,
+                      reduced ? bloom.upsamplePipeline : bloom.compositeBlurPipeline);
     // The entity and tessellation pipelines drawn before have a fixed viewport; binding them left
     // the dynamic viewport and scissor undefined.
     vkCmdSetViewport(commandBuffer, 0, 1, &viewport);

@@ -15,6 +15,7 @@
 #include "core/Window.h"
 #include "passes/Bloom.h"
 #include "passes/CubeMaps.h"
+#include "passes/DepthPrepass.h"
 #include "passes/ForceField.h"
 #include "passes/ShadowMapping.h"
 #include "passes/Tessellation.h"
@@ -70,6 +71,7 @@ public:
     VkViewport viewport = {};
     VkRect2D scissor = {};
     FrameProfiler profiler;  ///< CPU phases and GPU passes of every frame, for F7 and the report
+    DepthPrepass depthPrepass;  ///< depth of the opaque entities before they are shaded (CPU devices)
 
 private:
     Engine();

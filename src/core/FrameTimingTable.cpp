@@ -17,12 +17,13 @@ struct PassSpan {
 constexpr PassSpan kPassSpans[kGpuPassCount] = {
     {FrameMark::FrameStart, FrameMark::ShadowDone},     {FrameMark::ShadowDone, FrameMark::EmissionDone},
     {FrameMark::EmissionDone, FrameMark::BlurDone},     {FrameMark::BlurDone, FrameMark::MainDone},
-    {FrameMark::BlurDone, FrameMark::SkyBoxDone},       {FrameMark::SkyBoxDone, FrameMark::EntitiesDone},
-    {FrameMark::EntitiesDone, FrameMark::FieldsDone},   {FrameMark::FieldsDone, FrameMark::CompositeDone},
+    {FrameMark::BlurDone, FrameMark::EntitiesDone},     {FrameMark::EntitiesDone, FrameMark::SkyBoxDone},
+    {FrameMark::SkyBoxDone, FrameMark::FieldsDone},     {FrameMark::FieldsDone, FrameMark::CompositeDone},
     {FrameMark::CompositeDone, FrameMark::MainDone}};
 
-const char* const kGpuPassNames[kGpuPassCount] = {"shadow",   "emission", "blur",      "main", "main.sky",
-                                                   "main.entities", "main.fields", "main.composite", "main.hud"};
+const char* const kGpuPassNames[kGpuPassCount] = {"shadow",        "emission", "blur",        "main",
+                                                   "main.entities", "main.sky", "main.fields", "main.composite",
+                                                   "main.hud"};
 const char* const kCpuPhaseNames[kCpuPhaseCount] = {"wait",    "physics", "input",     "scene",           "hud",
                                                     "uniforms", "acquire", "recording", "submit_and_wait", "present"};
 

@@ -19,16 +19,16 @@ enum class FrameMark : uint32_t {
     ShadowDone,
     EmissionDone,
     BlurDone,
-    SkyBoxDone,
     EntitiesDone,
+    SkyBoxDone,
     FieldsDone,
     CompositeDone,
     MainDone,
     Count
 };
 
-/// The timed GPU work: the passes, then the parts of the main pass.
-enum class GpuPass { Shadow, Emission, Blur, Main, SkyBox, Entities, Fields, Composite, Hud, Count };
+/// The timed GPU work: the passes, then the parts of the main pass in their order.
+enum class GpuPass { Shadow, Emission, Blur, Main, Entities, SkyBox, Fields, Composite, Hud, Count };
 
 /// The frame's phases on the CPU, in frame order.
 enum class CpuPhase { Wait, Physics, Input, Scene, Hud, Uniforms, Acquire, Recording, SubmitAndWait, Present, Count };

@@ -40,6 +40,14 @@ void Scene::drawOpaque(VkCommandBuffer commandBuffer) {
     }
 }
 
+void Scene::drawOpaqueDepth(VkCommandBuffer commandBuffer) {
+    for (const auto& entity : entities) {
+        if (!entity->blended) {
+            entity->drawDepth(commandBuffer);
+        }
+    }
+}
+
 void Scene::drawBlended(VkCommandBuffer commandBuffer) {
     for (const auto& entity : entities) {
         if (entity->blended) {

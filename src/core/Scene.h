@@ -31,6 +31,8 @@ public:
     void draw(VkCommandBuffer commandBuffer);
     /// The entities that are not blended.
     void drawOpaque(VkCommandBuffer commandBuffer);
+    /// The depth of the entities that are not blended (the depth pre-pass).
+    void drawOpaqueDepth(VkCommandBuffer commandBuffer);
     /// The blended entities, which must see every opaque one behind them.
     void drawBlended(VkCommandBuffer commandBuffer);
     void drawIntoFrameworkCommands();

@@ -2,6 +2,7 @@
 
 #include "Utils.h"
 #include "core/Controls.h"
+#include "passes/DepthPrepass.h"
 #include "vulkan/EntityUniforms.h"
 #include "vulkan/VORNHelper.h"
 #include "vulkan/Vulkan.h"
@@ -107,7 +108,21 @@ VkPipeline EEntity::selectedPipeline() const {
 }
 
 void EEntity::draw(VkCommandBuffer commandBuffer) {
+    const DepthPrepass* prepass = environment.prepass;
+    if (prepass != nullptr && prepass->active(*environment.switches)) {
+        drawGpuGeometry(prepass->shadingPipeline(environment.switches->cullMode), prepass->layout,
+                        graphics->gpuGeometry, gpuResources.mainSet, 1, commandBuffer);
+        return;
+    }
     drawGpuGeometry(selectedPipeline(), graphics->gpuGeometry, gpuResources.mainSet, 1, commandBuffer);
+}
+
+void EEntity::drawDepth(VkCommandBuffer commandBuffer) {
+    const DepthPrepass* prepass = environment.prepass;
+    if (prepass != nullptr && prepass->active(*environment.switches)) {
+        drawGpuGeometry(prepass->depthPipeline(environment.switches->cullMode), prepass->layout,
+                        graphics->gpuGeometry, gpuResources.mainSet, 1, commandBuffer);
+    }
 }
 
 void EEntity::drawIntoFrameworkCommands() {

@@ -161,6 +161,10 @@ void VulkanContext::createDevice() {
     vkEnumeratePhysicalDevices(instance, &deviceCount, devices.data());
     physicalDevice = devices[selectPhysicalDevice(devices, surface)];
     queueFamilyIndex = findGraphicsAndPresentQueueFamily(physicalDevice, surface);
+    VkPhysicalDeviceProperties properties;
+    vkGetPhysicalDeviceProperties(physicalDevice, &properties);
+    cpuDevice = properties.deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU;
+    textureUpload = cpuDevice ? TextureUpload::Decoded : TextureUpload::AsStored;
 
     std::vector<const char*> extensions;
     addDeviceExtensionIfSupported(VK_KHR_SWAPCHAIN_EXTENSION_NAME, physicalDevice, extensions);

@@ -6,6 +6,7 @@
 #include "vulkan/DeviceBuffer.h"
 #include "vulkan/EntityUniforms.h"
 #include "vulkan/LightUniforms.h"
+#include "vulkan/VORNHelper.h"
 #include "assets/VulkanGeometry.h"
 
 #include <cstdint>
@@ -63,6 +64,10 @@ public:
     EntityUniforms entityUniforms{};
     LightUniforms lightUniforms;
     GLFWwindow* window;
+    /// The device is a software rasteriser (lavapipe), where some formats sample far more slowly.
+    bool cpuDevice = false;
+    /// Decoded on a CPU device, whose sampler would decode a compressed block for every texel read.
+    TextureUpload textureUpload = TextureUpload::AsStored;
 
 private:
     void createInstance(bool enableValidationFeatures, bool enableDebugMessenger);
