@@ -138,6 +138,8 @@ Bloom::Bloom(VulkanContext* context, uint32_t divisor) : context(context), divis
     blurUniformBuffer = vornCreateHostCoherentBufferWithBackingMemory(sizeof(BlurUniforms),
                                                                       VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
     blurUniformDescriptor = {blurUniformBuffer, 0, sizeof(BlurUniforms)};
+    // Taps a fraction of a texel apart at reduced resolution keep the glow as wide on the screen.
+    blurUniforms.blurScale /= static_cast<float>(this->divisor);
     uploadBlurUniforms();
 
     width = std::max(1u, static_cast<uint32_t>(context->width) / this->divisor);
