@@ -48,6 +48,7 @@ Settings::Settings(const std::string& path) {
     const int32_t divisor = integer("bloom_resolution_divisor", bloom_resolution_divisor);
     bloom_resolution_divisor = checked(path, "bloom_resolution_divisor", divisor, bloom_resolution_divisor,
                                        divisor == 1 || divisor == 2 || divisor == 4, "1, 2 or 4");
+    trilinear_material_maps = reader.GetBoolean("performance", "trilinear_material_maps", trilinear_material_maps);
     pacing_sleeps_when_due = reader.GetBoolean("performance", "pacing_sleeps_when_due", pacing_sleeps_when_due);
     depth_prepass = reader.GetBoolean("performance", "depth_prepass", depth_prepass);
     report_timings = reader.GetBoolean("performance", "report_timings", report_timings);

@@ -30,6 +30,7 @@ TEST(Settings, MissingFileKeepsEveryDefaultAndSaysSo) {
     // The performance section defaults to full quality.
     EXPECT_EQ(settings.shadow_map_size, 2048);
     EXPECT_EQ(settings.bloom_resolution_divisor, 1);
+    EXPECT_TRUE(settings.trilinear_material_maps);
     EXPECT_TRUE(settings.pacing_sleeps_when_due);
     EXPECT_TRUE(settings.depth_prepass);
     EXPECT_FALSE(settings.report_timings);
@@ -107,10 +108,12 @@ TEST(Settings, SyntaxErrorKeepsValuesAroundTheBadLine) {
 
 TEST(Settings, ReadsThePerformanceSection) {
     const Settings settings = settingsFrom(
-        "[performance]\nshadow_map_size = 1024\nbloom_resolution_divisor = 2\npacing_sleeps_when_due = no\n"
+        "[performance]\nshadow_map_size = 1024\nbloom_resolution_divisor = 2\ntrilinear_material_maps = off\n"
+        "pacing_sleeps_when_due = no\n"
         "depth_prepass = off\nreport_timings = yes\n");
     EXPECT_EQ(settings.shadow_map_size, 1024);
     EXPECT_EQ(settings.bloom_resolution_divisor, 2);
+    EXPECT_FALSE(settings.trilinear_material_maps);
     EXPECT_FALSE(settings.pacing_sleeps_when_due);
     EXPECT_FALSE(settings.depth_prepass);
     EXPECT_TRUE(settings.report_timings);
