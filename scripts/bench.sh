@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # The game's benchmark: runs the built game at 800 x 800 with the frame cap far out of reach and the
-# immediate present mode, waits for its first frame, flies a fixed key script down the corridor for
-# a fixed time, quits with Escape and prints one table: start-up time (process start to the first
+# immediate present mode, waits for its first frame, flies a fixed script of keys and mouse drags
+# in the corridor for a fixed time, quits with Escape and prints one table: start-up time (process start to the first
 # presented frame), frames per second (mean and 1 % low), the GPU milliseconds of every pass, the
 # CPU milliseconds of every phase of the frame, and the peak resident memory. The game measures
 # and prints the figures itself at exit ([performance] report_timings). Builds nothing.
 #
 #   scripts/bench.sh [build folder (default: build)] [seconds of flight (default: 20)]
 #
-# VORN_BENCH_SETTINGS may hold more settings lines (for example a [performance] section) that are
-# appended to the benchmark's settings file, to compare settings. Uses $DISPLAY when it is set,
-# else starts a virtual display of its own. The load average is printed with the figures: other
-# work on the machine slows the game down.
+# The [performance] section is the one of the build's settings.ini (the shipped values), unless
+# VORN_BENCH_PERFORMANCE holds the section's lines instead, to compare settings (an empty value
+# gives the full-quality defaults). Uses $DISPLAY when it is set, else starts a virtual display of
+# its own. The load average is printed with the figures: other work on the machine slows the game
+# down; the process's CPU time per frame is less disturbed by it than the frame rate.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$repo/build}" && pwd)
@@ -36,14 +37,20 @@ mkdir -p "$work/assets"
 for entry in "$build/assets"/*; do
     [ "$(basename "$entry")" = settings.ini ] || ln -s "$entry" "$work/assets/"
 done
+if [ -n "${VORN_BENCH_PERFORMANCE+set}" ]; then
+    performance=$VORN_BENCH_PERFORMANCE
+else
+    performance=$(awk '/^\[/ { inside = ($0 ~ /^\[performance\]/); next } inside' "$build/assets/settings.ini" 2>/dev/null |
+        grep -vE '^\s*(;|$)|report_timings' || true)
+fi
 cat > "$work/assets/settings.ini" <<SETTINGS
 [window]
 width = 800
 height = 800
 refresh_rate = 10000
 present_mode_immediate = true
-${VORN_BENCH_SETTINGS:-}
 [performance]
+$performance
 report_timings = true
 SETTINGS
 
@@ -60,14 +67,24 @@ window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || tr
 [ -n "$window" ] || { echo "bench: no window" >&2; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 
-# hold <key> <seconds>, or coast <seconds>: the flight, repeated until the time is up. Short
-# pushes forward and sideways, each followed by braking, so the ship stays in the corridor for the
-# whole run. The game's thrust grows with the frame time, so a slower game flies farther.
+# The flight, repeated until the time is up: the ship rolls one way and back (Q, E) while the
+# camera orbits it with the left mouse button, looking along the corridor, across it and down at
+# the deck. The game integrates thrust with the frame time in a single physics step, so any script
+# of thrust keys flies a different path at a different frame rate (a slow build shoots out of the
+# station and then draws empty space); turning by time and orbiting by mouse distance show the same
+# views however fast the game runs.
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
-coast() { sleep "$1"; }
+# orbit <dx> <dy> <steps>: drags the camera by dx, dy pixels per step, a step every 0.1 s.
+orbit() {
+    xdotool mousedown 1
+    for _ in $(seq 1 "$3"); do xdotool mousemove_relative -- "$1" "$2"; sleep 0.1; done
+    xdotool mouseup 1
+}
+xdotool mousemove --window "$window" 400 400
 flight_end=$((SECONDS + seconds))
 while [ $SECONDS -lt $flight_end ]; do
-    hold w 0.15; coast 0.4; hold space 0.8; hold d 0.15; coast 0.3; hold a 0.15; hold space 0.55
+    orbit 30 0 10; hold q 0.8; orbit 0 -8 8; hold e 0.8
+    orbit -30 0 20; hold q 0.8; orbit 0 8 8; hold e 0.8; orbit 30 0 10
 done
 
 load_after=$(cut -d' ' -f1 /proc/loadavg)
@@ -84,6 +101,7 @@ row() { printf '| %-34s | %12s |\n' "$1" "$2"; }
 row "figure" "value"
 echo "|------------------------------------|--------------|"
 row "load average before / after" "$load_before / $load_after"
+row "performance settings" "$(tr '\n' ' ' <<< "$performance" | sed 's/ *= */=/g; s/ $//')"
 row "start-up to first frame (s)" "$(value startup_seconds)"
 row "frames measured" "$(value frames)"
 row "frames per second, mean" "$(value fps_mean)"
