@@ -36,5 +36,10 @@ void main() {
     vec4 sum = texture(source, uv) * WEIGHT_0;
     sum += (texture(source, uv + axis * PAIR_OFFSET_A) + texture(source, uv - axis * PAIR_OFFSET_A)) * PAIR_WEIGHT_A;
     sum += (texture(source, uv + axis * PAIR_OFFSET_B) + texture(source, uv - axis * PAIR_OFFSET_B)) * PAIR_WEIGHT_B;
+    // Where nothing glows the target keeps what it holds (the clear colour offscreen, the scene in
+    // the composite), which is what writing or adding black would give; skipping saves the write.
+    if (sum.rgb == vec3(0.0)) {
+        discard;
+    }
     outColor = vec4(sum.rgb * blur.blurStrength, 1.0);
 }

@@ -83,6 +83,7 @@ void Controls::keyCallback(GLFWwindow* window, int key, int, int action, int) {
         case GLFW_KEY_F6:
             switches.tessellationLevel = static_cast<uint8_t>((switches.tessellationLevel + 2) % 8);
             break;
+        case GLFW_KEY_F7: switches.timings = !switches.timings; break;
         default: break;
     }
 }

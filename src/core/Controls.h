@@ -32,6 +32,7 @@ struct RenderSwitches {
     bool passthrough = false;        ///< F5: tessellation passes triangles through unrefined
     uint8_t tessellationLevel = 3;   ///< F6: 3, 5, 7, 1, 3, ...
     uint8_t cullMode = 0;            ///< F2: 0 none, 1 back faces, 2 front faces
+    bool timings = false;            ///< F7: the timing overlay
 };
 
 /// Installs the GLFW input callbacks and keeps what they report. There is exactly one.

@@ -28,17 +28,20 @@ Engine::Engine()
       controls(window.window),
       timer(),
       playerCamera(projectionFrom(settings)),
-      vulkanContext(window.window, settings.width, settings.height, settings.present_mode_immediate, false, false),
+      vulkanContext(window.window, settings.width, settings.height, settings.present_mode_immediate, false, false,
+                    settings.trilinear_material_maps),
       hud(window.window, &vulkanContext),
       physicsWorld(),
       scene(this),
       gameEvents(this),
       randomGenerator(),
       cubeMaps(&vulkanContext),
-      bloom(&vulkanContext),
+      bloom(&vulkanContext, static_cast<uint32_t>(settings.bloom_resolution_divisor)),
       forceField(&vulkanContext),
-      shadowMapping(&vulkanContext),
-      tessellation(&vulkanContext, shadowMapping.lightUniformBuffer.descriptor, shadowMapping.shadowMapDescriptor) {}
+      shadowMapping(&vulkanContext, static_cast<uint32_t>(settings.shadow_map_size)),
+      tessellation(&vulkanContext, shadowMapping.lightUniformBuffer.descriptor, shadowMapping.shadowMapDescriptor),
+      profiler(vulkanContext),
+      depthPrepass(&vulkanContext, settings.depth_prepass) {}
 
 void Engine::run() {
     const double start = glfwGetTime();
@@ -47,21 +50,32 @@ void Engine::run() {
     while (!glfwWindowShouldClose(window.window)) {
         frame();
         if (++frames == 1) {
+            profiler.firstFramePresented();
             // GLFW's clock starts with the window, right after the settings are read.
             std::cout << "ENGINE: first frame presented after " << glfwGetTime() << " s" << std::endl;
         }
     }
     std::cout << "ENGINE: rendered " << frames << " frames in " << glfwGetTime() - start << " s" << std::endl;
+    if (settings.report_timings) {
+        profiler.printRunReport(std::cout);
+    }
 }
 
 void Engine::frame() {
-    timer.waitForFrame(1.0f / static_cast<float>(settings.refresh_rate));
+    profiler.beginFrame();
+    timer.waitForFrame(1.0f / static_cast<float>(settings.refresh_rate), settings.pacing_sleeps_when_due);
     timer.tick();
+    profiler.endPhase(CpuPhase::Wait);
     physicsWorld.step(timer.delta());
+    profiler.endPhase(CpuPhase::Physics);
     controls.update();
+    profiler.endPhase(CpuPhase::Input);
     scene.update(timer.delta());
     vulkanContext.updateCamera(playerCamera);
+    profiler.endPhase(CpuPhase::Scene);
+    hud.setTimingRows(controls.switches.timings ? profiler.overlayRows() : std::vector<TimingRow>{});
     hud.update();
+    profiler.endPhase(CpuPhase::Hud);
     scene.updateUniforms(&vulkanContext.entityUniforms);
     cubeMaps.updateSkybox(&vulkanContext.entityUniforms);
     bloom.uploadBlurUniforms();
@@ -69,20 +83,38 @@ void Engine::frame() {
     shadowMapping.updateLight(vulkanContext.lightUniforms.lightDirection(),
                               glm::vec3(playerCamera.target().x, 0.0f, 0.0f));
     vulkanContext.lightUniforms.setLightMatrix(shadowMapping.lightMatrix);
+    profiler.endPhase(CpuPhase::Uniforms);
 
     vornBeginFrame();
+    profiler.endPhase(CpuPhase::Acquire);
+    profiler.setGpuTiming(controls.switches.timings || settings.report_timings);
     beginShadowPass();
     scene.drawWithPipeline(commandBuffer, shadowMapping.shadowPipelineLayout, shadowMapping.shadowPipeline, false,
                            true);
     beginEmissivePass();
     scene.drawWithPipeline(commandBuffer, bloom.emissionPipelineLayout, bloom.emissionPipeline, true, false);
     blurAndBeginMainPass();
+    // The sky box after the opaque entities: it lies behind all of them, so the depth test leaves
+    // only the pixels they do not cover to shade. Blended entities last, so that everything behind
+    // them is there to blend over.
+    if (depthPrepass.active(controls.switches)) {
+        scene.drawOpaqueDepth(commandBuffer);
+    }
+    scene.drawOpaque(commandBuffer);
+    profiler.mark(commandBuffer, FrameMark::EntitiesDone);
     cubeMaps.drawSkybox(commandBuffer);
-    scene.draw(commandBuffer);
+    profiler.mark(commandBuffer, FrameMark::SkyBoxDone);
+    scene.drawBlended(commandBuffer);
+    profiler.mark(commandBuffer, FrameMark::FieldsDone);
     compositeBloom();
+    profiler.mark(commandBuffer, FrameMark::CompositeDone);
     hud.draw(commandBuffer, true);
+    profiler.endPhase(CpuPhase::Recording);
     endAndSubmit();
+    profiler.endPhase(CpuPhase::SubmitAndWait);
     vornEndFrame();
+    profiler.endPhase(CpuPhase::Present);
+    profiler.endFrame();
 }
 
 void Engine::beginShadowPass() {
@@ -97,6 +129,8 @@ void Engine::beginShadowPass() {
     VkCommandBufferBeginInfo beginInfo{};
     beginInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
     VORN_CHECK_VK_ERRORS(vkBeginCommandBuffer(commandBuffer, &beginInfo), kUnit);
+    profiler.resetMarks(commandBuffer);
+    profiler.mark(commandBuffer, FrameMark::FrameStart);
 
     const ShadowMapping::OffscreenPass& pass = shadowMapping.offscreenPass;
     const VkExtent2D extent{static_cast<uint32_t>(pass.width), static_cast<uint32_t>(pass.height)};
@@ -119,6 +153,7 @@ void Engine::beginShadowPass() {
 
 void Engine::beginEmissivePass() {
     vkCmdEndRenderPass(commandBuffer);
+    profiler.mark(commandBuffer, FrameMark::ShadowDone);
     clearValues[0].color = {{0.0f, 0.0f, 0.0f, 1.0f}};
     clearValues[1].depthStencil = {1.0f, 0};
     const VkExtent2D extent{bloom.width, bloom.height};
@@ -142,6 +177,7 @@ void Engine::beginBloomPass(const BloomFramebuffer& target) {
 
 void Engine::blurAndBeginMainPass() {
     vkCmdEndRenderPass(commandBuffer);
+    profiler.mark(commandBuffer, FrameMark::EmissionDone);
     // The emission pass bound only pipelines with a dynamic viewport, so its viewport still holds.
     beginBloomPass(bloom.targets[1]);
     vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom.blurPipelineLayout, 0, 1,
@@ -149,6 +185,16 @@ void Engine::blurAndBeginMainPass() {
     vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom.offscreenBlurPipeline);
     vkCmdDraw(commandBuffer, 3, 1, 0, 0);
     vkCmdEndRenderPass(commandBuffer);
+    if (bloom.reducedResolution()) {
+        // Along y too, back into the emission target, which the x blur has finished reading.
+        beginBloomPass(bloom.targets[0]);
+        vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom.blurPipelineLayout, 0, 1,
+                                &bloom.blurSetB, 0, nullptr);
+        vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom.offscreenVerticalBlurPipeline);
+        vkCmdDraw(commandBuffer, 3, 1, 0, 0);
+        vkCmdEndRenderPass(commandBuffer);
+    }
+    profiler.mark(commandBuffer, FrameMark::BlurDone);
 
     clearValues[0] = vulkanContext.clearColor;
     clearValues[1] = vulkanContext.clearDepth;
@@ -173,9 +219,12 @@ void Engine::compositeBloom() {
     if (!bloom.enabled || controls.switches.wireframe) {
         return;
     }
+    // At reduced resolution the glow is blurred already and back in the emission target.
+    const bool reduced = bloom.reducedResolution();
     vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom.blurPipelineLayout, 0, 1,
-                            &bloom.blurSetB, 0, nullptr);
-    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom.compositeBlurPipeline);
+                            reduced ? &bloom.blurSetA : &bloom.blurSetB, 0, nullptr);
+    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS,
+                      reduced ? bloom.upsamplePipeline : bloom.compositeBlurPipeline);
     // The entity and tessellation pipelines drawn before have a fixed viewport; binding them left
     // the dynamic viewport and scissor undefined.
     vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
@@ -185,6 +234,7 @@ void Engine::compositeBloom() {
 
 void Engine::endAndSubmit() {
     vkCmdEndRenderPass(commandBuffer);
+    profiler.mark(commandBuffer, FrameMark::MainDone);
     VORN_CHECK_VK_ERRORS(vkEndCommandBuffer(commandBuffer), kUnit);
 
     VkFenceCreateInfo fenceInfo{};

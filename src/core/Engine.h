@@ -3,6 +3,7 @@
 
 #include "camera/Camera.h"
 #include "core/Controls.h"
+#include "core/FrameProfiler.h"
 #include "core/GameEvents.h"
 #include "hud/Hud.h"
 #include "physics/PhysicsWorld.h"
@@ -14,6 +15,7 @@
 #include "core/Window.h"
 #include "passes/Bloom.h"
 #include "passes/CubeMaps.h"
+#include "passes/DepthPrepass.h"
 #include "passes/ForceField.h"
 #include "passes/ShadowMapping.h"
 #include "passes/Tessellation.h"
@@ -68,6 +70,8 @@ public:
     VkClearValue clearValues[2] = {};
     VkViewport viewport = {};
     VkRect2D scissor = {};
+    FrameProfiler profiler;  ///< CPU phases and GPU passes of every frame, for F7 and the report
+    DepthPrepass depthPrepass;  ///< depth of the opaque entities before they are shaded (CPU devices)
 
 private:
     Engine();

@@ -28,8 +28,31 @@ void Scene::drawWithPipeline(VkCommandBuffer commandBuffer, VkPipelineLayout lay
 }
 
 void Scene::draw(VkCommandBuffer commandBuffer) {
+    drawOpaque(commandBuffer);
+    drawBlended(commandBuffer);
+}
+
+void Scene::drawOpaque(VkCommandBuffer commandBuffer) {
     for (const auto& entity : entities) {
-        entity->draw(commandBuffer);
+        if (!entity->blended) {
+            entity->draw(commandBuffer);
+        }
+    }
+}
+
+void Scene::drawOpaqueDepth(VkCommandBuffer commandBuffer) {
+    for (const auto& entity : entities) {
+        if (!entity->blended) {
+            entity->drawDepth(commandBuffer);
+        }
+    }
+}
+
+void Scene::drawBlended(VkCommandBuffer commandBuffer) {
+    for (const auto& entity : entities) {
+        if (entity->blended) {
+            entity->draw(commandBuffer);
+        }
     }
 }
 

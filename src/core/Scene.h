@@ -27,7 +27,14 @@ public:
     void updateUniforms(EntityUniforms* uniforms);
     void drawWithPipeline(VkCommandBuffer commandBuffer, VkPipelineLayout layout, VkPipeline pipeline,
                           bool emissivePass, bool shadowCastersOnly);
+    /// Every entity: the opaque ones, then the blended ones.
     void draw(VkCommandBuffer commandBuffer);
+    /// The entities that are not blended.
+    void drawOpaque(VkCommandBuffer commandBuffer);
+    /// The depth of the entities that are not blended (the depth pre-pass).
+    void drawOpaqueDepth(VkCommandBuffer commandBuffer);
+    /// The blended entities, which must see every opaque one behind them.
+    void drawBlended(VkCommandBuffer commandBuffer);
     void drawIntoFrameworkCommands();
 
     size_t size() const { return entities.size(); }

@@ -6,7 +6,18 @@
 
 namespace {
 constexpr int32_t kFallbackRefreshRate = 60;
+
+/// `value` when `allowed` says so, else a warning naming the key and `fallback`.
+int32_t checked(const std::string& path, const char* key, int32_t value, int32_t fallback, bool allowed,
+                const char* expectation) {
+    if (allowed) {
+        return value;
+    }
+    std::cout << "WARNING: " << key << " in '" << path << "' must be " << expectation << " but is " << value
+              << "; using " << fallback << " instead." << std::endl;
+    return fallback;
 }
+}  // namespace
 
 Settings::Settings(const std::string& path) {
     INIReader reader(path);
@@ -26,6 +37,21 @@ Settings::Settings(const std::string& path) {
     aspect = static_cast<float>(width) / static_cast<float>(height);
     refresh_rate = static_cast<int32_t>(reader.GetInteger("window", "refresh_rate", refresh_rate));
     present_mode_immediate = reader.GetBoolean("window", "present_mode_immediate", present_mode_immediate);
+
+    // The members still hold their defaults here.
+    const auto integer = [&](const char* key, int32_t fallback) {
+        return static_cast<int32_t>(reader.GetInteger("performance", key, fallback));
+    };
+    const int32_t mapSize = integer("shadow_map_size", shadow_map_size);
+    shadow_map_size = checked(path, "shadow_map_size", mapSize, shadow_map_size,
+                              mapSize >= 256 && mapSize <= 8192, "between 256 and 8192");
+    const int32_t divisor = integer("bloom_resolution_divisor", bloom_resolution_divisor);
+    bloom_resolution_divisor = checked(path, "bloom_resolution_divisor", divisor, bloom_resolution_divisor,
+                                       divisor == 1 || divisor == 2 || divisor == 4, "1, 2 or 4");
+    trilinear_material_maps = reader.GetBoolean("performance", "trilinear_material_maps", trilinear_material_maps);
+    pacing_sleeps_when_due = reader.GetBoolean("performance", "pacing_sleeps_when_due", pacing_sleeps_when_due);
+    depth_prepass = reader.GetBoolean("performance", "depth_prepass", depth_prepass);
+    report_timings = reader.GetBoolean("performance", "report_timings", report_timings);
 
     // The frame loop waits 1/refresh_rate seconds per frame; zero or less would wait forever.
     if (refresh_rate <= 0) {

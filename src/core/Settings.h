@@ -19,4 +19,12 @@ struct Settings {
     float aspect = 1.0f;  ///< width / height; not settable in the file
     int32_t refresh_rate = 60;  ///< frame-rate cap; always positive after construction
     bool present_mode_immediate = false;
+    // Section "performance": speed against quality. Every default is the full-quality value;
+    // values out of range fall back to it with a warning.
+    int32_t shadow_map_size = 2048;        ///< texels along each side of the shadow map: 256 to 8192
+    int32_t bloom_resolution_divisor = 1;  ///< the glow is drawn at 1/1, 1/2 or 1/4 of the window size
+    bool trilinear_material_maps = true;   ///< blend the two nearest mip levels of the material maps
+    bool pacing_sleeps_when_due = true;    ///< the frame cap sleeps 1 ms even when the frame is already due
+    bool depth_prepass = true;             ///< on a CPU device, depth first, then shade each pixel once
+    bool report_timings = false;           ///< print the run's frame rate and pass timings at exit
 };

@@ -9,8 +9,11 @@ Timer::Timer(Clock clock) : clock(clock ? clock : glfwGetTime), current(now()) {
 
 float Timer::now() const { return static_cast<float>(clock()); }
 
-void Timer::waitForFrame(float frameTime) const {
+void Timer::waitForFrame(float frameTime, bool sleepWhenDue) const {
     // Measured against the stamp of the frame before last, not the current one.
+    if (!sleepWhenDue && frameTime <= now() - previous) {
+        return;
+    }
     float t;
     do {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

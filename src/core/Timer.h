@@ -9,8 +9,8 @@ public:
     explicit Timer(Clock clock = nullptr);
 
     /// Sleeps in 1 ms steps until `frameTime` seconds have passed since the previous stamp.
-    /// At least one sleep always happens.
-    void waitForFrame(float frameTime) const;
+    /// At least one sleep happens, unless `sleepWhenDue` is off and the time has passed already.
+    void waitForFrame(float frameTime, bool sleepWhenDue = true) const;
     /// Previous stamp = current stamp; current stamp = now.
     void tick();
     /// Seconds between the two stamps.

@@ -14,6 +14,9 @@ public:
     virtual void drawWithPipeline(VkCommandBuffer commandBuffer, VkPipelineLayout layout, VkPipeline pipeline,
                                   bool emissivePass) {}
     virtual void draw(VkCommandBuffer commandBuffer) {}
+    /// Depth only, ahead of the main pass's shading; entities that cannot draw the same depths
+    /// as their `draw` (the tessellated ship) draw nothing here.
+    virtual void drawDepth(VkCommandBuffer commandBuffer) {}
     virtual void drawIntoFrameworkCommands() {}
     /// A reported contact: called once per contact point with the running sum of normal impulses.
     virtual void onCollision(float force) {}
@@ -22,4 +25,5 @@ public:
 
     bool destroyed = false;   ///< the scene removes the entity at its next update walk
     bool castsShadow = true;  ///< drawn into the shadow map
+    bool blended = false;     ///< alpha-blended: drawn in the main pass after every opaque entity
 };

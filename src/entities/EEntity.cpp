@@ -2,6 +2,7 @@
 
 #include "Utils.h"
 #include "core/Controls.h"
+#include "passes/DepthPrepass.h"
 #include "vulkan/EntityUniforms.h"
 #include "vulkan/VORNHelper.h"
 #include "vulkan/Vulkan.h"
@@ -59,11 +60,14 @@ void EEntity::writeDescriptorSets() {
     const auto sampled = [context](VkImageView view) {
         return VkDescriptorImageInfo{context->textureSampler, view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
     };
+    const auto material = [context](VkImageView view) {
+        return VkDescriptorImageInfo{context->materialSampler, view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
+    };
     const EntityLighting& lighting = environment.lighting;
     const VkDescriptorImageInfo images[kTextureBindingCount] = {
-        sampled(graphics->albedo.view),    sampled(graphics->normal.view),
-        sampled(graphics->metallic.view),  sampled(graphics->roughness.view),
-        sampled(graphics->ambientOcclusion.view), sampled(graphics->emission.view),
+        material(graphics->albedo.view),    material(graphics->normal.view),
+        material(graphics->metallic.view),  material(graphics->roughness.view),
+        material(graphics->ambientOcclusion.view), material(graphics->emission.view),
         sampled(lighting.irradianceCube),  sampled(lighting.preFilteredCube),
         sampled(lighting.brdfLut),         lighting.shadowMap};
     // One write of ten descriptors from binding 3: the update carries over into bindings 4 to 12.
@@ -78,7 +82,7 @@ void EEntity::writeDescriptorSets() {
     vkUpdateDescriptorSets(context->device, 1, &write, 0, nullptr);
 
     writeUniformBufferDescriptor(context->device, gpuResources.emissiveSet, gpuResources.uniformBuffer);
-    const VkDescriptorImageInfo emission = sampled(graphics->emission.view);
+    const VkDescriptorImageInfo emission = material(graphics->emission.view);
     write.dstSet = gpuResources.emissiveSet;
     write.dstBinding = 1;
     write.descriptorCount = 1;
@@ -107,7 +111,21 @@ VkPipeline EEntity::selectedPipeline() const {
 }
 
 void EEntity::draw(VkCommandBuffer commandBuffer) {
+    const DepthPrepass* prepass = environment.prepass;
+    if (prepass != nullptr && prepass->active(*environment.switches)) {
+        drawGpuGeometry(prepass->shadingPipeline(environment.switches->cullMode), prepass->layout,
+                        graphics->gpuGeometry, gpuResources.mainSet, 1, commandBuffer);
+        return;
+    }
     drawGpuGeometry(selectedPipeline(), graphics->gpuGeometry, gpuResources.mainSet, 1, commandBuffer);
+}
+
+void EEntity::drawDepth(VkCommandBuffer commandBuffer) {
+    const DepthPrepass* prepass = environment.prepass;
+    if (prepass != nullptr && prepass->active(*environment.switches)) {
+        drawGpuGeometry(prepass->depthPipeline(environment.switches->cullMode), prepass->layout,
+                        graphics->gpuGeometry, gpuResources.mainSet, 1, commandBuffer);
+    }
 }
 
 void EEntity::drawIntoFrameworkCommands() {

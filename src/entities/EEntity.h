@@ -34,6 +34,8 @@ public:
                           bool emissivePass) override;
     /// Draws with the entity pipeline chosen by the wireframe and cull-mode switches.
     void draw(VkCommandBuffer commandBuffer) override;
+    /// The mesh's depth through the pre-pass's pipeline for the cull-mode switch.
+    void drawDepth(VkCommandBuffer commandBuffer) override;
     void drawIntoFrameworkCommands() override;
 
     const std::shared_ptr<entitySharedGraphics>& sharedGraphics() const { return graphics; }

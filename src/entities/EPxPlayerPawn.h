@@ -21,6 +21,8 @@ public:
     /// Tessellated, with the pipeline chosen by the pass-through and wireframe switches; the
     /// shadow and emission passes draw the ship plain.
     void draw(VkCommandBuffer commandBuffer) override;
+    /// Nothing: the tessellated hull is not the mesh the pre-pass would draw.
+    void drawDepth(VkCommandBuffer) override {}
     /// The same into the framework's current command buffer.
     void drawIntoFrameworkCommands() override;
 

@@ -8,6 +8,7 @@ EStaticField::EStaticField(Engine* engine, const glm::vec3& position, const glm:
                            const glm::vec3& scale)
     : EEntity(engine, modelPathOf("field"), texturePathsOf("field", "field"), EntityTransform::fromLocal(position, rotation, scale), nullptr) {
     castsShadow = false;
+    blended = true;
 }
 
 void EStaticField::draw(VkCommandBuffer commandBuffer) {

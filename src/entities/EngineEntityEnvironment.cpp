@@ -10,5 +10,6 @@ EntityEnvironment entityEnvironmentOf(Engine* engine) {
     environment.lighting.preFilteredCube = engine->cubeMaps.preFilterCube.texture().view;
     environment.lighting.brdfLut = engine->cubeMaps.brdfLut.texture().view;
     environment.lighting.shadowMap = engine->shadowMapping.shadowMapDescriptor;
+    environment.prepass = &engine->depthPrepass;
     return environment;
 }

@@ -48,7 +48,8 @@ public:
         }
     }
     Texture load(const std::string& path) {
-        textures.push_back(loadDdsTexture(context->device, context->queue, context->commandPool, path.c_str()));
+        textures.push_back(loadDdsTexture(context->device, context->queue, context->commandPool, path.c_str(),
+                                          context->textureUpload));
         return textures.back();
     }
     /// Hands the textures over to their owner.

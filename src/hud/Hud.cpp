@@ -34,7 +34,7 @@ Hud::~Hud() {
 
 void Hud::update() {
     beginHudBackendFrame();
-    drawData = buildHudFrame(fonts, HudState{health, lost, won});
+    drawData = buildHudFrame(fonts, HudState{health, lost, won, &timingRows});
 }
 
 void Hud::draw(VkCommandBuffer commandBuffer, bool enabled) {

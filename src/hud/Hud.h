@@ -2,10 +2,13 @@
 // "You lost :(" once it is decided. Drawn with Dear ImGui, last in the main render pass.
 #pragma once
 
+#include "core/FrameTimingTable.h"
 #include "hud/HudFonts.h"
 
 #include <GLFW/glfw3.h>
 #include <vulkan/vulkan.h>
+
+#include <vector>
 
 class VulkanContext;
 struct ImDrawData;
@@ -24,6 +27,8 @@ public:
     /// Records the frame's user interface into `commandBuffer`, inside the main render pass.
     void draw(VkCommandBuffer commandBuffer, bool enabled);
 
+    /// The timing overlay's rows for the next `update`; none hides the overlay.
+    void setTimingRows(std::vector<TimingRow> rows) { timingRows = std::move(rows); }
     void setHealth(float fraction) { health = fraction; }
     void setLost(bool value) { lost = value; }
     void setWon(bool value) { won = value; }
@@ -37,6 +42,7 @@ private:
     VulkanContext* vulkan;  ///< not owned
     ImDrawData* drawData = nullptr;
     HudFonts fonts;
+    std::vector<TimingRow> timingRows;
     float health = 1.0f;  ///< fraction of the ship's health, 0 to 1
     bool lost = false;
     bool won = false;

@@ -18,6 +18,11 @@ constexpr float kTrackThickness = 8.0f;
 const ImVec4 kHealthColor(0.0f, 0.4f, 1.0f, 1.0f);
 const ImVec4 kTrackColor(0.0f, 0.4f, 1.0f, 0.3f);
 
+constexpr float kOverlayInset = 10.0f;
+constexpr float kOverlayBackgroundAlpha = 0.75f;
+constexpr float kOverlayValueWidth = 70.0f;  // the figures' column
+const ImVec4 kOverlayHeadingColor(0.4f, 0.7f, 1.0f, 1.0f);
+
 // From the top of the ring through decreasing angles; with y growing downwards the arc runs over
 // the left side first.
 void strokeGaugeArc(ImDrawList& drawList, ImVec2 centre, float fraction, const ImVec4& color, float thickness) {
@@ -68,6 +73,35 @@ void buildOutcomeScreen(const HudFonts& fonts, const char* text, ImVec2 size) {
     ImGui::PopFont();
 }
 
+// Figures right-aligned in a second column, on a dark panel so they read over any scene.
+void buildTimingOverlay(const HudFonts& fonts, const std::vector<TimingRow>& rows) {
+    ImGui::SetNextWindowPos(ImVec2(kOverlayInset, kOverlayInset), ImGuiCond_Always, ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowBgAlpha(kOverlayBackgroundAlpha);
+    const int flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                      ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoMove;
+    ImGui::Begin(kTimingOverlayWindowName, nullptr, flags);
+    ImGui::PushFont(fonts.textFont);
+    if (ImGui::BeginTable("timings", 2, ImGuiTableFlags_SizingFixedFit)) {
+        for (const TimingRow& row : rows) {
+            ImGui::TableNextRow();
+            ImGui::TableSetColumnIndex(0);
+            if (row.value.empty()) {
+                ImGui::TextColored(kOverlayHeadingColor, "%s", row.label.c_str());
+                continue;
+            }
+            ImGui::TextUnformatted(row.label.c_str());
+            ImGui::TableSetColumnIndex(1);
+            const float width = ImGui::CalcTextSize(row.value.c_str()).x;
+            ImGui::SetCursorPosX(ImGui::GetCursorPosX() + kOverlayValueWidth - width);
+            ImGui::TextUnformatted(row.value.c_str());
+        }
+        ImGui::EndTable();
+    }
+    ImGui::PopFont();
+    ImGui::End();
+}
+
 }  // namespace
 
 int hudWindowFlags() {
@@ -90,6 +124,9 @@ ImDrawData* buildHudFrame(const HudFonts& fonts, const HudState& state) {
         buildPlayingScreen(fonts, state.health, size);
     }
     ImGui::End();
+    if (state.timings != nullptr && !state.timings->empty()) {
+        buildTimingOverlay(fonts, *state.timings);
+    }
     ImGui::Render();
     return ImGui::GetDrawData();
 }

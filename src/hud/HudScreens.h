@@ -3,7 +3,10 @@
 // but no platform or renderer backend, so it runs without a window or a GPU.
 #pragma once
 
+#include "core/FrameTimingTable.h"
 #include "hud/HudFonts.h"
+
+#include <vector>
 
 struct ImDrawData;
 
@@ -12,11 +15,16 @@ struct HudState {
     float health = 1.0f;  ///< fraction of the ship's health, 0 to 1
     bool lost = false;
     bool won = false;     ///< wins over `lost` when both are set
+    /// The timing overlay in the top-left corner, over any screen; null or empty: none.
+    const std::vector<TimingRow>* timings = nullptr;
 };
 
 /// Flags of the full-window HUD window. Besides hiding every decoration, it must neither scroll
 /// nor take mouse or keyboard input, since its content reaches past the window's edges.
 int hudWindowFlags();
+
+/// Name of the timing overlay's ImGui window.
+constexpr const char* kTimingOverlayWindowName = "TimingOverlay";
 
 /// One ImGui frame: NewFrame, the HUD window for `state`, Render. Returns the frame's draw data.
 ImDrawData* buildHudFrame(const HudFonts& fonts, const HudState& state);

@@ -9,6 +9,7 @@
 #include "vulkan/VulkanFormats.h"
 #include "vulkan/VulkanInitializers.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -19,6 +20,8 @@ const char* const kBlurVertexShader = "assets/shader/gaussblur_vert.spv";
 const char* const kBlurFragmentShader = "assets/shader/gaussblur_frag.spv";
 const char* const kEmissionVertexShader = "assets/shader/emit_texture_pass_vert.spv";
 const char* const kEmissionFragmentShader = "assets/shader/emit_texture_pass_frag.spv";
+const char* const kUpsampleVertexShader = "assets/shader/bloom_upsample_vert.spv";
+const char* const kUpsampleFragmentShader = "assets/shader/bloom_upsample_frag.spv";
 constexpr int32_t kHorizontal = 0;  // blurDirection of the offscreen blur
 constexpr int32_t kVertical = 1;    // blurDirection of the composite
 
@@ -131,14 +134,16 @@ VkPipelineLayout createPipelineLayout(VkDevice device, const VkDescriptorSetLayo
 
 }  // namespace
 
-Bloom::Bloom(VulkanContext* context) : context(context) {
+Bloom::Bloom(VulkanContext* context, uint32_t divisor) : context(context), divisor(std::max(1u, divisor)) {
     blurUniformBuffer = vornCreateHostCoherentBufferWithBackingMemory(sizeof(BlurUniforms),
                                                                       VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
     blurUniformDescriptor = {blurUniformBuffer, 0, sizeof(BlurUniforms)};
+    // Taps a fraction of a texel apart at reduced resolution keep the glow as wide on the screen.
+    blurUniforms.blurScale /= static_cast<float>(this->divisor);
     uploadBlurUniforms();
 
-    width = static_cast<uint32_t>(context->width);
-    height = static_cast<uint32_t>(context->height);
+    width = std::max(1u, static_cast<uint32_t>(context->width) / this->divisor);
+    height = std::max(1u, static_cast<uint32_t>(context->height) / this->divisor);
     VkFormat depthFormat = VK_FORMAT_UNDEFINED;
     const bool validDepthFormat = getSupportedDepthFormat(context->physicalDevice, &depthFormat);
     if (!validDepthFormat) {
@@ -281,6 +286,17 @@ void Bloom::createPipelines() {
     blurDirection = kVertical;
     description.renderPass = vornGetRenderPass();
     compositeBlurPipeline = createBloomPipeline(context->device, pipelineCache, description);
+    if (reducedResolution()) {
+        description.renderPass = renderPass;
+        offscreenVerticalBlurPipeline = createBloomPipeline(context->device, pipelineCache, description);
+
+        ShaderStages upsample(context);
+        upsample.add(kUpsampleVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
+        upsample.add(kUpsampleFragmentShader, VK_SHADER_STAGE_FRAGMENT_BIT);
+        description.stages = &upsample.stages;
+        description.renderPass = vornGetRenderPass();
+        upsamplePipeline = createBloomPipeline(context->device, pipelineCache, description);
+    }
 
     ShaderStages emission(context);
     emission.add(kEmissionVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
@@ -320,6 +336,8 @@ Bloom::~Bloom() {
     vkDestroyPipeline(device, compositeBlurPipeline, nullptr);
     vkDestroyPipeline(device, offscreenBlurPipeline, nullptr);
     vkDestroyPipeline(device, emissionPipeline, nullptr);
+    vkDestroyPipeline(device, offscreenVerticalBlurPipeline, nullptr);
+    vkDestroyPipeline(device, upsamplePipeline, nullptr);
     vkDestroyPipelineLayout(device, blurPipelineLayout, nullptr);
     vkDestroyPipelineLayout(device, emissionPipelineLayout, nullptr);
     vkDestroyPipelineCache(device, pipelineCache, nullptr);

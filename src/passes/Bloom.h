@@ -1,6 +1,8 @@
 // Glow around emissive surfaces: every entity's emission is drawn into an offscreen target, blurred
 // along x into a second target, and the composite blurs that along y while adding it onto the
-// finished scene in the main render pass.
+// finished scene in the main render pass. At a reduced resolution (a divisor above 1) the y blur
+// is drawn offscreen too, back into the first target, and the composite enlarges that with one
+// read per screen pixel.
 #pragma once
 
 #include <cstddef>
@@ -32,9 +34,10 @@ struct BloomFramebuffer {
 
 class Bloom {
 public:
-    /// Builds both targets at the swapchain extent, the render pass, the sampler, the layouts, the
-    /// three pipelines and the two blur sets, and uploads the blur uniforms.
-    explicit Bloom(VulkanContext* context);
+    /// Builds both targets at the swapchain extent divided by `divisor` (1, 2 or 4), the render
+    /// pass, the sampler, the layouts, the pipelines and the two blur sets, and uploads the blur
+    /// uniforms.
+    explicit Bloom(VulkanContext* context, uint32_t divisor = 1);
     /// Waits for the device and releases everything it built; the blur sets go with the pool.
     ~Bloom();
     Bloom(const Bloom&) = delete;
@@ -42,6 +45,9 @@ public:
 
     /// Writes `blurUniforms` into the blur uniform buffer.
     void uploadBlurUniforms();
+
+    /// Drawn below the window's resolution, with the y blur offscreen.
+    bool reducedResolution() const { return divisor > 1; }
 
     VulkanContext* context;  ///< not owned
     bool enabled = true;     ///< the composite is drawn while this is set
@@ -55,6 +61,10 @@ public:
     VkPipeline offscreenBlurPipeline = VK_NULL_HANDLE;  ///< along x, into target 1
     VkPipeline compositeBlurPipeline = VK_NULL_HANDLE;  ///< along y, added onto the main pass
     VkPipeline emissionPipeline = VK_NULL_HANDLE;       ///< entities' emission into target 0
+    /// Reduced resolution only: along y, target 1 back into target 0.
+    VkPipeline offscreenVerticalBlurPipeline = VK_NULL_HANDLE;
+    /// Reduced resolution only: target 0 enlarged and added onto the main pass.
+    VkPipeline upsamplePipeline = VK_NULL_HANDLE;
 
     VkPipelineLayout blurPipelineLayout = VK_NULL_HANDLE;
     VkPipelineLayout emissionPipelineLayout = VK_NULL_HANDLE;  ///< matches the entities' emissive sets
@@ -65,7 +75,8 @@ public:
     VkDescriptorSetLayout blurSetLayout = VK_NULL_HANDLE;
     VkDescriptorSetLayout emissionSetLayout = VK_NULL_HANDLE;
 
-    uint32_t width = 0;  ///< the swapchain extent at construction
+    uint32_t divisor = 1;  ///< of the swapchain extent
+    uint32_t width = 0;    ///< the swapchain extent at construction, divided by `divisor`
     uint32_t height = 0;
 
     VkRenderPass renderPass = VK_NULL_HANDLE;

@@ -22,7 +22,10 @@ BrdfLut::BrdfLut(VulkanContext* context) : context(context) {
 
     GeneratedMapDescription description;
     description.extent = kExtent;
-    description.format = generatedMapFormat(context->physicalDevice, VK_FORMAT_R16G16_SFLOAT);
+    // A software rasteriser reads two-channel half floats texel by texel on a slow path; four
+    // channels hold the same two values and take its fast one.
+    description.format = generatedMapFormat(
+        context->physicalDevice, context->cpuDevice ? VK_FORMAT_R16G16B16A16_SFLOAT : VK_FORMAT_R16G16_SFLOAT);
     description.mipLevels = 1;
     description.cube = false;
     description.usage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_SAMPLED_BIT;

@@ -25,7 +25,8 @@ EnvironmentCubemap::EnvironmentCubemap(VulkanContext* context) : context(context
     const std::vector<std::string> faces = {
         "assets/textures/cubemap/px.dds", "assets/textures/cubemap/nx.dds", "assets/textures/cubemap/py.dds",
         "assets/textures/cubemap/ny.dds", "assets/textures/cubemap/pz.dds", "assets/textures/cubemap/nz.dds"};
-    environment = loadDdsTextureLayers(context->device, context->queue, context->commandPool, faces);
+    environment =
+        loadDdsTextureLayers(context->device, context->queue, context->commandPool, faces, context->textureUpload);
 
     environmentSampler = VK_NULL_HANDLE;
     environmentDescriptor = {};

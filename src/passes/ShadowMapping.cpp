@@ -16,7 +16,7 @@ const char* const kUnit = "ShadowMapping";
 const char* const kVertexShader = "assets/shader/shadowmapping_offscreen_vert.spv";
 }  // namespace
 
-ShadowMapping::ShadowMapping(VulkanContext* context) : context(context) {
+ShadowMapping::ShadowMapping(VulkanContext* context, uint32_t mapSize) : context(context), mapSize(mapSize) {
     std::cout << "ENGINE: Creating Shadow mapping pipeline objects" << std::endl;
     offscreenPass.width = static_cast<int32_t>(mapSize);
     offscreenPass.height = static_cast<int32_t>(mapSize);

@@ -15,8 +15,9 @@ class VulkanContext;
 
 class ShadowMapping {
 public:
-    /// Builds the depth target, the sampler, the render pass, the light buffer and the pipeline.
-    explicit ShadowMapping(VulkanContext* context);
+    /// Builds the depth target (`mapSize` texels square), the sampler, the render pass, the light
+    /// buffer and the pipeline.
+    explicit ShadowMapping(VulkanContext* context, uint32_t mapSize = kDefaultMapSize);
     /// Waits for the device and releases everything it built.
     ~ShadowMapping();
     ShadowMapping(const ShadowMapping&) = delete;
@@ -47,7 +48,8 @@ public:
 
     const VkFilter mapFilter = VK_FILTER_LINEAR;  ///< used when the depth format allows it
     const VkFormat depthFormat = VK_FORMAT_D32_SFLOAT;
-    const uint32_t mapSize = 2048;
+    static constexpr uint32_t kDefaultMapSize = 2048;
+    const uint32_t mapSize;
     const ShadowLightFrustum lightFrustum;  ///< near 20, far 200, distance 50, 45 degrees
 
     glm::mat4 lightMatrix{0.0f};     ///< the light's projection × view; zero until the first update

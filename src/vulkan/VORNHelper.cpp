@@ -1,5 +1,7 @@
 #include "vulkan/VORNHelper.h"
 
+#include "DdsReader.h"
+#include "assets/BlockDecoding.h"
 #include "vulkan/DeviceChoice.h"
 #include "vulkan/Synchronization2.h"
 #include "Utils.h"
@@ -283,12 +285,49 @@ VkImageView createImageView(VkDevice device, VkImage image, VkImageViewType view
     return view;
 }
 
-Texture loadDdsTexture(VkDevice device, VkQueue queue, VkCommandPool pool, const char* path) {
-    return loadDdsTextureLayers(device, queue, pool, {path});
+namespace {
+
+BlockFormat blockFormatOf(vorn::DdsBlockFormat format) {
+    switch (format) {
+        case vorn::DdsBlockFormat::BC1_RGB: return BlockFormat::BC1Opaque;
+        case vorn::DdsBlockFormat::BC1_RGBA: return BlockFormat::BC1Transparent;
+        case vorn::DdsBlockFormat::BC2: return BlockFormat::BC2;
+        case vorn::DdsBlockFormat::BC3: return BlockFormat::BC3;
+    }
+    return BlockFormat::BC1Opaque;
+}
+
+/// Every level of one DDS file decoded into RGBA, each in its own staging buffer. The file has
+/// passed the framework's checks, so its levels lie inside its bytes.
+std::vector<VkBuffer> decodedLevels(const std::string& path, uint32_t levelCount) {
+    vorn::DdsFile file;
+    if (vorn::readDdsFile(path, file) != vorn::DdsStatus::Ok || file.levels.size() < levelCount) {
+        vornReportFatalError("Unable to load DDS image file from path[" + path + "]", kUnit, __LINE__);
+    }
+    std::vector<VkBuffer> buffers;
+    for (uint32_t level = 0; level < levelCount; ++level) {
+        const vorn::DdsLevel& stored = file.levels[level];
+        const BlockFormat format = blockFormatOf(file.format);
+        if (stored.size < blockImageBytes(format, stored.width, stored.height)) {
+            vornReportFatalError("Unable to load DDS image file from path[" + path + "]", kUnit, __LINE__);
+        }
+        const std::vector<uint8_t> rgba =
+            decodeBlockImage(format, file.data.data() + stored.offset, stored.width, stored.height);
+        buffers.push_back(vornCreateHostCoherentBufferWithBackingMemory(
+            rgba.size(), VK_BUFFER_USAGE_TRANSFER_SRC_BIT | VK_BUFFER_USAGE_TRANSFER_DST_BIT));
+        vornCopyDataIntoHostCoherentBuffer(buffers.back(), rgba.data(), rgba.size());
+    }
+    return buffers;
+}
+
+}  // namespace
+
+Texture loadDdsTexture(VkDevice device, VkQueue queue, VkCommandPool pool, const char* path, TextureUpload upload) {
+    return loadDdsTextureLayers(device, queue, pool, {path}, upload);
 }
 
 Texture loadDdsTextureLayers(VkDevice device, VkQueue queue, VkCommandPool pool,
-                             const std::vector<std::string>& layerFiles) {
+                             const std::vector<std::string>& layerFiles, TextureUpload upload) {
     const uint32_t layerCount = static_cast<uint32_t>(layerFiles.size());
     if (layerCount != 1u && layerCount != 6u) {
         vornReportFatalError("image_layers == 1u || image_layers == 6u", kUnit, __LINE__);
@@ -307,9 +346,11 @@ Texture loadDdsTextureLayers(VkDevice device, VkQueue queue, VkCommandPool pool,
         }
     }
 
+    const bool decoded = upload == TextureUpload::Decoded;
+    const VkFormat format = decoded ? VK_FORMAT_R8G8B8A8_SRGB : base.format;
     Texture texture;
     texture.image = vornCreateImageWithBackingMemory(
-        base.width, base.height, base.format,
+        base.width, base.height, format,
         VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_SAMPLED_BIT, layerCount,
         cube ? VK_IMAGE_CREATE_CUBE_COMPATIBLE_BIT : 0);
 
@@ -320,9 +361,12 @@ Texture loadDdsTextureLayers(VkDevice device, VkQueue queue, VkCommandPool pool,
 
     std::vector<VkBuffer> stagingBuffers;
     for (uint32_t layer = 0; layer < layerCount; ++layer) {
+        const std::vector<VkBuffer> decodedBuffers =
+            decoded ? decodedLevels(layerFiles[layer], levelCount) : std::vector<VkBuffer>{};
         for (uint32_t level = 0; level < levelCount; ++level) {
             const VornDdsImageInfo& extent = levels[layer][level];
-            stagingBuffers.push_back(vornLoadDdsImageIntoHostCoherentBuffer(layerFiles[layer].c_str(), level));
+            stagingBuffers.push_back(decoded ? decodedBuffers[level]
+                                             : vornLoadDdsImageIntoHostCoherentBuffer(layerFiles[layer].c_str(), level));
             const VkImageSubresourceRange range = colorLevelAndLayer(level, layer);
             recordTransition(commandBuffer, texture.image, range, true);
 
@@ -350,7 +394,7 @@ Texture loadDdsTextureLayers(VkDevice device, VkQueue queue, VkCommandPool pool,
     }
 
     texture.view =
-        createImageView(device, texture.image, cube ? VK_IMAGE_VIEW_TYPE_CUBE : VK_IMAGE_VIEW_TYPE_2D, base.format);
+        createImageView(device, texture.image, cube ? VK_IMAGE_VIEW_TYPE_CUBE : VK_IMAGE_VIEW_TYPE_2D, format);
     return texture;
 }
 

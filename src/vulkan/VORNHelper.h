@@ -39,11 +39,19 @@ void endSingleTimeCommands(VkDevice device, VkQueue queue, VkCommandPool pool, V
 /// A colour view of every mip level; six layers for a cube view, one otherwise.
 VkImageView createImageView(VkDevice device, VkImage image, VkImageViewType viewType, VkFormat format);
 
+/// How a block-compressed DDS texture reaches the GPU.
+enum class TextureUpload {
+    AsStored,  ///< the compressed blocks, in a BC image
+    Decoded    ///< decoded on the CPU into an R8G8B8A8 sRGB image with the same texels
+};
+
 /// Uploads a DDS file with its whole mip chain into a sampled image (shader-read-only layout).
-Texture loadDdsTexture(VkDevice device, VkQueue queue, VkCommandPool pool, const char* path);
+Texture loadDdsTexture(VkDevice device, VkQueue queue, VkCommandPool pool, const char* path,
+                       TextureUpload upload = TextureUpload::AsStored);
 /// The same for one file per layer: 1 file gives a 2-D texture, 6 files a cube texture.
 Texture loadDdsTextureLayers(VkDevice device, VkQueue queue, VkCommandPool pool,
-                             const std::vector<std::string>& layerFiles);
+                             const std::vector<std::string>& layerFiles,
+                             TextureUpload upload = TextureUpload::AsStored);
 
 /// Binding 0 of `set` = the whole of `buffer`.
 void writeUniformBufferDescriptor(VkDevice device, VkDescriptorSet set, VkBuffer buffer);

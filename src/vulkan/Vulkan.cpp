@@ -63,7 +63,8 @@ std::vector<VkDescriptorSetLayoutBinding> entityBindings() {
 }  // namespace
 
 VulkanContext::VulkanContext(GLFWwindow* window, const int32_t& width, const int32_t& height,
-                             bool presentModeImmediate, bool enableValidationFeatures, bool enableDebugMessenger)
+                             bool presentModeImmediate, bool enableValidationFeatures, bool enableDebugMessenger,
+                             bool trilinearMaterialMaps)
     : width(width), height(height), window(window) {
     std::memset(&entityUniforms, 0, sizeof(entityUniforms));
     createInstance(enableValidationFeatures, enableDebugMessenger);
@@ -84,7 +85,7 @@ VulkanContext::VulkanContext(GLFWwindow* window, const int32_t& width, const int
     poolInfo.sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO;
     poolInfo.queueFamilyIndex = queueFamilyIndex;
     vkCreateCommandPool(device, &poolInfo, nullptr, &commandPool);
-    createSampler();
+    createSampler(trilinearMaterialMaps);
     lightUniforms.createBuffers();
 }
 
@@ -161,6 +162,10 @@ void VulkanContext::createDevice() {
     vkEnumeratePhysicalDevices(instance, &deviceCount, devices.data());
     physicalDevice = devices[selectPhysicalDevice(devices, surface)];
     queueFamilyIndex = findGraphicsAndPresentQueueFamily(physicalDevice, surface);
+    VkPhysicalDeviceProperties properties;
+    vkGetPhysicalDeviceProperties(physicalDevice, &properties);
+    cpuDevice = properties.deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU;
+    textureUpload = cpuDevice ? TextureUpload::Decoded : TextureUpload::AsStored;
 
     std::vector<const char*> extensions;
     addDeviceExtensionIfSupported(VK_KHR_SWAPCHAIN_EXTENSION_NAME, physicalDevice, extensions);
@@ -322,7 +327,7 @@ void VulkanContext::createDescriptorObjects() {
     VORN_CHECK_VK(vkCreateDescriptorSetLayout(device, &passInfo, nullptr, &passSetLayout), kUnit);
 }
 
-void VulkanContext::createSampler() {
+void VulkanContext::createSampler(bool trilinearMaterialMaps) {
     VkSamplerCreateInfo samplerInfo = initializers::samplerCreateInfo();
     samplerInfo.magFilter = VK_FILTER_LINEAR;
     samplerInfo.minFilter = VK_FILTER_LINEAR;
@@ -337,6 +342,12 @@ void VulkanContext::createSampler() {
     samplerInfo.maxLod = 1000.0f;
     samplerInfo.unnormalizedCoordinates = VK_FALSE;
     VORN_CHECK_VK(vkCreateSampler(device, &samplerInfo, nullptr, &textureSampler), kUnit);
+    materialSampler = textureSampler;
+    if (!trilinearMaterialMaps) {
+        // Half the texel reads; the lighting maps keep blending, their levels are sharp steps of blur.
+        samplerInfo.mipmapMode = VK_SAMPLER_MIPMAP_MODE_NEAREST;
+        VORN_CHECK_VK(vkCreateSampler(device, &samplerInfo, nullptr, &materialSampler), kUnit);
+    }
 }
 
 VulkanContext::~VulkanContext() {
@@ -346,6 +357,9 @@ VulkanContext::~VulkanContext() {
     vkDestroyDescriptorSetLayout(device, entitySetLayout, nullptr);
     vkDestroyDescriptorSetLayout(device, passSetLayout, nullptr);
     vkDestroyDescriptorPool(device, descriptorPool, nullptr);
+    if (materialSampler != textureSampler) {
+        vkDestroySampler(device, materialSampler, nullptr);
+    }
     vkDestroySampler(device, textureSampler, nullptr);
     lightUniforms.destroyBuffers();
     vkDestroyCommandPool(device, commandPool, nullptr);

@@ -6,6 +6,7 @@
 #include "vulkan/DeviceBuffer.h"
 #include "vulkan/EntityUniforms.h"
 #include "vulkan/LightUniforms.h"
+#include "vulkan/VORNHelper.h"
 #include "assets/VulkanGeometry.h"
 
 #include <cstdint>
@@ -19,8 +20,10 @@ class Camera;
 class VulkanContext {
 public:
     /// Brings Vulkan up for `window`. The extent is read through the references whenever needed.
+    /// `trilinearMaterialMaps` off samples the entities' six material maps from their nearest mip
+    /// level instead of blending the two nearest.
     VulkanContext(GLFWwindow* window, const int32_t& width, const int32_t& height, bool presentModeImmediate,
-                  bool enableValidationFeatures, bool enableDebugMessenger);
+                  bool enableValidationFeatures, bool enableDebugMessenger, bool trilinearMaterialMaps = true);
     ~VulkanContext();
     VulkanContext(const VulkanContext&) = delete;
     VulkanContext& operator=(const VulkanContext&) = delete;
@@ -52,7 +55,8 @@ public:
     VkDescriptorPool descriptorPool = VK_NULL_HANDLE;
     VkDescriptorSetLayout entitySetLayout = VK_NULL_HANDLE;  ///< 13 bindings: 3 uniform buffers, 10 textures
     VkDescriptorSetLayout passSetLayout = VK_NULL_HANDLE;    ///< 1 uniform buffer, 1 texture
-    VkSampler textureSampler = VK_NULL_HANDLE;
+    VkSampler textureSampler = VK_NULL_HANDLE;   ///< the lighting maps, and the material maps unless below
+    VkSampler materialSampler = VK_NULL_HANDLE;  ///< the material maps: `textureSampler` itself when trilinear
     /// [polygon mode: fill, line][cull mode: none, back, front]
     VkPipeline entityPipelines[2][3] = {};
     VkImage depthImage = VK_NULL_HANDLE;
@@ -63,6 +67,10 @@ public:
     EntityUniforms entityUniforms{};
     LightUniforms lightUniforms;
     GLFWwindow* window;
+    /// The device is a software rasteriser (lavapipe), where some formats sample far more slowly.
+    bool cpuDevice = false;
+    /// Decoded on a CPU device, whose sampler would decode a compressed block for every texel read.
+    TextureUpload textureUpload = TextureUpload::AsStored;
 
 private:
     void createInstance(bool enableValidationFeatures, bool enableDebugMessenger);
@@ -71,7 +79,7 @@ private:
     void initFramework();
     void createEntityPipelines();
     void createDescriptorObjects();
-    void createSampler();
+    void createSampler(bool trilinearMaterialMaps);
 
     VkSurfaceFormatKHR surfaceFormat{};
     std::vector<VkImage> swapchainImages;

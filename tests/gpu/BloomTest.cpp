@@ -59,7 +59,7 @@ protected:
 
     /// The emission pass with one white texel at the dot, then the offscreen blur pass, with the
     /// blur's own uniforms.
-    void blurDotAlongX() {
+    void blurDotAlongX(int dotX = kDotX, int dotY = kDotY) {
         bloom->blurUniforms = BlurUniforms{};
         bloom->uploadBlurUniforms();
         submitAndWait([&](VkCommandBuffer commandBuffer) {
@@ -69,7 +69,7 @@ protected:
             dot.aspectMask = VK_IMAGE_ASPECT_COLOR_BIT;
             dot.colorAttachment = 0;
             dot.clearValue.color = {{1.0f, 1.0f, 1.0f, 1.0f}};
-            const VkClearRect rect{{{kDotX, kDotY}, {1, 1}}, 0, 1};
+            const VkClearRect rect{{{dotX, dotY}, {1, 1}}, 0, 1};
             vkCmdClearAttachments(commandBuffer, 1, &dot, 1, &rect);
             vkCmdEndRenderPass(commandBuffer);
 
@@ -144,6 +144,71 @@ TEST_F(BloomTest, CompositeSpreadsTheDotEvenlyInBothDirectionsOverTheNearestScen
     }
     EXPECT_EQ(at(pixels, 0, kReach + 1), 0) << "beyond the taps";
     EXPECT_EQ(at(pixels, kReach + 1, 0), 0) << "beyond the taps";
+}
+
+// At half resolution the glow is blurred along both axes offscreen (back into the emission
+// target) and enlarged onto the frame by the upsample composite, one read per frame pixel.
+class HalfResolutionBloomTest : public BloomTest {
+protected:
+    static constexpr int kHalfDotX = 40;
+    static constexpr int kHalfDotY = 30;
+
+    void SetUp() override {
+        GameContextTest::SetUp();
+        bloom = std::make_unique<Bloom>(context.get(), 2);
+        frame = std::make_unique<OffscreenFrame>(*context, static_cast<uint32_t>(context->width),
+                                                 static_cast<uint32_t>(context->height));
+    }
+
+    /// Red channel of the frame at full-resolution pixel (x, y).
+    int frameAt(const std::vector<uint8_t>& pixels, int x, int y) const {
+        return pixels[(static_cast<size_t>(y) * frame->width + static_cast<size_t>(x)) * 4];
+    }
+};
+
+TEST_F(HalfResolutionBloomTest, BlursBothAxesOffscreenAndEnlargesTheGlowOntoTheFrame) {
+    ASSERT_TRUE(bloom->reducedResolution());
+    EXPECT_EQ(bloom->width * 2, static_cast<uint32_t>(context->width));
+    EXPECT_EQ(bloom->height * 2, static_cast<uint32_t>(context->height));
+    blurDotAlongX(kHalfDotX, kHalfDotY);
+    submitAndWait([&](VkCommandBuffer commandBuffer) {
+        setFullViewport(commandBuffer);
+        beginBloomPass(commandBuffer, bloom->targets[0]);
+        vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom->blurPipelineLayout, 0, 1,
+                                &bloom->blurSetB, 0, nullptr);
+        vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom->offscreenVerticalBlurPipeline);
+        vkCmdDraw(commandBuffer, 3, 1, 0, 0);
+        vkCmdEndRenderPass(commandBuffer);
+
+        frame->begin(commandBuffer, 0.0f);
+        vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom->blurPipelineLayout, 0, 1,
+                                &bloom->blurSetA, 0, nullptr);
+        vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom->upsamplePipeline);
+        const VkViewport viewport{0.0f, 0.0f, static_cast<float>(frame->width), static_cast<float>(frame->height),
+                                  0.0f, 1.0f};
+        const VkRect2D scissor{{0, 0}, {frame->width, frame->height}};
+        vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
+        vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+        vkCmdDraw(commandBuffer, 3, 1, 0, 0);
+        frame->endAndCopy(commandBuffer);
+    });
+    const std::vector<uint8_t> pixels = frame->pixels();
+    // The dot's texel covers frame pixels 2x to 2x + 1; around its centre the glow is symmetric.
+    const int centreX = 2 * kHalfDotX, centreY = 2 * kHalfDotY;
+    EXPECT_GT(frameAt(pixels, centreX, centreY), 0) << "the composite passes the depth test against the nearest depth";
+    for (int d = 2; d <= 2 * kReach; d += 2) {
+        const int right = frameAt(pixels, centreX + 1 + d, centreY);
+        EXPECT_GT(right, 0) << "distance " << d;
+        EXPECT_LT(right, frameAt(pixels, centreX + 1 + d - 2, centreY)) << "fading outwards at distance " << d;
+        for (const int other : {frameAt(pixels, centreX - d, centreY), frameAt(pixels, centreX, centreY + 1 + d),
+                                frameAt(pixels, centreX, centreY - d)}) {
+            EXPECT_LE(std::abs(other - right), 6) << "not the same at distance " << d << " on every side";
+        }
+    }
+    const int beyond = 2 * (kReach + 2);
+    EXPECT_EQ(frameAt(pixels, centreX + beyond, centreY), 0) << "beyond the taps";
+    EXPECT_EQ(frameAt(pixels, centreX, centreY + beyond), 0) << "beyond the taps";
+    EXPECT_EQ(frameAt(pixels, 2, 2), 0) << "far from the dot the frame keeps its clear colour";
 }
 
 }  // namespace

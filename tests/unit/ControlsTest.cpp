@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
     Controls, ToggleKey,
     testing::Values(ToggleCase{GLFW_KEY_F1, [](const Controls& c) { return c.switches.wireframe; }, "F1"},
                     ToggleCase{GLFW_KEY_F3, [](const Controls& c) { return c.mouse.followPlayer; }, "F3"},
-                    ToggleCase{GLFW_KEY_F5, [](const Controls& c) { return c.switches.passthrough; }, "F5"}),
+                    ToggleCase{GLFW_KEY_F5, [](const Controls& c) { return c.switches.passthrough; }, "F5"},
+                    ToggleCase{GLFW_KEY_F7, [](const Controls& c) { return c.switches.timings; }, "F7"}),
     [](const testing::TestParamInfo<ToggleCase>& info) { return info.param.name; });
 
 TEST_F(ControlsTest, CycleKeysStepOnEachRelease) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -59,6 +60,28 @@ TEST(Scene, ShadowPassSkipsEntitiesThatCastNoShadow) {
     log.drawn.clear();
     scene.drawWithPipeline(VK_NULL_HANDLE, VK_NULL_HANDLE, VK_NULL_HANDLE, true, false);
     EXPECT_EQ(log.drawn.size(), 2u) << "the emissive pass draws every entity";
+}
+
+TEST(Scene, BlendedEntitiesAreDrawnAfterEveryOpaqueOne) {
+    Log log;
+    Scene scene(nullptr);
+    // Enough entities that the set's order mixes the two kinds.
+    for (int id = 1; id <= 12; ++id) {
+        scene.spawn<Probe>(&log, id)->blended = id % 3 == 0;
+    }
+    scene.draw(VK_NULL_HANDLE);
+    ASSERT_EQ(log.drawn.size(), 12u);
+    const auto firstBlended =
+        std::find_if(log.drawn.begin(), log.drawn.end(), [](int id) { return id % 3 == 0; });
+    EXPECT_EQ(firstBlended - log.drawn.begin(), 8) << "the 8 opaque entities come first";
+    EXPECT_TRUE(std::all_of(firstBlended, log.drawn.end(), [](int id) { return id % 3 == 0; }));
+
+    log.drawn.clear();
+    scene.drawOpaque(VK_NULL_HANDLE);
+    EXPECT_EQ(log.drawn.size(), 8u);
+    log.drawn.clear();
+    scene.drawBlended(VK_NULL_HANDLE);
+    EXPECT_EQ(log.drawn.size(), 4u);
 }
 
 TEST(Scene, DestroysRemainingEntitiesWithItself) {

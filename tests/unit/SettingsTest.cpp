@@ -27,6 +27,13 @@ TEST(Settings, MissingFileKeepsEveryDefaultAndSaysSo) {
     EXPECT_FLOAT_EQ(settings.aspect, 1.0f);
     EXPECT_EQ(settings.refresh_rate, 60);
     EXPECT_FALSE(settings.present_mode_immediate);
+    // The performance section defaults to full quality.
+    EXPECT_EQ(settings.shadow_map_size, 2048);
+    EXPECT_EQ(settings.bloom_resolution_divisor, 1);
+    EXPECT_TRUE(settings.trilinear_material_maps);
+    EXPECT_TRUE(settings.pacing_sleeps_when_due);
+    EXPECT_TRUE(settings.depth_prepass);
+    EXPECT_FALSE(settings.report_timings);
 }
 
 struct BoolCase {
@@ -98,6 +105,45 @@ TEST(Settings, SyntaxErrorKeepsValuesAroundTheBadLine) {
     EXPECT_EQ(settings.width, 1000);
     EXPECT_EQ(settings.height, 500);
 }
+
+TEST(Settings, ReadsThePerformanceSection) {
+    const Settings settings = settingsFrom(
+        "[performance]\nshadow_map_size = 1024\nbloom_resolution_divisor = 2\ntrilinear_material_maps = off\n"
+        "pacing_sleeps_when_due = no\n"
+        "depth_prepass = off\nreport_timings = yes\n");
+    EXPECT_EQ(settings.shadow_map_size, 1024);
+    EXPECT_EQ(settings.bloom_resolution_divisor, 2);
+    EXPECT_FALSE(settings.trilinear_material_maps);
+    EXPECT_FALSE(settings.pacing_sleeps_when_due);
+    EXPECT_FALSE(settings.depth_prepass);
+    EXPECT_TRUE(settings.report_timings);
+}
+
+struct OutOfRangeCase {
+    const char* name;
+    const char* line;
+    const char* warning;
+};
+
+class PerformanceValueOutOfRange : public testing::TestWithParam<OutOfRangeCase> {};
+
+TEST_P(PerformanceValueOutOfRange, WarnsAndKeepsTheFullQualityValue) {
+    testing::internal::CaptureStdout();
+    const Settings settings = settingsFrom(std::string("[performance]\n") + GetParam().line + "\n");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(settings.shadow_map_size, 2048);
+    EXPECT_EQ(settings.bloom_resolution_divisor, 1);
+    EXPECT_NE(out.find(GetParam().warning), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, PerformanceValueOutOfRange,
+    testing::Values(OutOfRangeCase{"ShadowMapTooSmall", "shadow_map_size = 128", "WARNING: shadow_map_size"},
+                    OutOfRangeCase{"ShadowMapTooLarge", "shadow_map_size = 16384", "WARNING: shadow_map_size"},
+                    OutOfRangeCase{"BloomDivisorThree", "bloom_resolution_divisor = 3", "using 1 instead"},
+                    OutOfRangeCase{"BloomDivisorZero", "bloom_resolution_divisor = 0",
+                                   "WARNING: bloom_resolution_divisor"}),
+    [](const testing::TestParamInfo<OutOfRangeCase>& info) { return info.param.name; });
 
 class NonPositiveRefreshRate : public testing::TestWithParam<const char*> {};
 

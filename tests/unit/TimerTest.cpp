@@ -67,4 +67,24 @@ TEST_F(TimerTest, AlwaysSleepsAtLeastOnce) {
     EXPECT_EQ(readings - before, 1);
 }
 
+TEST_F(TimerTest, WithoutSleepWhenDueAnOverdueFrameStartsAtOnce) {
+    fakeNow = 1.0;
+    Timer timer(fakeClock);
+    timer.tick();
+    fakeNow = 1.5;  // far past a 10 ms frame
+    fakeStep = 0.001;
+    const int before = readings;
+    timer.waitForFrame(0.010f, false);
+    EXPECT_EQ(readings - before, 1) << "one look at the clock, no sleep";
+}
+
+TEST_F(TimerTest, WithoutSleepWhenDueAFrameNotYetDueStillWaits) {
+    fakeNow = 1.0;
+    Timer timer(fakeClock);
+    timer.tick();
+    fakeStep = 0.001;
+    timer.waitForFrame(0.010f, false);
+    EXPECT_GE(fakeNow - 1.0, 0.010 - 1e-6);
+}
+
 }  // namespace

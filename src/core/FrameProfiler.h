@@ -1,0 +1,60 @@
+// Measures the frame while it runs: the CPU phases with a steady clock, the GPU passes with
+// timestamps in the frame's command buffer. GPU marks are recorded only while someone looks (the
+// F7 overlay or the report at exit), since on a software rasteriser each mark costs a flush.
+#pragma once
+
+#include "core/FrameTimingTable.h"
+#include "vulkan/GpuTimestamps.h"
+
+#include <chrono>
+#include <ostream>
+#include <vector>
+
+#include <vulkan/vulkan.h>
+
+class VulkanContext;
+
+class FrameProfiler {
+public:
+    explicit FrameProfiler(const VulkanContext& context);
+
+    /// Whether this frame's command buffer gets timestamp marks.
+    void setGpuTiming(bool enabled) { gpuTiming = enabled; }
+    bool gpuTimingEnabled() const { return gpuTiming; }
+
+    /// The start of the frame: the time its first phase is measured from.
+    void beginFrame();
+    /// The phase ending now, measured from the end of the previous one.
+    void endPhase(CpuPhase phase);
+
+    /// Resets the marks; outside any render pass, before the first mark of the frame.
+    void resetMarks(VkCommandBuffer commandBuffer);
+    void mark(VkCommandBuffer commandBuffer, FrameMark mark);
+    /// After the frame's command buffer has completed and the image is presented: reads the marks
+    /// and records the frame's duration.
+    void endFrame();
+
+    /// The overlay's rows over the last second.
+    std::vector<TimingRow> overlayRows() const;
+    /// The whole run: frame rate, passes, phases, then start-up time and peak resident memory.
+    void printRunReport(std::ostream& out) const;
+    /// Seconds from the process's start to the first presented frame; recorded by `firstFramePresented`.
+    void firstFramePresented();
+
+    const FrameTimingTable& table() const { return timings; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    double seconds(Clock::time_point time) const;
+
+    GpuTimestamps timestamps;
+    FrameTimingTable timings;
+    bool gpuTiming = false;
+    bool marksRecorded = false;
+    Clock::time_point origin;
+    Clock::time_point phaseStart;
+    Clock::time_point previousFrameEnd;
+    bool hasPreviousFrame = false;
+    double startUpSeconds = -1.0;
+    double cpuSecondsAtFirstFrame = 0.0;
+};

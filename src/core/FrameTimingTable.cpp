@@ -1,0 +1,107 @@
+#include "core/FrameTimingTable.h"
+
+#include "vulkan/GpuTimestamps.h"
+
+#include <cstdio>
+#include <numeric>
+#include <utility>
+
+namespace {
+
+struct PassSpan {
+    FrameMark from;
+    FrameMark to;
+};
+
+// Indexed by GpuPass.
+constexpr PassSpan kPassSpans[kGpuPassCount] = {
+    {FrameMark::FrameStart, FrameMark::ShadowDone},     {FrameMark::ShadowDone, FrameMark::EmissionDone},
+    {FrameMark::EmissionDone, FrameMark::BlurDone},     {FrameMark::BlurDone, FrameMark::MainDone},
+    {FrameMark::BlurDone, FrameMark::EntitiesDone},     {FrameMark::EntitiesDone, FrameMark::SkyBoxDone},
+    {FrameMark::SkyBoxDone, FrameMark::FieldsDone},     {FrameMark::FieldsDone, FrameMark::CompositeDone},
+    {FrameMark::CompositeDone, FrameMark::MainDone}};
+
+const char* const kGpuPassNames[kGpuPassCount] = {"shadow",        "emission", "blur",        "main",
+                                                   "main.entities", "main.sky", "main.fields", "main.composite",
+                                                   "main.hud"};
+const char* const kCpuPhaseNames[kCpuPhaseCount] = {"wait",    "physics", "input",     "scene",           "hud",
+                                                    "uniforms", "acquire", "recording", "submit_and_wait", "present"};
+
+std::string fixed(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string milliseconds(const std::optional<double>& value) { return value ? fixed(*value, 2) : "n/a"; }
+
+std::string orNone(const std::optional<double>& value, int decimals) { return value ? fixed(*value, decimals) : "none"; }
+
+}  // namespace
+
+const char* gpuPassName(GpuPass pass) { return kGpuPassNames[static_cast<size_t>(pass)]; }
+const char* cpuPhaseName(CpuPhase phase) { return kCpuPhaseNames[static_cast<size_t>(phase)]; }
+
+FrameTimingTable::FrameTimingTable(TimestampFormat format, double windowSeconds)
+    : format(format), frameWindow(windowSeconds) {
+    gpuWindows.fill(TimingWindow(windowSeconds));
+    cpuWindows.fill(TimingWindow(windowSeconds));
+}
+
+void FrameTimingTable::addGpuMarks(double now, const std::vector<std::optional<uint64_t>>& ticks) {
+    for (size_t pass = 0; pass < kGpuPassCount; ++pass) {
+        const auto from = static_cast<size_t>(kPassSpans[pass].from);
+        const auto to = static_cast<size_t>(kPassSpans[pass].to);
+        std::optional<double> span;
+        if (to < ticks.size() && ticks[from] && ticks[to]) {
+            span = timestampSpanMilliseconds(*ticks[from], *ticks[to], format.validBits, format.periodNanoseconds);
+        }
+        gpuWindows[pass].add(now, span);
+    }
+}
+
+void FrameTimingTable::addCpuPhase(double now, CpuPhase phase, double milliseconds) {
+    cpuWindows[static_cast<size_t>(phase)].add(now, milliseconds);
+}
+
+void FrameTimingTable::addFrame(double now, double milliseconds) {
+    frameWindow.add(now, milliseconds);
+    frameMilliseconds.push_back(milliseconds);
+}
+
+std::vector<TimingRow> FrameTimingTable::overlayRows(double now) const {
+    std::vector<TimingRow> rows;
+    const std::optional<double> frameTime = frameWindow.average(now);
+    rows.push_back({"frames per second", frameTime && *frameTime > 0.0 ? fixed(1000.0 / *frameTime, 1) : "n/a"});
+    rows.push_back({"frame ms", milliseconds(frameTime)});
+    rows.push_back({"GPU ms", ""});
+    if (format.validBits == 0) {
+        rows.push_back({"no valid timestamp bits on this queue", ""});
+    } else {
+        for (size_t pass = 0; pass < kGpuPassCount; ++pass) {
+            rows.push_back({kGpuPassNames[pass], milliseconds(gpuWindows[pass].average(now))});
+        }
+    }
+    rows.push_back({"CPU ms", ""});
+    for (size_t phase = 0; phase < kCpuPhaseCount; ++phase) {
+        rows.push_back({kCpuPhaseNames[phase], milliseconds(cpuWindows[phase].average(now))});
+    }
+    return rows;
+}
+
+void FrameTimingTable::printRunReport(std::ostream& out) const {
+    const double total = std::accumulate(frameMilliseconds.begin(), frameMilliseconds.end(), 0.0);
+    out << "TIMINGS: frames " << frameMilliseconds.size() << std::endl;
+    out << "TIMINGS: seconds " << fixed(total / 1000.0, 3) << std::endl;
+    out << "TIMINGS: fps_mean " << (total > 0.0 ? fixed(1000.0 * frameMilliseconds.size() / total, 2) : "none")
+        << std::endl;
+    out << "TIMINGS: fps_1pct_low " << fixed(lowFramesPerSecond(frameMilliseconds, 0.01), 2) << std::endl;
+    out << "TIMINGS: timestamp_valid_bits " << format.validBits << std::endl;
+    for (size_t pass = 0; pass < kGpuPassCount; ++pass) {
+        out << "TIMINGS: gpu." << kGpuPassNames[pass] << " " << orNone(gpuWindows[pass].runAverage(), 3) << std::endl;
+    }
+    for (size_t phase = 0; phase < kCpuPhaseCount; ++phase) {
+        out << "TIMINGS: cpu." << kCpuPhaseNames[phase] << " " << orNone(cpuWindows[phase].runAverage(), 3)
+            << std::endl;
+    }
+}

@@ -1,0 +1,81 @@
+// What the frame's timings add up to: the GPU time of every pass (spans between timestamp marks),
+// the CPU time of every phase of the frame and the frame's own duration, each over the last
+// second (the F7 overlay) and over the whole run (the benchmark's report at exit).
+#pragma once
+
+#include "core/TimingWindow.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+/// The points of the frame's command buffer where the GPU writes a timestamp, in recording order.
+enum class FrameMark : uint32_t {
+    FrameStart,
+    ShadowDone,
+    EmissionDone,
+    BlurDone,
+    EntitiesDone,
+    SkyBoxDone,
+    FieldsDone,
+    CompositeDone,
+    MainDone,
+    Count
+};
+
+/// The timed GPU work: the passes, then the parts of the main pass in their order.
+enum class GpuPass { Shadow, Emission, Blur, Main, Entities, SkyBox, Fields, Composite, Hud, Count };
+
+/// The frame's phases on the CPU, in frame order.
+enum class CpuPhase { Wait, Physics, Input, Scene, Hud, Uniforms, Acquire, Recording, SubmitAndWait, Present, Count };
+
+constexpr size_t kFrameMarkCount = static_cast<size_t>(FrameMark::Count);
+constexpr size_t kGpuPassCount = static_cast<size_t>(GpuPass::Count);
+constexpr size_t kCpuPhaseCount = static_cast<size_t>(CpuPhase::Count);
+
+const char* gpuPassName(GpuPass pass);
+const char* cpuPhaseName(CpuPhase phase);
+
+/// One row of the overlay: a label and its figure; a row without figure is a heading.
+struct TimingRow {
+    std::string label;
+    std::string value;
+};
+
+class FrameTimingTable {
+public:
+    /// How the GPU's timestamps are to be read.
+    struct TimestampFormat {
+        uint32_t validBits = 0;  ///< 0: the queue writes no timestamps
+        float periodNanoseconds = 1.0f;
+    };
+
+    explicit FrameTimingTable(TimestampFormat format, double windowSeconds = 1.0);
+
+    /// The raw ticks of this frame's marks (empty where a mark has no result), taken at `now`.
+    /// A pass whose two marks are not both there counts as missing.
+    void addGpuMarks(double now, const std::vector<std::optional<uint64_t>>& ticks);
+    void addCpuPhase(double now, CpuPhase phase, double milliseconds);
+    /// The frame's whole duration, from the end of the previous frame.
+    void addFrame(double now, double milliseconds);
+
+    /// The overlay's rows: frame rate, GPU passes and CPU phases averaged over the last second.
+    std::vector<TimingRow> overlayRows(double now) const;
+    /// The whole run as "TIMINGS: <key> <value>" lines, keys without blanks.
+    void printRunReport(std::ostream& out) const;
+
+    const TimingWindow& gpu(GpuPass pass) const { return gpuWindows[static_cast<size_t>(pass)]; }
+    const TimingWindow& cpu(CpuPhase phase) const { return cpuWindows[static_cast<size_t>(phase)]; }
+    const TimingWindow& frame() const { return frameWindow; }
+
+private:
+    TimestampFormat format;
+    std::array<TimingWindow, kGpuPassCount> gpuWindows;
+    std::array<TimingWindow, kCpuPhaseCount> cpuWindows;
+    TimingWindow frameWindow;
+    std::vector<double> frameMilliseconds;  ///< every frame of the run, for the slowest share
+};
