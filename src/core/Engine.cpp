@@ -4,12 +4,18 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <csignal>
 #include <iostream>
 
 namespace {
 const char* const kSettingsPath = "assets/settings.ini";
 const char* const kUnit = "Engine";
 constexpr uint64_t kFrameFenceTimeoutNs = 100000000000ull;  // 100 s
+
+// Set by SIGUSR1: a watchdog (the soak run) asks how many frames have been presented so far.
+volatile std::sig_atomic_t frameCountRequested = 0;
+
+extern "C" void requestFrameCount(int) { frameCountRequested = 1; }
 
 glm::mat4 projectionFrom(const Settings& settings) {
     const float fieldOfView = settings.fov * (glm::pi<float>() / 180.0f);
@@ -38,17 +44,24 @@ Engine::Engine()
       bloom(&vulkanContext),
       forceField(&vulkanContext),
       shadowMapping(&vulkanContext),
-      tessellation(&vulkanContext, shadowMapping.lightUniformBuffer.descriptor, shadowMapping.shadowMapDescriptor) {}
+      tessellation(&vulkanContext, shadowMapping.lightUniformBuffer.descriptor, shadowMapping.shadowMapDescriptor),
+      physicsDebugView(&vulkanContext) {}
 
 void Engine::run() {
     const double start = glfwGetTime();
     uint64_t frames = 0;
+    std::signal(SIGUSR1, requestFrameCount);
     // The test stands at the top, so the frame under way when the window is asked to close is finished.
     while (!glfwWindowShouldClose(window.window)) {
         frame();
         if (++frames == 1) {
             // GLFW's clock starts with the window, right after the settings are read.
             std::cout << "ENGINE: first frame presented after " << glfwGetTime() << " s" << std::endl;
+        }
+        if (frameCountRequested) {
+            frameCountRequested = 0;
+            std::cout << "ENGINE: rendered " << frames << " frames in " << glfwGetTime() - start << " s so far"
+                      << std::endl;
         }
     }
     std::cout << "ENGINE: rendered " << frames << " frames in " << glfwGetTime() - start << " s" << std::endl;
@@ -57,6 +70,7 @@ void Engine::run() {
 void Engine::frame() {
     timer.waitForFrame(1.0f / static_cast<float>(settings.refresh_rate));
     timer.tick();
+    physicsWorld.setReportPrinting(controls.switches.physicsDebug);
     physicsWorld.step(timer.delta());
     controls.update();
     scene.update(timer.delta());
@@ -79,6 +93,7 @@ void Engine::frame() {
     blurAndBeginMainPass();
     cubeMaps.drawSkybox(commandBuffer);
     scene.draw(commandBuffer);
+    drawPhysicsDebugView();
     compositeBloom();
     hud.draw(commandBuffer, true);
     endAndSubmit();
@@ -167,6 +182,17 @@ void Engine::blurAndBeginMainPass() {
     scissor = {{0, 0}, extent};
     vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
     vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+}
+
+void Engine::drawPhysicsDebugView() {
+    if (!controls.switches.physicsDebug) {
+        return;
+    }
+    // The entity pipelines bound before left the dynamic viewport and scissor undefined.
+    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
+    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+    physicsDebugView.draw(commandBuffer, physicsWorld, vulkanContext.entityUniforms.viewProjection,
+                          playerCamera.position());
 }
 
 void Engine::compositeBloom() {

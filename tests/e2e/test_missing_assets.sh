@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Missing and broken assets: for each kind of file the game reads, one run with the file removed
+# and one with it cut to half its length. Every run must end by itself within a bound, with exit
+# status 1 (no crash signal, no core dump), an "ERROR: " line on standard output that names the
+# file, and no validation-layer message (objects left alive at device destruction included).
+source "$(dirname "$0")/lib.sh"
+
+readonly kCaseTimeout=240   # seconds; a run that takes longer has hung
+readonly kParallelRuns=2
+
+# name | file under assets/ | removed or truncated
+readonly CASES="
+model_missing|models/container.obj|removed
+model_truncated|models/spaceship.obj|truncated
+albedo_map_missing|textures/container/container_albedo.dds|removed
+normal_map_missing|textures/container/container_normal.dds|removed
+metallic_map_missing|textures/container/container_metallic.dds|removed
+roughness_map_missing|textures/container/container_roughness.dds|removed
+ao_map_missing|textures/container/container_ao.dds|removed
+emit_map_missing|textures/container/container_emit.dds|removed
+albedo_map_truncated|textures/spaceship/spaceship_albedo.dds|truncated
+normal_map_truncated|textures/spaceship/spaceship_normal.dds|truncated
+metallic_map_truncated|textures/spaceship/spaceship_metallic.dds|truncated
+roughness_map_truncated|textures/spaceship/spaceship_roughness.dds|truncated
+ao_map_truncated|textures/spaceship/spaceship_ao.dds|truncated
+emit_map_truncated|textures/spaceship/spaceship_emit.dds|truncated
+sky_face_missing|textures/cubemap/nz.dds|removed
+sky_face_truncated|textures/cubemap/px.dds|truncated
+spirv_shader_missing|shader/gaussblur_frag.spv|removed
+spirv_shader_truncated|shader/pn_triangles_tese.spv|truncated
+glsl_source_missing|shader/texture.vert|removed
+glsl_source_truncated|shader/cubemap.frag|truncated
+font_missing|fonts/Orbitron-regular.ttf|removed
+font_truncated|fonts/font_awesome_solid.otf|truncated
+"
+
+# case_assets <folder> <file> <mode>: a copy of the asset tree made of links, one file per link,
+# with the one file removed or replaced by its first half (whole 32-bit words).
+case_assets() {
+    local folder=$1 file=$2 mode=$3
+    (cd "$VORN_ASSET_DIR" && find . -type d) | while read -r dir; do mkdir -p "$folder/assets/$dir"; done
+    (cd "$VORN_ASSET_DIR" && find . -type f) | while read -r path; do
+        ln -s "$VORN_ASSET_DIR/$path" "$folder/assets/$path"
+    done
+    rm "$folder/assets/$file"
+    if [ "$mode" = truncated ]; then
+        local size
+        size=$(stat -L -c %s "$VORN_ASSET_DIR/$file")
+        head -c $((size / 2 / 4 * 4)) "$VORN_ASSET_DIR/$file" > "$folder/assets/$file"
+    fi
+}
+
+# run_case <name> <file> <mode>: runs the game on the broken tree; writes the exit status.
+run_case() {
+    local name=$1 file=$2 mode=$3 folder=$E2E_WORK/$1
+    mkdir -p "$folder"
+    case_assets "$folder" "$file" "$mode"
+    (cd "$folder" && ulimit -c 0 && exec timeout -s KILL "$kCaseTimeout" "$VORN_GAME") \
+        > "$folder/stdout.log" 2> "$folder/stderr.log"
+    echo $? > "$folder/status"
+}
+
+# check_case <name> <file> <mode>: the verdict on a finished run.
+check_case() {
+    local name=$1 file=$2 mode=$3 folder=$E2E_WORK/$1 status before=$E2E_FAILURES
+    status=$(cat "$folder/status")
+    E2E_OUT=$folder/stdout.log
+    E2E_ERR=$folder/stderr.log
+    case "$status" in
+        1) ;;
+        137) fail "$name: no end within $kCaseTimeout s" ;;
+        *) fail "$name: exit status $status, expected 1" ;;
+    esac
+    grep -q "^ERROR: .*assets/$file" "$E2E_OUT" || fail "$name: no ERROR line naming assets/$file"
+    grep -qi "core dumped" "$E2E_OUT" "$E2E_ERR" && fail "$name: core dump"
+    expect_no_validation_messages
+    if [ "$E2E_FAILURES" -eq "$before" ]; then
+        echo "ok   $name ($file $mode): $(grep -m 1 "^ERROR: .*assets/$file" "$E2E_OUT")"
+    else
+        echo "---- $name: stdout (last 15 lines) ----"; tail -n 15 "$E2E_OUT"
+        echo "---- $name: stderr (last 15 lines) ----"; tail -n 15 "$E2E_ERR"
+    fi
+}
+
+names=()
+while IFS='|' read -r name file mode; do
+    [ -n "$name" ] || continue
+    run_case "$name" "$file" "$mode" &
+    names+=("$name|$file|$mode")
+    # At most kParallelRuns games at once.
+    while [ "$(jobs -rp | wc -l)" -ge "$kParallelRuns" ]; do
+        wait -n
+    done
+done <<< "$CASES"
+wait
+
+for entry in "${names[@]}"; do
+    IFS='|' read -r name file mode <<< "$entry"
+    check_case "$name" "$file" "$mode"
+done
+# lib.sh prints the last game's output on failure; each case printed its own above.
+E2E_OUT=/dev/null
+E2E_ERR=/dev/null
+e2e_finish
