@@ -132,6 +132,16 @@ VkPipelineLayout createPipelineLayout(VkDevice device, const VkDescriptorSetLayo
 }  // namespace
 
 Bloom::Bloom(VulkanContext* context) : context(context) {
+    try {
+        build();
+    } catch (...) {
+        // A missing shader or failed allocation: the destructor will not run, so what exists goes now.
+        release();
+        throw;
+    }
+}
+
+void Bloom::build() {
     blurUniformBuffer = vornCreateHostCoherentBufferWithBackingMemory(sizeof(BlurUniforms),
                                                                       VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
     blurUniformDescriptor = {blurUniformBuffer, 0, sizeof(BlurUniforms)};
@@ -303,7 +313,9 @@ VkDescriptorSet Bloom::createBlurSet(const BloomFramebuffer& source) {
     return set;
 }
 
-Bloom::~Bloom() {
+Bloom::~Bloom() { release(); }
+
+void Bloom::release() {
     const VkDevice device = context->device;
     vkDeviceWaitIdle(device);
     vkDestroySampler(device, sampler, nullptr);
@@ -325,5 +337,7 @@ Bloom::~Bloom() {
     vkDestroyPipelineCache(device, pipelineCache, nullptr);
     vkDestroyDescriptorSetLayout(device, blurSetLayout, nullptr);
     vkDestroyDescriptorSetLayout(device, emissionSetLayout, nullptr);
-    vornDestroyHostCoherentBufferAndItsBackingMemory(blurUniformBuffer);
+    if (blurUniformBuffer != VK_NULL_HANDLE) {
+        vornDestroyHostCoherentBufferAndItsBackingMemory(blurUniformBuffer);
+    }
 }

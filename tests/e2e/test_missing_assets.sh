@@ -2,7 +2,8 @@
 # Missing and broken assets: for each kind of file the game reads, one run with the file removed
 # and one with it cut to half its length. Every run must end by itself within a bound, with exit
 # status 1 (no crash signal, no core dump), an "ERROR: " line on standard output that names the
-# file, and no validation-layer message (objects left alive at device destruction included).
+# file (its path, or its name where the framework reports the name it searched for), and no
+# validation-layer message (objects left alive at device destruction included).
 source "$(dirname "$0")/lib.sh"
 
 readonly kCaseTimeout=240   # seconds; a run that takes longer has hung
@@ -71,11 +72,13 @@ check_case() {
         137) fail "$name: no end within $kCaseTimeout s" ;;
         *) fail "$name: exit status $status, expected 1" ;;
     esac
-    grep -q "^ERROR: .*assets/$file" "$E2E_OUT" || fail "$name: no ERROR line naming assets/$file"
+    local named
+    named=$(grep "^ERROR: " "$E2E_OUT" | grep -m 1 -F "$(basename "$file")")
+    [ -n "$named" ] || fail "$name: no ERROR line naming $(basename "$file")"
     grep -qi "core dumped" "$E2E_OUT" "$E2E_ERR" && fail "$name: core dump"
     expect_no_validation_messages
     if [ "$E2E_FAILURES" -eq "$before" ]; then
-        echo "ok   $name ($file $mode): $(grep -m 1 "^ERROR: .*assets/$file" "$E2E_OUT")"
+        echo "ok   $name ($file $mode): $named"
     else
         echo "---- $name: stdout (last 15 lines) ----"; tail -n 15 "$E2E_OUT"
         echo "---- $name: stderr (last 15 lines) ----"; tail -n 15 "$E2E_ERR"
