@@ -140,4 +140,7 @@ echo "soak: $minutes min, $rounds key-script rounds; resident memory ${first:-?}
     "${minute:-?} kB after 1 minute, ${last:-?} kB at the end (peak after minute one: ${peak:-?} kB);" \
     "${frames_line#ENGINE: }; $messages validation messages"
 echo "soak: memory samples (s kB): $(tr '\n' ',' < "$SOAK_MEMORY" 2>/dev/null | sed 's/,$//; s/,/, /g')"
+# On failure lib.sh prints the game's output: without the watchdog's frame counts.
+grep -v ' s so far$' "$E2E_OUT" > "$E2E_WORK/stdout-without-counts.log"
+E2E_OUT=$E2E_WORK/stdout-without-counts.log
 e2e_finish

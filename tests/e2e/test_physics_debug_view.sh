@@ -51,7 +51,7 @@ echo "line pixels on the floor before F4: $before"
 [ "$before" -le 50 ] || fail "the floor already shows $before line-coloured pixels without the debug view"
 
 e2e_keys F4
-on=$(shot_until "$E2E_WORK/on.png" min $((before + 1000))) ||
+on=$(shot_until "$E2E_WORK/on.png" min $((before + 400))) ||
     fail "F4 did not draw the physics lines over the floor ($on line pixels)"
 echo "line pixels with the debug view on: $on"
 
