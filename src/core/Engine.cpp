@@ -191,8 +191,8 @@ void Engine::drawPhysicsDebugView() {
     // The entity pipelines bound before left the dynamic viewport and scissor undefined.
     vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
     vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
-    physicsDebugView.draw(commandBuffer, physicsWorld, vulkanContext.entityUniforms.viewProjection,
-                          playerCamera.position());
+    // From the camera: the shared uniform record holds the sky box's view by now.
+    physicsDebugView.draw(commandBuffer, physicsWorld, playerCamera.viewProjection(), playerCamera.position());
 }
 
 void Engine::compositeBloom() {
