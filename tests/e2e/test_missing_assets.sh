@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Missing and broken assets: for each kind of file the game reads, one run with the file removed
-# and one with it cut to half its length. Every run must end by itself within a bound, with exit
+# Missing and broken assets: for each kind of file the game reads, runs with a file removed and
+# runs with a file cut to half its length; the SPIR-V cases reach every pass that loads shaders. Every run must end by itself within a bound, with exit
 # status 1 (no crash signal, no core dump), an "ERROR: " line on standard output that names the
 # file (its path, or its name where the framework reports the name it searched for), and no
 # validation-layer message (objects left alive at device destruction included).
@@ -33,6 +33,21 @@ glsl_source_missing|shader/texture.vert|removed
 glsl_source_truncated|shader/cubemap.frag|truncated
 font_missing|fonts/Orbitron-regular.ttf|removed
 font_truncated|fonts/font_awesome_solid.otf|truncated
+bold_font_truncated|fonts/Orbitron-bold.ttf|truncated
+sky_cube_model_missing|models/cube.obj|removed
+station_model_missing|models/space_station_modules.obj|removed
+field_model_truncated|models/field.obj|truncated
+irradiance_shader_missing|shader/irradiance_cube_frag.spv|removed
+pre_filter_shader_truncated|shader/pre_filter_cube_vert.spv|truncated
+brdf_table_shader_missing|shader/brd_2d_flut_frag.spv|removed
+shadow_shader_missing|shader/shadowmapping_offscreen_vert.spv|removed
+force_field_shader_truncated|shader/force_field_texture_vert.spv|truncated
+emission_shader_missing|shader/emit_texture_pass_vert.spv|removed
+debug_lines_shader_missing|shader/physics_lines_frag.spv|removed
+tessellation_vertex_shader_truncated|shader/base_for_tessellation_vert.spv|truncated
+ship_fragment_shader_missing|shader/texture_frag.spv|removed
+sky_glsl_source_missing|shader/cubemap.vert|removed
+entity_glsl_source_truncated|shader/texture.frag|truncated
 "
 
 # case_assets <folder> <file> <mode>: a copy of the asset tree made of links, one file per link,
