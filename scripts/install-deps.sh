@@ -12,7 +12,7 @@ packages=(
   libglfw3-dev libglm-dev libimgui-dev libtinyobjloader-dev libinih-dev
   glslang-dev glslang-tools spirv-tools libbullet-dev libstb-dev libgtest-dev
   # end-to-end tests: virtual display, key presses, screenshots
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
   # fonts come from the npm registry
   nodejs ca-certificates
 )

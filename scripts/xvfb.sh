@@ -15,6 +15,8 @@ vorn_start_xvfb() {
         for tries in $(seq 1 50); do
             if xdpyinfo -display ":$n" > /dev/null 2>&1; then
                 export DISPLAY=":$n"
+                # Held keys must stay single presses: a key script means what it says.
+                xset r off 2>/dev/null || true
                 trap 'kill "$VORN_XVFB_PID" 2>/dev/null' EXIT
                 return 0
             fi

@@ -120,6 +120,24 @@ e2e_hold() {
     xdotool keyup "$1"
 }
 
+# e2e_drag <button> <x> <y> <dx> <dy>: drags with a mouse button from (x, y) by (dx, dy) in 20
+# steps. The game reads the cursor once per frame and turns only motion seen while the button is
+# held, so the pauses let a frame see the start and the end position.
+e2e_drag() {
+    local step
+    xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null
+    xdotool mousemove --window "$E2E_WINDOW" "$2" "$3"
+    sleep 1.5
+    xdotool mousedown "$1"
+    for step in $(seq 1 20); do
+        xdotool mousemove_relative -- $(($4 / 20)) $(($5 / 20))
+        sleep 0.1
+    done
+    xdotool mousemove_relative -- $(($4 % 20)) $(($5 % 20))
+    sleep 1.5
+    xdotool mouseup "$1"
+}
+
 # e2e_screenshot <file>: saves the game window as a PNG.
 e2e_screenshot() { import -window "$E2E_WINDOW" "$1"; }
 

@@ -1,0 +1,50 @@
+# Shared steps of the flight runs: start the game at a small window (the physics wants frames
+# faster than the software rasteriser gives at full size), let a few frames pass (the first frame's
+# long time would multiply the thrust), and check the orderly end of a run.
+source "$(dirname "$0")/lib.sh"
+
+physics_run_start() {
+    e2e_prepare_assets
+    e2e_write_settings "[window]
+width = 400
+height = 400
+refresh_rate = 60"
+    e2e_start
+    e2e_wait_window || e2e_finish
+    e2e_wait_first_frame || e2e_finish
+    sleep 2
+    xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null
+}
+
+# physics_run_wait_outcome <seconds>: waits for the line "GAME: you won" or "GAME: you lost".
+physics_run_wait_outcome() {
+    local deadline=$((SECONDS + $1))
+    while [ $SECONDS -lt $deadline ]; do
+        grep -qE '^GAME: you (won|lost)$' "$E2E_OUT" && return 0
+        kill -0 "$E2E_PID" 2>/dev/null || break
+        sleep 0.2
+    done
+    fail "no outcome within $1 s"
+    return 1
+}
+
+# physics_run_hud_text <png>: near-white pixels where the outcome text starts, at the centre.
+physics_run_hud_text() {
+    convert "$1" -crop 90x24+200+198 +repage -fx '(r > 0.85 && g > 0.85 && b > 0.85) ? 1 : 0' \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# Escape ends the run normally: every entity still alive is destroyed before the physics world,
+# which goes before Vulkan.
+physics_run_quit() {
+    e2e_keys Escape
+    e2e_wait_exit 60
+    expect_status 0
+    local last_entity physx vulkan
+    last_entity=$(grep -n '^ENGINE: destroying EEntity object with model ' "$E2E_OUT" | tail -n 1 | cut -d: -f1)
+    physx=$(grep -nxF "ENGINE: cleaning-up PhysX" "$E2E_OUT" | cut -d: -f1)
+    vulkan=$(grep -nxF "ENGINE: cleaning-up Vulkan" "$E2E_OUT" | cut -d: -f1)
+    [ -n "$last_entity" ] && [ -n "$physx" ] && [ -n "$vulkan" ] && [ "$last_entity" -lt "$physx" ] &&
+        [ "$physx" -lt "$vulkan" ] || fail "entities, physics world and Vulkan not torn down in this order"
+    expect_no_validation_messages
+}

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# A run that ends in a loss, driven by keys only: D pushes the ship against the right wall, then W
+# flies it along the wall into the post of the first gate until its health is gone. The collision
+# lines come first, then the ship is destroyed (and nothing collides with it after that), the game
+# says it is lost and the HUD shows the lost screen; Escape still ends the program normally.
+source "$(dirname "$0")/physics_run.sh"
+
+physics_run_start
+xdotool keydown d
+sleep 2
+xdotool keydown w
+physics_run_wait_outcome 90
+xdotool keyup w keyup d
+sleep 2
+shot=$E2E_WORK/lost.png
+e2e_screenshot "$shot"
+text=$(physics_run_hud_text "$shot")
+(( text >= 20 )) || fail "no lost screen at the centre ($text near-white pixels)"
+physics_run_quit
+
+expect_line "GAME: you lost"
+expect_no_line_containing "GAME: you won"
+[ "$(grep -c '^GAME: you lost$' "$E2E_OUT")" = 1 ] || fail "the loss was announced more than once"
+ship_destroyed='ENGINE: destroying EEntity object with model "assets/models/spaceship.obj"'
+expect_order "$ship_destroyed" "GAME: you lost"
+collision='^Player pawn collided with something with force: [0-9.e+-]+$'
+destroyed_at=$(grep -nxF "$ship_destroyed" "$E2E_OUT" | head -n 1 | cut -d: -f1)
+first_collision=$(grep -nE "$collision" "$E2E_OUT" | head -n 1 | cut -d: -f1)
+last_collision=$(grep -nE "$collision" "$E2E_OUT" | tail -n 1 | cut -d: -f1)
+if [ -z "$first_collision" ]; then
+    fail "no collision line"
+elif [ -z "$destroyed_at" ] || [ "$last_collision" -gt "$destroyed_at" ]; then
+    fail "the ship was not destroyed after its collisions, or collided after it was destroyed"
+fi
+[ "$(grep -cxF "$ship_destroyed" "$E2E_OUT")" = 1 ] || fail "the ship was destroyed more than once"
+e2e_finish
