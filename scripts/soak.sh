@@ -26,6 +26,10 @@ if [ -z "${DISPLAY:-}" ]; then
     vorn_start_xvfb || exit 1
 fi
 export VK_LAYER_ENABLES=VK_VALIDATION_FEATURE_ENABLE_SYNCHRONIZATION_VALIDATION_EXT
+# Fixed allocator thresholds for the game: by default glibc raises its mmap threshold to the size of
+# the largest block freed (frame-sized buffers here) and keeps up to twice that at the top of the
+# heap before trimming, so the resident size saws up and down by tens of MB without any leak.
+export MALLOC_MMAP_THRESHOLD_=131072 MALLOC_TRIM_THRESHOLD_=131072
 export VORN_GAME=$build/VORN_VK_Solution VORN_ASSET_DIR=$build/assets
 source "$repo/tests/e2e/lib.sh"
 # lib.sh's clean-up replaces the display's; run both.
