@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test suite: sets up and builds (normal build, ASan/UBSan build of the unit tests,
 # clang fuzz build), then runs unit, GPU, asset and end-to-end tests on a virtual display it starts
-# and stops itself, the unit tests again under the sanitizers, and each fuzzer for a bounded time.
+# and stops itself, a one-minute soak run of the game, the unit tests again under the sanitizers,
+# and each fuzzer for a bounded time.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 start=$SECONDS
@@ -24,6 +25,8 @@ echo "== tests (virtual display $DISPLAY) =="
 
 failed=()
 ctest --test-dir "$repo/build" --output-on-failure || failed+=("tests")
+echo "== soak run (1 minute) =="
+"$repo/scripts/soak.sh" 1 "$repo/build" || failed+=("soak")
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$repo/build-asan" --output-on-failure || failed+=("sanitizer tests")
 "$repo/scripts/run-fuzzers.sh" "$repo/build-fuzz" "$fuzz_seconds" || failed+=("fuzzers")

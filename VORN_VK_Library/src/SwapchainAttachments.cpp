@@ -113,10 +113,13 @@ void createRenderPass(FrameworkState& state, const AttachmentLayout& layout) {
     using Stage = vk::PipelineStageFlagBits;
     using Access = vk::AccessFlagBits;
     const vk::PipelineStageFlags fragmentTests = Stage::eEarlyFragmentTests | Stage::eLateFragmentTests;
-    vk::PipelineStageFlags srcStages = Stage::eTransfer;
-    vk::PipelineStageFlags dstStages = Stage::eFragmentShader;
+    // The colour attachment's clear and layout transition happen at colour-attachment output:
+    // without that stage here, neither waits for the image acquisition (the semaphore waits at
+    // these stages) nor for the last frame's writes to the same image.
+    vk::PipelineStageFlags srcStages = Stage::eTransfer | Stage::eColorAttachmentOutput;
+    vk::PipelineStageFlags dstStages = Stage::eFragmentShader | Stage::eColorAttachmentOutput;
     vk::AccessFlags srcAccess = Access::eTransferWrite;
-    vk::AccessFlags dstAccess = Access::eShaderRead;
+    vk::AccessFlags dstAccess = Access::eShaderRead | Access::eColorAttachmentWrite;
     if (depth) {
         srcStages |= fragmentTests;
         dstStages |= fragmentTests;

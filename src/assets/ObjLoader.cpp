@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -142,6 +143,18 @@ GeometryData finishLoad(bool loaded, const tinyobj::attrib_t& attrib, const std:
     return toGeometry(attrib, shapes, fileName);
 }
 
+/// True when the file is not empty and its last byte is not a line end.
+bool endsInsideALine(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file || file.tellg() <= 0) {
+        return false;
+    }
+    file.seekg(-1, std::ios::end);
+    char last = '\n';
+    file.get(last);
+    return last != '\n';
+}
+
 }  // namespace
 
 GeometryData loadObjModel(const std::string& path) {
@@ -152,7 +165,16 @@ GeometryData loadObjModel(const std::string& path) {
     std::string warning;
     std::string error;
     const bool loaded = tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, path.c_str(), nullptr, true);
-    return finishLoad(loaded, attrib, shapes, warning, error, path);
+    if (loaded && endsInsideALine(path)) {
+        // The library reads a cut-off file without complaint: whatever lines made it in form a model.
+        reject(path, "ends inside a line, so the file is cut off", __LINE__);
+    }
+    GeometryData geometry = finishLoad(loaded, attrib, shapes, warning, error, path);
+    if (geometry.indices.empty()) {
+        // A model file stands for something to draw and collide with.
+        reject(path, "defines no triangles", __LINE__);
+    }
+    return geometry;
 }
 
 GeometryData parseObjModel(std::istream& text, const std::string& fileName) {

@@ -7,8 +7,9 @@
 #include <istream>
 #include <string>
 
-/// Prints "TINYOBJ: Loading model from <path>" and reads the model. A file that cannot be read or
-/// whose faces lack or misuse an index is a fatal error naming the file.
+/// Prints "TINYOBJ: Loading model from <path>" and reads the model. A file that cannot be read,
+/// whose faces lack or misuse an index, that ends inside a line (cut off) or that defines no
+/// triangle is a fatal error naming the file.
 GeometryData loadObjModel(const std::string& path);
 
 /// The same conversion for OBJ text already in memory; `fileName` only names it in error messages.

@@ -79,6 +79,7 @@ void Controls::keyCallback(GLFWwindow* window, int key, int, int action, int) {
         case GLFW_KEY_F1: switches.wireframe = !switches.wireframe; break;
         case GLFW_KEY_F2: switches.cullMode = static_cast<uint8_t>((switches.cullMode + 1) % 3); break;
         case GLFW_KEY_F3: controls.mouse.followPlayer = !controls.mouse.followPlayer; break;
+        case GLFW_KEY_F4: switches.physicsDebug = !switches.physicsDebug; break;
         case GLFW_KEY_F5: switches.passthrough = !switches.passthrough; break;
         case GLFW_KEY_F6:
             switches.tessellationLevel = static_cast<uint8_t>((switches.tessellationLevel + 2) % 8);

@@ -29,6 +29,7 @@ struct MovementKeys {
 /// Switches toggled on the release of a function key.
 struct RenderSwitches {
     bool wireframe = false;          ///< F1
+    bool physicsDebug = false;       ///< F4: the physics world drawn as lines over the scene
     bool passthrough = false;        ///< F5: tessellation passes triangles through unrefined
     uint8_t tessellationLevel = 3;   ///< F6: 3, 5, 7, 1, 3, ...
     uint8_t cullMode = 0;            ///< F2: 0 none, 1 back faces, 2 front faces

@@ -4,12 +4,18 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <csignal>
 #include <iostream>
 
 namespace {
 const char* const kSettingsPath = "assets/settings.ini";
 const char* const kUnit = "Engine";
 constexpr uint64_t kFrameFenceTimeoutNs = 100000000000ull;  // 100 s
+
+// Set by SIGUSR1: a watchdog (the soak run) asks how many frames have been presented so far.
+volatile std::sig_atomic_t frameCountRequested = 0;
+
+extern "C" void requestFrameCount(int) { frameCountRequested = 1; }
 
 glm::mat4 projectionFrom(const Settings& settings) {
     const float fieldOfView = settings.fov * (glm::pi<float>() / 180.0f);
@@ -40,12 +46,14 @@ Engine::Engine()
       forceField(&vulkanContext),
       shadowMapping(&vulkanContext, static_cast<uint32_t>(settings.shadow_map_size)),
       tessellation(&vulkanContext, shadowMapping.lightUniformBuffer.descriptor, shadowMapping.shadowMapDescriptor),
+      physicsDebugView(&vulkanContext),
       profiler(vulkanContext),
       depthPrepass(&vulkanContext, settings.depth_prepass) {}
 
 void Engine::run() {
     const double start = glfwGetTime();
     uint64_t frames = 0;
+    std::signal(SIGUSR1, requestFrameCount);
     // The test stands at the top, so the frame under way when the window is asked to close is finished.
     while (!glfwWindowShouldClose(window.window)) {
         frame();
@@ -53,6 +61,11 @@ void Engine::run() {
             profiler.firstFramePresented();
             // GLFW's clock starts with the window, right after the settings are read.
             std::cout << "ENGINE: first frame presented after " << glfwGetTime() << " s" << std::endl;
+        }
+        if (frameCountRequested) {
+            frameCountRequested = 0;
+            std::cout << "ENGINE: rendered " << frames << " frames in " << glfwGetTime() - start << " s so far"
+                      << std::endl;
         }
     }
     std::cout << "ENGINE: rendered " << frames << " frames in " << glfwGetTime() - start << " s" << std::endl;
@@ -66,6 +79,7 @@ void Engine::frame() {
     timer.waitForFrame(1.0f / static_cast<float>(settings.refresh_rate), settings.pacing_sleeps_when_due);
     timer.tick();
     profiler.endPhase(CpuPhase::Wait);
+    physicsWorld.setReportPrinting(controls.switches.physicsDebug);
     physicsWorld.step(timer.delta());
     profiler.endPhase(CpuPhase::Physics);
     controls.update();
@@ -106,6 +120,7 @@ void Engine::frame() {
     profiler.mark(commandBuffer, FrameMark::SkyBoxDone);
     scene.drawBlended(commandBuffer);
     profiler.mark(commandBuffer, FrameMark::FieldsDone);
+    drawPhysicsDebugView();
     compositeBloom();
     profiler.mark(commandBuffer, FrameMark::CompositeDone);
     hud.draw(commandBuffer, true);
@@ -213,6 +228,17 @@ void Engine::blurAndBeginMainPass() {
     scissor = {{0, 0}, extent};
     vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
     vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+}
+
+void Engine::drawPhysicsDebugView() {
+    if (!controls.switches.physicsDebug) {
+        return;
+    }
+    // The entity pipelines bound before left the dynamic viewport and scissor undefined.
+    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
+    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+    // From the camera: the shared uniform record holds the sky box's view by now.
+    physicsDebugView.draw(commandBuffer, physicsWorld, playerCamera.viewProjection(), playerCamera.position());
 }
 
 void Engine::compositeBloom() {

@@ -17,6 +17,7 @@
 #include "passes/CubeMaps.h"
 #include "passes/DepthPrepass.h"
 #include "passes/ForceField.h"
+#include "passes/PhysicsDebugView.h"
 #include "passes/ShadowMapping.h"
 #include "passes/Tessellation.h"
 
@@ -44,6 +45,8 @@ public:
     /// Ends the emission pass, blurs the emission along x into the second bloom target, then begins
     /// the framework's render pass on the acquired swapchain image.
     void blurAndBeginMainPass();
+    /// Draws the physics world's lines over the entities while the debug view (F4) is on.
+    void drawPhysicsDebugView();
     /// Adds the glow (blurred along y) onto the scene, unless bloom is off or wireframe is on.
     void compositeBloom();
     /// Ends the main pass and the command buffer, submits it and waits until the GPU is done.
@@ -67,6 +70,7 @@ public:
     VkCommandBuffer commandBuffer = VK_NULL_HANDLE;
     ShadowMapping shadowMapping;
     Tessellation tessellation;  ///< after the shadow mapping, whose light buffer and map it binds
+    PhysicsDebugView physicsDebugView;  ///< F4
     VkClearValue clearValues[2] = {};
     VkViewport viewport = {};
     VkRect2D scissor = {};

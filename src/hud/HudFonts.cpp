@@ -4,8 +4,11 @@
 
 #include <imgui.h>
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -27,6 +30,37 @@ bool hasFontSignature(const char (&tag)[4]) {
            std::memcmp(tag, "true", 4) == 0;
 }
 
+uint32_t bigEndian(const std::vector<unsigned char>& bytes, size_t at, size_t count) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < count; ++i) {
+        value = (value << 8) | bytes[at + i];
+    }
+    return value;
+}
+
+// Every table the directory lists lies inside the file. A cut-off file still has its signature,
+// and ImGui's font reader follows the table offsets without checking them against the size.
+bool tablesInsideFile(const std::vector<unsigned char>& bytes) {
+    constexpr size_t kHeaderSize = 12;
+    constexpr size_t kRecordSize = 16;
+    if (bytes.size() < kHeaderSize) {
+        return false;
+    }
+    const size_t tables = bigEndian(bytes, 4, 2);
+    if (tables == 0 || kHeaderSize + tables * kRecordSize > bytes.size()) {
+        return false;
+    }
+    for (size_t t = 0; t < tables; ++t) {
+        const size_t record = kHeaderSize + t * kRecordSize;
+        const uint64_t offset = bigEndian(bytes, record + 8, 4);
+        const uint64_t length = bigEndian(bytes, record + 12, 4);
+        if (offset + length > bytes.size()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void requireHudFontFiles(const std::string& directory) {
@@ -36,9 +70,16 @@ void requireHudFontFiles(const std::string& directory) {
         if (!in) {
             vornReportFatalError("Could not open font file " + path, kUnit, __LINE__);
         }
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         char tag[4] = {};
-        if (!in.read(tag, sizeof tag) || !hasFontSignature(tag)) {
+        if (bytes.size() >= sizeof tag) {
+            std::memcpy(tag, bytes.data(), sizeof tag);
+        }
+        if (bytes.size() < sizeof tag || !hasFontSignature(tag)) {
             vornReportFatalError("Not a font file: " + path, kUnit, __LINE__);
+        }
+        if (!tablesInsideFile(bytes)) {
+            vornReportFatalError("Font file is cut off or damaged: " + path, kUnit, __LINE__);
         }
     }
 }

@@ -135,6 +135,16 @@ VkPipelineLayout createPipelineLayout(VkDevice device, const VkDescriptorSetLayo
 }  // namespace
 
 Bloom::Bloom(VulkanContext* context, uint32_t divisor) : context(context), divisor(std::max(1u, divisor)) {
+    try {
+        build();
+    } catch (...) {
+        // A missing shader or failed allocation: the destructor will not run, so what exists goes now.
+        release();
+        throw;
+    }
+}
+
+void Bloom::build() {
     blurUniformBuffer = vornCreateHostCoherentBufferWithBackingMemory(sizeof(BlurUniforms),
                                                                       VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
     blurUniformDescriptor = {blurUniformBuffer, 0, sizeof(BlurUniforms)};
@@ -319,7 +329,9 @@ VkDescriptorSet Bloom::createBlurSet(const BloomFramebuffer& source) {
     return set;
 }
 
-Bloom::~Bloom() {
+Bloom::~Bloom() { release(); }
+
+void Bloom::release() {
     const VkDevice device = context->device;
     vkDeviceWaitIdle(device);
     vkDestroySampler(device, sampler, nullptr);
@@ -343,5 +355,7 @@ Bloom::~Bloom() {
     vkDestroyPipelineCache(device, pipelineCache, nullptr);
     vkDestroyDescriptorSetLayout(device, blurSetLayout, nullptr);
     vkDestroyDescriptorSetLayout(device, emissionSetLayout, nullptr);
-    vornDestroyHostCoherentBufferAndItsBackingMemory(blurUniformBuffer);
+    if (blurUniformBuffer != VK_NULL_HANDLE) {
+        vornDestroyHostCoherentBufferAndItsBackingMemory(blurUniformBuffer);
+    }
 }

@@ -85,6 +85,11 @@ public:
     BloomFramebuffer targets[2];  ///< 0: emission, 1: horizontally blurred
 
 private:
+    /// The constructor's work.
+    void build();
+    /// Destroys whatever has been made (null handles are skipped); also undoes a constructor that
+    /// failed half-way.
+    void release();
     void createRenderPass(VkFormat depthFormat);
     void createSampler();
     void createTarget(BloomFramebuffer& target, VkFormat depthFormat);

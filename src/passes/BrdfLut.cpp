@@ -32,8 +32,11 @@ BrdfLut::BrdfLut(VulkanContext* context) : context(context) {
     description.maxLod = 1.0f;
     map.emplace(context, description);
 
-    const VkRenderPass renderPass =
+    // Everything made for the one draw goes at the end of the scope, also when a step fails.
+    GenerationScratch scratch(device);
+    scratch.renderPass =
         createGenerationRenderPass(device, description.format, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL);
+    const VkRenderPass renderPass = scratch.renderPass;
     VkFramebufferCreateInfo framebufferInfo = initializers::framebufferCreateInfo();
     framebufferInfo.renderPass = renderPass;
     framebufferInfo.attachmentCount = 1;
@@ -41,38 +44,36 @@ BrdfLut::BrdfLut(VulkanContext* context) : context(context) {
     framebufferInfo.width = kExtent;
     framebufferInfo.height = kExtent;
     framebufferInfo.layers = 1;
-    VkFramebuffer framebuffer = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkCreateFramebuffer(device, &framebufferInfo, nullptr, &framebuffer), kUnit);
+    VORN_CHECK_VK(vkCreateFramebuffer(device, &framebufferInfo, nullptr, &scratch.framebuffer), kUnit);
+    const VkFramebuffer framebuffer = scratch.framebuffer;
 
     // The table needs no inputs; the empty set layout keeps the layout shaped like the others'.
     const std::vector<VkDescriptorSetLayoutBinding> noBindings;
     const VkDescriptorSetLayoutCreateInfo setLayoutInfo = initializers::descriptorSetLayoutCreateInfo(noBindings);
-    VkDescriptorSetLayout setLayout = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkCreateDescriptorSetLayout(device, &setLayoutInfo, nullptr, &setLayout), kUnit);
+    VORN_CHECK_VK(vkCreateDescriptorSetLayout(device, &setLayoutInfo, nullptr, &scratch.setLayout), kUnit);
     const VkDescriptorPoolSize poolSize{VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 1};
     VkDescriptorPoolCreateInfo poolInfo{};
     poolInfo.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO;
     poolInfo.poolSizeCount = 1;
     poolInfo.pPoolSizes = &poolSize;
     poolInfo.maxSets = 2;
-    VkDescriptorPool pool = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkCreateDescriptorPool(device, &poolInfo, nullptr, &pool), kUnit);
-    const VkDescriptorSetAllocateInfo allocateInfo = initializers::descriptorSetAllocateInfo(pool, &setLayout, 1);
+    VORN_CHECK_VK(vkCreateDescriptorPool(device, &poolInfo, nullptr, &scratch.pool), kUnit);
+    const VkDescriptorSetAllocateInfo allocateInfo =
+        initializers::descriptorSetAllocateInfo(scratch.pool, &scratch.setLayout, 1);
     VkDescriptorSet set = VK_NULL_HANDLE;
     VORN_CHECK_VK(vkAllocateDescriptorSets(device, &allocateInfo, &set), kUnit);
 
-    const VkPipelineLayoutCreateInfo layoutInfo = initializers::pipelineLayoutCreateInfo(&setLayout, 1);
-    VkPipelineLayout pipelineLayout = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkCreatePipelineLayout(device, &layoutInfo, nullptr, &pipelineLayout), kUnit);
-    const VkPipelineCache cache = createPipelineCache(device);
+    const VkPipelineLayoutCreateInfo layoutInfo = initializers::pipelineLayoutCreateInfo(&scratch.setLayout, 1);
+    VORN_CHECK_VK(vkCreatePipelineLayout(device, &layoutInfo, nullptr, &scratch.pipelineLayout), kUnit);
+    scratch.cache = createPipelineCache(device);
 
     GenerationPipelineDescription pipelineDescription;
     pipelineDescription.renderPass = renderPass;
-    pipelineDescription.layout = pipelineLayout;
-    pipelineDescription.cache = cache;
+    pipelineDescription.layout = scratch.pipelineLayout;
+    pipelineDescription.cache = scratch.cache;
     pipelineDescription.vertexShader = "assets/shader/brd_2d_flut_vert.spv";
     pipelineDescription.fragmentShader = "assets/shader/brd_2d_flut_frag.spv";
-    const VkPipeline pipeline = createGenerationPipeline(context, pipelineDescription);
+    scratch.pipeline = createGenerationPipeline(context, pipelineDescription);
 
     VkClearValue clearValue{};
     clearValue.color = {{0.0f, 0.0f, 0.0f, 1.0f}};
@@ -90,19 +91,11 @@ BrdfLut::BrdfLut(VulkanContext* context) : context(context) {
     const VkRect2D scissor{{0, 0}, {kExtent, kExtent}};
     vkCmdSetViewport(commands, 0, 1, &viewport);
     vkCmdSetScissor(commands, 0, 1, &scissor);
-    vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
+    vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, scratch.pipeline);
     vkCmdDraw(commands, 3, 1, 0, 0);
     vkCmdEndRenderPass(commands);
     context->flushCommandBuffer(commands, context->queue, context->commandPool, true);
     VORN_CHECK_VK(vkQueueWaitIdle(context->queue), kUnit);
-
-    vkDestroyPipeline(device, pipeline, nullptr);
-    vkDestroyPipelineLayout(device, pipelineLayout, nullptr);
-    vkDestroyPipelineCache(device, cache, nullptr);
-    vkDestroyRenderPass(device, renderPass, nullptr);
-    vkDestroyFramebuffer(device, framebuffer, nullptr);
-    vkDestroyDescriptorSetLayout(device, setLayout, nullptr);
-    vkDestroyDescriptorPool(device, pool, nullptr);
 
     std::cout << "Generating BRDF LUT took " << millisecondsSince(start) << " ms" << std::endl;
 }

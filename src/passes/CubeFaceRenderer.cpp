@@ -15,18 +15,10 @@ namespace {
 
 const char* const kUnit = "CubeMaps";
 
-/// The level-0-sized 2-D image each face is drawn into before it is copied into the cube.
-struct OffscreenTarget {
-    VkImage image = VK_NULL_HANDLE;
-    VkDeviceMemory memory = VK_NULL_HANDLE;
-    VkImageView view = VK_NULL_HANDLE;
-    VkFramebuffer framebuffer = VK_NULL_HANDLE;
-};
-
-OffscreenTarget createOffscreenTarget(VulkanContext* context, VkRenderPass renderPass, VkFormat format,
-                                      uint32_t extent) {
+/// The level-0-sized 2-D image each face is drawn into before it is copied into the cube, made
+/// into `scratch` (image, memory, view, framebuffer).
+void createOffscreenTarget(VulkanContext* context, GenerationScratch& scratch, VkFormat format, uint32_t extent) {
     const VkDevice device = context->device;
-    OffscreenTarget target;
     VkImageCreateInfo imageInfo = initializers::imageCreateInfo();
     imageInfo.imageType = VK_IMAGE_TYPE_2D;
     imageInfo.format = format;
@@ -38,45 +30,39 @@ OffscreenTarget createOffscreenTarget(VulkanContext* context, VkRenderPass rende
     imageInfo.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
     imageInfo.usage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT;
     imageInfo.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
-    VORN_CHECK_VK(vkCreateImage(device, &imageInfo, nullptr, &target.image), kUnit);
-    target.memory = allocateAndBindImageMemory(context, target.image);
+    VORN_CHECK_VK(vkCreateImage(device, &imageInfo, nullptr, &scratch.image), kUnit);
+    scratch.memory = allocateAndBindImageMemory(context, scratch.image);
 
     VkImageViewCreateInfo viewInfo = initializers::imageViewCreateInfo();
     viewInfo.viewType = VK_IMAGE_VIEW_TYPE_2D;
     viewInfo.format = format;
     viewInfo.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
-    viewInfo.image = target.image;
-    VORN_CHECK_VK(vkCreateImageView(device, &viewInfo, nullptr, &target.view), kUnit);
+    viewInfo.image = scratch.image;
+    VORN_CHECK_VK(vkCreateImageView(device, &viewInfo, nullptr, &scratch.view), kUnit);
 
     VkFramebufferCreateInfo framebufferInfo = initializers::framebufferCreateInfo();
-    framebufferInfo.renderPass = renderPass;
+    framebufferInfo.renderPass = scratch.renderPass;
     framebufferInfo.attachmentCount = 1;
-    framebufferInfo.pAttachments = &target.view;
+    framebufferInfo.pAttachments = &scratch.view;
     framebufferInfo.width = extent;
     framebufferInfo.height = extent;
     framebufferInfo.layers = 1;
-    VORN_CHECK_VK(vkCreateFramebuffer(device, &framebufferInfo, nullptr, &target.framebuffer), kUnit);
+    VORN_CHECK_VK(vkCreateFramebuffer(device, &framebufferInfo, nullptr, &scratch.framebuffer), kUnit);
 
     VkCommandBuffer layoutCommands = context->createCommandBuffer(VK_COMMAND_BUFFER_LEVEL_PRIMARY, true);
-    setImageLayout(layoutCommands, target.image, VK_IMAGE_ASPECT_COLOR_BIT, VK_IMAGE_LAYOUT_UNDEFINED,
+    setImageLayout(layoutCommands, scratch.image, VK_IMAGE_ASPECT_COLOR_BIT, VK_IMAGE_LAYOUT_UNDEFINED,
                    VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL);
     context->flushCommandBuffer(layoutCommands, context->queue, context->commandPool, true);
-    return target;
 }
 
-/// The environment at set 0, binding 0 of the generation pipelines.
-struct EnvironmentSet {
-    VkDescriptorSetLayout layout = VK_NULL_HANDLE;
-    VkDescriptorPool pool = VK_NULL_HANDLE;
-    VkDescriptorSet set = VK_NULL_HANDLE;
-};
-
-EnvironmentSet createEnvironmentSet(VkDevice device, const VkDescriptorImageInfo& environment) {
-    EnvironmentSet result;
+/// The environment at set 0, binding 0 of the generation pipelines, made into `scratch` (set
+/// layout, pool); returns the set.
+VkDescriptorSet createEnvironmentSet(VkDevice device, GenerationScratch& scratch,
+                                     const VkDescriptorImageInfo& environment) {
     const std::vector<VkDescriptorSetLayoutBinding> bindings = {initializers::descriptorSetLayoutBinding(
         VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, VK_SHADER_STAGE_FRAGMENT_BIT, 0)};
     const VkDescriptorSetLayoutCreateInfo layoutInfo = initializers::descriptorSetLayoutCreateInfo(bindings);
-    VORN_CHECK_VK(vkCreateDescriptorSetLayout(device, &layoutInfo, nullptr, &result.layout), kUnit);
+    VORN_CHECK_VK(vkCreateDescriptorSetLayout(device, &layoutInfo, nullptr, &scratch.setLayout), kUnit);
 
     const VkDescriptorPoolSize poolSize{VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 1};
     VkDescriptorPoolCreateInfo poolInfo{};
@@ -84,15 +70,16 @@ EnvironmentSet createEnvironmentSet(VkDevice device, const VkDescriptorImageInfo
     poolInfo.poolSizeCount = 1;
     poolInfo.pPoolSizes = &poolSize;
     poolInfo.maxSets = 2;
-    VORN_CHECK_VK(vkCreateDescriptorPool(device, &poolInfo, nullptr, &result.pool), kUnit);
+    VORN_CHECK_VK(vkCreateDescriptorPool(device, &poolInfo, nullptr, &scratch.pool), kUnit);
 
     const VkDescriptorSetAllocateInfo allocateInfo =
-        initializers::descriptorSetAllocateInfo(result.pool, &result.layout, 1);
-    VORN_CHECK_VK(vkAllocateDescriptorSets(device, &allocateInfo, &result.set), kUnit);
-    const VkWriteDescriptorSet write = initializers::writeDescriptorSet(
-        result.set, VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 0, &environment);
+        initializers::descriptorSetAllocateInfo(scratch.pool, &scratch.setLayout, 1);
+    VkDescriptorSet set = VK_NULL_HANDLE;
+    VORN_CHECK_VK(vkAllocateDescriptorSets(device, &allocateInfo, &set), kUnit);
+    const VkWriteDescriptorSet write =
+        initializers::writeDescriptorSet(set, VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 0, &environment);
     vkUpdateDescriptorSets(device, 1, &write, 0, nullptr);
-    return result;
+    return set;
 }
 
 }  // namespace
@@ -127,19 +114,21 @@ void renderCubeFaces(VulkanContext* context, const CubeFaceJob& job) {
     const uint32_t extent = target.description.extent;
     const uint32_t mipLevels = target.description.mipLevels;
 
-    const VkRenderPass renderPass =
-        createGenerationRenderPass(device, format, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL);
-    const OffscreenTarget offscreen = createOffscreenTarget(context, renderPass, format, extent);
-    const EnvironmentSet environment = createEnvironmentSet(device, job.environment);
+    GenerationScratch scratch(device);
+    scratch.renderPass = createGenerationRenderPass(device, format, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL);
+    const VkRenderPass renderPass = scratch.renderPass;
+    createOffscreenTarget(context, scratch, format, extent);
+    const VkDescriptorSet environmentSet = createEnvironmentSet(device, scratch, job.environment);
 
     const VkPushConstantRange pushRange{VK_SHADER_STAGE_VERTEX_BIT | VK_SHADER_STAGE_FRAGMENT_BIT, 0,
                                         kCubeGenerationPushBlockSize};
-    VkPipelineLayoutCreateInfo layoutInfo = initializers::pipelineLayoutCreateInfo(&environment.layout, 1);
+    VkPipelineLayoutCreateInfo layoutInfo = initializers::pipelineLayoutCreateInfo(&scratch.setLayout, 1);
     layoutInfo.pushConstantRangeCount = 1;
     layoutInfo.pPushConstantRanges = &pushRange;
-    VkPipelineLayout pipelineLayout = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkCreatePipelineLayout(device, &layoutInfo, nullptr, &pipelineLayout), kUnit);
-    const VkPipelineCache cache = createPipelineCache(device);
+    VORN_CHECK_VK(vkCreatePipelineLayout(device, &layoutInfo, nullptr, &scratch.pipelineLayout), kUnit);
+    const VkPipelineLayout pipelineLayout = scratch.pipelineLayout;
+    scratch.cache = createPipelineCache(device);
+    const VkPipelineCache cache = scratch.cache;
 
     GenerationPipelineDescription pipelineDescription;
     pipelineDescription.renderPass = renderPass;
@@ -154,7 +143,8 @@ void renderCubeFaces(VulkanContext* context, const CubeFaceJob& job) {
     pipelineDescription.attributes = {{0, 0, VK_FORMAT_R32G32B32_SFLOAT, 0},
                                       {1, 1, VK_FORMAT_R32G32B32_SFLOAT, 0},
                                       {2, 2, VK_FORMAT_R32G32_SFLOAT, 0}};
-    const VkPipeline pipeline = createGenerationPipeline(context, pipelineDescription);
+    scratch.pipeline = createGenerationPipeline(context, pipelineDescription);
+    const VkPipeline pipeline = scratch.pipeline;
 
     VkCommandBuffer commands = context->createCommandBuffer(VK_COMMAND_BUFFER_LEVEL_PRIMARY, true);
     VkViewport viewport{0.0f, 0.0f, static_cast<float>(extent), static_cast<float>(extent), 0.0f, 1.0f};
@@ -171,7 +161,7 @@ void renderCubeFaces(VulkanContext* context, const CubeFaceJob& job) {
     VkRenderPassBeginInfo beginInfo{};
     beginInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
     beginInfo.renderPass = renderPass;
-    beginInfo.framebuffer = offscreen.framebuffer;
+    beginInfo.framebuffer = scratch.framebuffer;
     beginInfo.renderArea = {{0, 0}, {extent, extent}};
     beginInfo.clearValueCount = 1;
     beginInfo.pClearValues = &clearValue;
@@ -187,11 +177,11 @@ void renderCubeFaces(VulkanContext* context, const CubeFaceJob& job) {
             job.pushBlock(commands, pipelineLayout, level, viewProjections[face]);
             vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
             vkCmdBindDescriptorSets(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, pipelineLayout, 0, 1,
-                                    &environment.set, 0, nullptr);
+                                    &environmentSet, 0, nullptr);
             drawMesh(*job.cube, commands);
             vkCmdEndRenderPass(commands);
 
-            setImageLayout(commands, offscreen.image, VK_IMAGE_ASPECT_COLOR_BIT,
+            setImageLayout(commands, scratch.image, VK_IMAGE_ASPECT_COLOR_BIT,
                            VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL);
             VkImageCopy region{};
             region.srcSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
@@ -199,24 +189,13 @@ void renderCubeFaces(VulkanContext* context, const CubeFaceJob& job) {
             region.dstSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, level, face, 1};
             region.dstOffset = {0, 0, 0};
             region.extent = {static_cast<uint32_t>(viewport.width), static_cast<uint32_t>(viewport.height), 1};
-            vkCmdCopyImage(commands, offscreen.image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, target.image.image,
+            vkCmdCopyImage(commands, scratch.image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, target.image.image,
                            VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &region);
-            setImageLayout(commands, offscreen.image, VK_IMAGE_ASPECT_COLOR_BIT, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
+            setImageLayout(commands, scratch.image, VK_IMAGE_ASPECT_COLOR_BIT, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
                            VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL);
         }
     }
     setImageLayout(commands, target.image.image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
                    VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL, wholeCube);
     context->flushCommandBuffer(commands, context->queue, context->commandPool, true);
-
-    vkDestroyRenderPass(device, renderPass, nullptr);
-    vkDestroyFramebuffer(device, offscreen.framebuffer, nullptr);
-    vkFreeMemory(device, offscreen.memory, nullptr);
-    vkDestroyImageView(device, offscreen.view, nullptr);
-    vkDestroyImage(device, offscreen.image, nullptr);
-    vkDestroyDescriptorPool(device, environment.pool, nullptr);
-    vkDestroyDescriptorSetLayout(device, environment.layout, nullptr);
-    vkDestroyPipeline(device, pipeline, nullptr);
-    vkDestroyPipelineLayout(device, pipelineLayout, nullptr);
-    vkDestroyPipelineCache(device, cache, nullptr);
 }

@@ -18,6 +18,16 @@ const char* const kUnit = "CubeMaps";
 }  // namespace
 
 EnvironmentCubemap::EnvironmentCubemap(VulkanContext* context) : context(context) {
+    try {
+        build();
+    } catch (...) {
+        // A missing face or shader: the destructor will not run, so what exists goes now.
+        release();
+        throw;
+    }
+}
+
+void EnvironmentCubemap::build() {
     cubeGeometry = loadObjModel("assets/models/cube.obj");
     cubeGpuGeometry = createAndUploadIntoGpuMemory(cubeGeometry);
 
@@ -40,14 +50,30 @@ EnvironmentCubemap::EnvironmentCubemap(VulkanContext* context) : context(context
 
 EnvironmentCubemap::~EnvironmentCubemap() {
     std::cout << "ENGINE: destroying Environment cubemap object" << std::endl;
+    release();
+}
+
+void EnvironmentCubemap::release() {
     vkDeviceWaitIdle(context->device);
-    destroyGpuGeometry(cubeGpuGeometry);
+    if (cubeGpuGeometry.positionsBuffer != VK_NULL_HANDLE) {
+        destroyGpuGeometry(cubeGpuGeometry);
+        cubeGpuGeometry = GpuGeometry{};
+    }
     // The view goes before the image it was made from.
     vkDestroyImageView(context->device, environment.view, nullptr);
-    vornDestroyImageAndItsBackingMemory(environment.image);
+    environment.view = VK_NULL_HANDLE;
+    if (environment.image != VK_NULL_HANDLE) {
+        vornDestroyImageAndItsBackingMemory(environment.image);
+        environment.image = VK_NULL_HANDLE;
+    }
     vkDestroyDescriptorSetLayout(context->device, skyboxSetLayout, nullptr);
+    skyboxSetLayout = VK_NULL_HANDLE;
     vkDestroySampler(context->device, environmentSampler, nullptr);
-    vornDestroyGraphicsPipeline(skyboxPipeline);
+    environmentSampler = VK_NULL_HANDLE;
+    if (skyboxPipeline != VK_NULL_HANDLE) {
+        vornDestroyGraphicsPipeline(skyboxPipeline);
+        skyboxPipeline = VK_NULL_HANDLE;
+    }
     skyboxUniforms.reset();
 }
 

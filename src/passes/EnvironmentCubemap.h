@@ -34,6 +34,10 @@ public:
     const GpuGeometry& cube() const { return cubeGpuGeometry; }
 
 private:
+    /// The constructor's work.
+    void build();
+    /// Destroys whatever has been made; also undoes a constructor that failed half-way.
+    void release();
     void createSkyboxPipeline();
     void createEnvironmentSampler();
     void createSkyboxSet();

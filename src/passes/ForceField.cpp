@@ -16,6 +16,16 @@ const char* const kFragmentShader = "assets/shader/force_field_texture_frag.spv"
 }  // namespace
 
 ForceField::ForceField(VulkanContext* context) : context(context) {
+    try {
+        build();
+    } catch (...) {
+        // A missing shader: the destructor will not run, so what exists goes now.
+        release();
+        throw;
+    }
+}
+
+void ForceField::build() {
     using namespace initializers;
     const VkPipelineLayoutCreateInfo layoutInfo = pipelineLayoutCreateInfo(&context->entitySetLayout);
     VORN_CHECK_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &pipelineLayout), kUnit);
@@ -66,7 +76,9 @@ ForceField::ForceField(VulkanContext* context) : context(context) {
     VORN_CHECK_VK(vkCreateGraphicsPipelines(context->device, pipelineCache, 1, &info, nullptr, &pipeline), kUnit);
 }
 
-ForceField::~ForceField() {
+ForceField::~ForceField() { release(); }
+
+void ForceField::release() {
     const VkDevice device = context->device;
     vkDeviceWaitIdle(device);
     vkDestroyPipeline(device, pipeline, nullptr);

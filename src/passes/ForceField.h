@@ -19,4 +19,11 @@ public:
     VkPipelineCache pipelineCache = VK_NULL_HANDLE;
     VkPipeline pipeline = VK_NULL_HANDLE;  ///< main render pass, filled, viewport and scissor dynamic
     VkPipelineLayout pipelineLayout = VK_NULL_HANDLE;
+
+private:
+    /// The constructor's work.
+    void build();
+    /// Destroys whatever has been made (null handles are skipped); also undoes a constructor that
+    /// failed half-way.
+    void release();
 };

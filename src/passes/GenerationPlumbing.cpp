@@ -97,6 +97,20 @@ VkPipeline createGenerationPipeline(VulkanContext* context, const GenerationPipe
     return pipeline;
 }
 
+GenerationScratch::~GenerationScratch() {
+    vkDeviceWaitIdle(device);
+    vkDestroyPipeline(device, pipeline, nullptr);
+    vkDestroyPipelineCache(device, cache, nullptr);
+    vkDestroyPipelineLayout(device, pipelineLayout, nullptr);
+    vkDestroyDescriptorPool(device, pool, nullptr);
+    vkDestroyDescriptorSetLayout(device, setLayout, nullptr);
+    vkDestroyFramebuffer(device, framebuffer, nullptr);
+    vkDestroyImageView(device, view, nullptr);
+    vkDestroyImage(device, image, nullptr);
+    vkFreeMemory(device, memory, nullptr);
+    vkDestroyRenderPass(device, renderPass, nullptr);
+}
+
 VkPipelineCache createPipelineCache(VkDevice device) {
     VkPipelineCacheCreateInfo info{};
     info.sType = VK_STRUCTURE_TYPE_PIPELINE_CACHE_CREATE_INFO;

@@ -29,6 +29,28 @@ VkPipeline createGenerationPipeline(VulkanContext* context, const GenerationPipe
 
 VkPipelineCache createPipelineCache(VkDevice device);
 
+/// The temporary objects of one generation step. Whatever is set when it goes out of scope is
+/// destroyed, after the device is idle: at the end of the step, and also when a step fails
+/// half-way (a missing shader), so nothing is left for the device's destruction to find.
+struct GenerationScratch {
+    explicit GenerationScratch(VkDevice device) : device(device) {}
+    ~GenerationScratch();
+    GenerationScratch(const GenerationScratch&) = delete;
+    GenerationScratch& operator=(const GenerationScratch&) = delete;
+
+    VkDevice device;
+    VkRenderPass renderPass = VK_NULL_HANDLE;
+    VkImage image = VK_NULL_HANDLE;
+    VkDeviceMemory memory = VK_NULL_HANDLE;
+    VkImageView view = VK_NULL_HANDLE;
+    VkFramebuffer framebuffer = VK_NULL_HANDLE;
+    VkDescriptorSetLayout setLayout = VK_NULL_HANDLE;
+    VkDescriptorPool pool = VK_NULL_HANDLE;  ///< its sets go with it
+    VkPipelineLayout pipelineLayout = VK_NULL_HANDLE;
+    VkPipelineCache cache = VK_NULL_HANDLE;
+    VkPipeline pipeline = VK_NULL_HANDLE;
+};
+
 using GenerationClock = std::chrono::high_resolution_clock;
 
 /// Milliseconds since `start`.

@@ -18,6 +18,16 @@ const char* const kVertexShader = "assets/shader/shadowmapping_offscreen_vert.sp
 
 ShadowMapping::ShadowMapping(VulkanContext* context, uint32_t mapSize) : context(context), mapSize(mapSize) {
     std::cout << "ENGINE: Creating Shadow mapping pipeline objects" << std::endl;
+    try {
+        build();
+    } catch (...) {
+        // A missing shader: the destructor will not run, so what exists goes now.
+        release();
+        throw;
+    }
+}
+
+void ShadowMapping::build() {
     offscreenPass.width = static_cast<int32_t>(mapSize);
     offscreenPass.height = static_cast<int32_t>(mapSize);
     createOffscreenTarget();
@@ -182,6 +192,10 @@ void ShadowMapping::updateLight(glm::vec3 lightDirection, glm::vec3 focus) {
 
 ShadowMapping::~ShadowMapping() {
     std::cout << "ENGINE: Destroying Shadow mapping pipeline objects" << std::endl;
+    release();
+}
+
+void ShadowMapping::release() {
     const VkDevice device = context->device;
     vkDeviceWaitIdle(device);
     vkDestroySampler(device, offscreenPass.depthSampler, nullptr);

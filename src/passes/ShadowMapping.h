@@ -66,6 +66,11 @@ public:
     OffscreenPass offscreenPass;
 
 private:
+    /// The constructor's work.
+    void build();
+    /// Destroys whatever has been made (null handles are skipped); also undoes a constructor that
+    /// failed half-way.
+    void release();
     void createOffscreenTarget();
     void createRenderPass();
     void createPipeline();

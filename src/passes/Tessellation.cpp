@@ -45,6 +45,16 @@ Tessellation::Tessellation(VulkanContext* context, const VkDescriptorBufferInfo&
                            const VkDescriptorImageInfo& shadowMap)
     : context(context) {
     std::cout << "ENGINE: Creating Tessellation pipeline objects" << std::endl;
+    try {
+        build(lightBuffer, shadowMap);
+    } catch (...) {
+        // A missing shader: the destructor will not run, so what exists goes now.
+        release();
+        throw;
+    }
+}
+
+void Tessellation::build(const VkDescriptorBufferInfo& lightBuffer, const VkDescriptorImageInfo& shadowMap) {
     createMappedUniformBuffer(context, &tessEvalBuffer, kTessEvalUniformsSize);
     createMappedUniformBuffer(context, &tessControlBuffer, sizeof(TessControlUniforms));
 
@@ -166,6 +176,10 @@ void Tessellation::recordDraw(const GpuGeometry& geometry, VkDescriptorSet entit
 
 Tessellation::~Tessellation() {
     std::cout << "ENGINE: Destroying Tessellation pipeline objects" << std::endl;
+    release();
+}
+
+void Tessellation::release() {
     const VkDevice device = context->device;
     vkDeviceWaitIdle(device);
     vkDestroyPipeline(device, pnTrianglesPipeline, nullptr);

@@ -80,6 +80,11 @@ public:
     VkDescriptorSetLayout shadowSetLayout = VK_NULL_HANDLE;
 
 private:
+    /// The constructor's work.
+    void build(const VkDescriptorBufferInfo& lightBuffer, const VkDescriptorImageInfo& shadowMap);
+    /// Destroys whatever has been made (null handles are skipped); also undoes a constructor that
+    /// failed half-way.
+    void release();
     void createSetLayouts();
     void createPipelines();
 };

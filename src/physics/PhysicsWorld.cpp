@@ -58,6 +58,14 @@ EBase* entityOf(const btCollisionObject* body) { return static_cast<EBase*>(body
 // All static bodies count as one actor, so a body's contacts with any of them sum together.
 const void* actorOf(const btCollisionObject* body) { return body->isStaticObject() ? nullptr : body; }
 
+// What a body is, for the printed reports.
+const char* labelOf(const btCollisionObject* body) {
+    if (body->isStaticObject()) {
+        return "station";
+    }
+    return filterOf(body).word0 == playerFilterData.word0 ? "ship" : "container";
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
@@ -87,20 +95,32 @@ void PhysicsWorld::step(float dt) {
     if (!(dt >= SIMD_EPSILON) || !std::isfinite(dt)) {
         return;
     }
-    const std::vector<EBase*> triggered = crossedTriggers();
+    const std::vector<TriggerEvent> triggered = crossedTriggers();
     world->stepSimulation(dt, 0);  // exactly one step of dt
     // Collected first, so handlers see no half-scanned world.
     const std::vector<std::vector<ContactPointImpulse>> reports = thresholdReports(dt);
     for (const auto& report : reports) {
         notifyRunningSums(report);
     }
-    for (EBase* target : triggered) {
-        target->onTrigger();
+    for (const TriggerEvent& event : triggered) {
+        if (printReports) {
+            std::cout << "PHYSICS: trigger: the ship " << (event.entered ? "entered" : "left") << " the finish"
+                      << std::endl;
+        }
+        event.target->onTrigger();
     }
 }
 
-std::vector<EBase*> PhysicsWorld::crossedTriggers() {
-    std::vector<EBase*> crossed;
+std::vector<HalfSpace> PhysicsWorld::triggerSpaces() const {
+    std::vector<HalfSpace> spaces;
+    for (const Trigger& trigger : triggers) {
+        spaces.push_back(trigger.space);
+    }
+    return spaces;
+}
+
+std::vector<PhysicsWorld::TriggerEvent> PhysicsWorld::crossedTriggers() {
+    std::vector<TriggerEvent> crossed;
     for (Trigger& trigger : triggers) {
         for (const btRigidBody* body : dynamicBodies) {
             if (filterOf(body).word0 != playerFilterData.word0) {
@@ -112,7 +132,7 @@ std::vector<EBase*> PhysicsWorld::crossedTriggers() {
                                                body->getCenterOfMassTransform());
             bool& wasInside = trigger.inside[body];
             if (inside != wasInside && trigger.target != nullptr) {
-                crossed.push_back(trigger.target);
+                crossed.push_back({trigger.target, inside});
             }
             wasInside = inside;
         }
@@ -142,11 +162,20 @@ std::vector<std::vector<ContactPointImpulse>> PhysicsWorld::thresholdReports(flo
     std::vector<std::vector<ContactPointImpulse>> reports;
     for (const auto& key : thresholds.finishStep(dt)) {
         std::vector<ContactPointImpulse> points;
+        float sum = 0.0f;
         for (const btPersistentManifold* manifold : manifoldsOfPair[key]) {
             for (int p = 0; p < manifold->getNumContacts() && points.size() < kMaxReportedContactPoints; ++p) {
                 points.push_back({entityOf(manifold->getBody0()), entityOf(manifold->getBody1()),
                                   manifold->getContactPoint(p).m_appliedImpulse});
+                sum += points.back().impulse;
             }
+        }
+        if (printReports && !manifoldsOfPair[key].empty()) {
+            const btPersistentManifold* first = manifoldsOfPair[key].front();
+            const btVector3 at = first->getContactPoint(0).getPositionWorldOnB();
+            std::cout << "PHYSICS: contact report: " << labelOf(first->getBody0()) << " / "
+                      << labelOf(first->getBody1()) << ", " << points.size() << " points, impulse " << sum
+                      << " at (" << at.x() << ", " << at.y() << ", " << at.z() << ")" << std::endl;
         }
         reports.push_back(std::move(points));
     }

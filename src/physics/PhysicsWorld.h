@@ -62,6 +62,10 @@ public:
 
     /// The Bullet world, for debug drawing and inspection.
     btDiscreteDynamicsWorld& dynamicsWorld() { return *world; }
+    /// The half-spaces of the trigger planes, in creation order.
+    std::vector<HalfSpace> triggerSpaces() const;
+    /// While on, every contact report and trigger event is also printed as one "PHYSICS: " line.
+    void setReportPrinting(bool on) { printReports = on; }
 
 private:
     friend class DynamicActor;
@@ -81,7 +85,11 @@ private:
     int addTrigger(const HalfSpace& space, EBase* target);
     void removeTrigger(int id);
 
-    std::vector<EBase*> crossedTriggers();
+    struct TriggerEvent {
+        EBase* target = nullptr;
+        bool entered = false;
+    };
+    std::vector<TriggerEvent> crossedTriggers();
     std::vector<std::vector<ContactPointImpulse>> thresholdReports(float dt);
 
     std::unique_ptr<btDefaultCollisionConfiguration> collisionConfiguration;
@@ -95,4 +103,5 @@ private:
     ContactThresholds thresholds;
     std::vector<Trigger> triggers;
     int nextTriggerId = 0;
+    bool printReports = false;
 };

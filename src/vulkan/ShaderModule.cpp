@@ -3,6 +3,8 @@
 #include "Utils.h"
 #include "vulkan/Vulkan.h"
 
+#include <spirv-tools/libspirv.hpp>
+
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -22,6 +24,18 @@ VkShaderModule loadShaderModule(const char* path, VkDevice device) {
 
     std::vector<uint32_t> words(code.size() / sizeof(uint32_t));
     std::copy(code.begin(), code.end(), reinterpret_cast<char*>(words.data()));
+    // A cut-off or damaged module is whole words too; the driver must never see one.
+    std::string fault;
+    spvtools::SpirvTools validator(SPV_ENV_VULKAN_1_1);
+    validator.SetMessageConsumer([&fault](spv_message_level_t, const char*, const spv_position_t&, const char* text) {
+        if (fault.empty()) {
+            fault = text;
+        }
+    });
+    if (!validator.Validate(words)) {
+        std::cerr << "Error: Shader file " << '"' << path << '"' << " is not valid SPIR-V: " << fault << std::endl;
+        return VK_NULL_HANDLE;
+    }
     VkShaderModuleCreateInfo createInfo{};
     createInfo.sType = VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO;
     createInfo.codeSize = code.size();

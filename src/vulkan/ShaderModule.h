@@ -8,8 +8,9 @@
 
 class VulkanContext;
 
-/// Creates a module from a SPIR-V file. A file that cannot be opened, is empty or is not a whole
-/// number of 32-bit words prints an error line on standard error and yields a null handle.
+/// Creates a module from a SPIR-V file. A file that cannot be opened, is empty, is not a whole
+/// number of 32-bit words or fails SPIR-V validation prints an error line on standard error and
+/// yields a null handle.
 VkShaderModule loadShaderModule(const char* path, VkDevice device);
 
 /// The shader stages of one pipeline; owns the modules it loaded and destroys them with itself.

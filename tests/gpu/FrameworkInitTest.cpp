@@ -161,10 +161,13 @@ INSTANTIATE_TEST_SUITE_P(
                                "extents[256x256]"}),
     [](const testing::TestParamInfo<ExtentCase>& info) { return std::string(info.param.name); });
 
-TEST_F(FrameworkTest, WithoutDepthTheRenderPassWaitsForFragmentShadingOnly) {
+// The colour attachment is cleared at colour-attachment output, so the acquisition wait covers
+// that stage too; otherwise the clear races the presentation engine and last frame's writes.
+TEST_F(FrameworkTest, WithoutDepthTheRenderPassWaitsForFragmentShadingAndColourOutput) {
     initFramework(config(false));
     EXPECT_FALSE(vorn::internal::hasDepthAttachment());
-    EXPECT_EQ(vorn::internal::subpassWaitStages(), VkPipelineStageFlags{VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT});
+    EXPECT_EQ(vorn::internal::subpassWaitStages(),
+              VkPipelineStageFlags{VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT | VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT});
     EXPECT_EQ(vornGetFramebufferCount(), 3u);
 }
 
@@ -172,8 +175,8 @@ TEST_F(FrameworkTest, WithDepthTheRenderPassAlsoWaitsForFragmentTests) {
     initFramework(config(true));
     EXPECT_TRUE(vorn::internal::hasDepthAttachment());
     EXPECT_EQ(vorn::internal::subpassWaitStages(),
-              VkPipelineStageFlags{VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT | VK_PIPELINE_STAGE_EARLY_FRAGMENT_TESTS_BIT |
-                                   VK_PIPELINE_STAGE_LATE_FRAGMENT_TESTS_BIT});
+              VkPipelineStageFlags{VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT | VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT |
+                                   VK_PIPELINE_STAGE_EARLY_FRAGMENT_TESTS_BIT | VK_PIPELINE_STAGE_LATE_FRAGMENT_TESTS_BIT});
 }
 
 TEST_F(FrameworkTest, AbsentDepthDetailsAreNotChecked) {

@@ -20,6 +20,7 @@ TEST_F(ControlsTest, StartsWithDocumentedDefaults) {
     EXPECT_TRUE(controls.mouse.followPlayer);
     EXPECT_FALSE(controls.mouse.leftButton);
     EXPECT_FALSE(controls.switches.wireframe);
+    EXPECT_FALSE(controls.switches.physicsDebug);
     EXPECT_EQ(controls.switches.tessellationLevel, 3);
     EXPECT_EQ(controls.switches.cullMode, 0);
 }
@@ -79,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     Controls, ToggleKey,
     testing::Values(ToggleCase{GLFW_KEY_F1, [](const Controls& c) { return c.switches.wireframe; }, "F1"},
                     ToggleCase{GLFW_KEY_F3, [](const Controls& c) { return c.mouse.followPlayer; }, "F3"},
+                    ToggleCase{GLFW_KEY_F4, [](const Controls& c) { return c.switches.physicsDebug; }, "F4"},
                     ToggleCase{GLFW_KEY_F5, [](const Controls& c) { return c.switches.passthrough; }, "F5"},
                     ToggleCase{GLFW_KEY_F7, [](const Controls& c) { return c.switches.timings; }, "F7"}),
     [](const testing::TestParamInfo<ToggleCase>& info) { return info.param.name; });
@@ -105,8 +107,9 @@ TEST_F(ControlsTest, CycleKeysStepOnEachRelease) {
 TEST_F(ControlsTest, OtherKeysChangeNothing) {
     key(GLFW_KEY_X, GLFW_PRESS);
     key(GLFW_KEY_X, GLFW_RELEASE);
-    key(GLFW_KEY_F4, GLFW_RELEASE);
+    key(GLFW_KEY_F7, GLFW_RELEASE);
     EXPECT_FALSE(controls.switches.wireframe);
+    EXPECT_FALSE(controls.switches.physicsDebug);
     EXPECT_FALSE(controls.switches.passthrough);
     EXPECT_TRUE(controls.mouse.followPlayer);
     EXPECT_FALSE(controls.keys.w);

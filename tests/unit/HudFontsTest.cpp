@@ -5,6 +5,8 @@
 #include "TempFile.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -66,6 +68,33 @@ TEST_P(BadHudFont, IsFatalAndNamesTheFileBeforeAnyFontIsAdded) {
     EXPECT_TRUE(reportsFatalError([&] { addHudFonts(atlas, directory); },
                                   std::string(bad.message) + directory + "/" + bad.file, nullptr, "Hud"));
     EXPECT_EQ(atlas.Fonts.Size, 0);
+}
+
+TEST(HudFonts, ACutOffFontIsFatalAndNamesTheFile) {
+    const fs::path cache = VORN_FONT_DIR;
+    if (!fs::exists(cache / "font_awesome_outline.otf")) {
+        GTEST_SKIP() << "HUD fonts missing from " << VORN_FONT_DIR << ": run scripts/fetch-fonts.sh";
+    }
+    const char* const files[] = {"Orbitron-bold.ttf", "Orbitron-regular.ttf", "font_awesome_solid.otf",
+                                 "font_awesome_outline.otf"};
+    for (const char* cut : files) {
+        TempDir fontDir;
+        for (const char* file : files) {
+            fs::copy_file(cache / file, fontDir.path / file);
+        }
+        // The first half: signature and table directory intact, the tables' data not.
+        std::ifstream in(cache / cut, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        fs::remove(fontDir.path / cut);
+        std::ofstream(fontDir.path / cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+
+        ImFontAtlas atlas;
+        const std::string directory = fontDir.path.string();
+        EXPECT_TRUE(reportsFatalError([&] { addHudFonts(atlas, directory); },
+                                      "Font file is cut off or damaged: " + directory + "/" + cut, nullptr, "Hud"))
+            << cut;
+        EXPECT_EQ(atlas.Fonts.Size, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -230,4 +230,36 @@ TEST(ObjLoader, BrokenFileIsReportedWithItsPath) {
     EXPECT_EQ(output.rfind("TINYOBJ: Loading model from " + path + "\n", 0), 0u) << output;
 }
 
+struct CutCase {
+    const char* name;
+    std::string text;
+    std::string fault;
+};
+
+class BrokenModelFile : public testing::TestWithParam<CutCase> {};
+
+// Text parsing accepts these; a model file the game loads may not be any of them.
+TEST_P(BrokenModelFile, IsReportedWithItsPath) {
+    const CutCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.write("models/cut.obj", c.text);
+    EXPECT_TRUE(reportsFatalError([&] { loadObjModel(path); }, "OBJ file '" + path + "': " + c.fault, nullptr,
+                                  "ObjLoader"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ObjLoader, BrokenModelFile,
+    testing::Values(CutCase{"CutInsideTheLastFace", kSquare + "f 1/1/1 2/2/1 3/3/1\nf 1/1/1 3/3/1 4/4",
+                            "ends inside a line, so the file is cut off"},
+                    CutCase{"CutBeforeTheFaces", kSquare + "vn 0 0", "ends inside a line, so the file is cut off"},
+                    CutCase{"NoFacesAtAll", kSquare, "defines no triangles"},
+                    CutCase{"Empty", "", "defines no triangles"}),
+    [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+TEST(ObjLoader, AFileEndingWithABlankLineIsWhole) {
+    TempDir dir;
+    const std::string path = dir.write("models/whole.obj", kSquare + "f 1/1/1 2/2/1 3/3/1\n\n");
+    EXPECT_EQ(loadObjModel(path).indices.size(), 3u);
+}
+
 }  // namespace

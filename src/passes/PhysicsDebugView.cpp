@@ -1,0 +1,139 @@
+#include "passes/PhysicsDebugView.h"
+
+#include "Utils.h"
+#include "physics/PhysicsDebugLines.h"
+#include "physics/PhysicsWorld.h"
+#include "vulkan/ShaderModule.h"
+#include "vulkan/Vulkan.h"
+#include "vulkan/VulkanInitializers.h"
+
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+const char* const kUnit = "PhysicsDebugView";
+const char* const kVertexShader = "assets/shader/physics_lines_vert.spv";
+const char* const kFragmentShader = "assets/shader/physics_lines_frag.spv";
+
+struct LinePushConstants {
+    glm::mat4 viewProjection;
+    glm::vec4 cameraPosition;
+};
+}  // namespace
+
+PhysicsDebugView::PhysicsDebugView(VulkanContext* context) : context(context) {
+    using namespace initializers;
+    VkPushConstantRange pushRange{VK_SHADER_STAGE_VERTEX_BIT, 0, sizeof(LinePushConstants)};
+    VkPipelineLayoutCreateInfo layoutInfo = pipelineLayoutCreateInfo(nullptr, 0);
+    layoutInfo.pushConstantRangeCount = 1;
+    layoutInfo.pPushConstantRanges = &pushRange;
+    VORN_CHECK_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &pipelineLayout), kUnit);
+
+    try {
+        ShaderStages shaders(context);
+        shaders.add(kVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
+        shaders.add(kFragmentShader, VK_SHADER_STAGE_FRAGMENT_BIT);
+
+        const std::vector<VkVertexInputBindingDescription> bindings = {
+            {0, sizeof(DebugLineVertex), VK_VERTEX_INPUT_RATE_VERTEX}};
+        const std::vector<VkVertexInputAttributeDescription> attributes = {
+            {0, 0, VK_FORMAT_R32G32B32_SFLOAT, offsetof(DebugLineVertex, position)},
+            {1, 0, VK_FORMAT_R8G8B8A8_UNORM, offsetof(DebugLineVertex, color)}};
+        const VkPipelineVertexInputStateCreateInfo vertexInput =
+            pipelineVertexInputStateCreateInfo(bindings, attributes);
+        const VkPipelineInputAssemblyStateCreateInfo inputAssembly =
+            pipelineInputAssemblyStateCreateInfo(VK_PRIMITIVE_TOPOLOGY_LINE_LIST, 0, VK_FALSE);
+        const VkPipelineViewportStateCreateInfo viewport = pipelineViewportStateCreateInfo(1, 1);
+        const VkPipelineRasterizationStateCreateInfo rasterization =
+            pipelineRasterizationStateCreateInfo(VK_POLYGON_MODE_FILL, VK_CULL_MODE_NONE, VK_FRONT_FACE_COUNTER_CLOCKWISE);
+        const VkPipelineMultisampleStateCreateInfo multisample =
+            pipelineMultisampleStateCreateInfo(VK_SAMPLE_COUNT_1_BIT);
+        // Hidden behind nearer surfaces, but leaves the depth to the scene.
+        const VkPipelineDepthStencilStateCreateInfo depthStencil =
+            pipelineDepthStencilStateCreateInfo(VK_TRUE, VK_FALSE, VK_COMPARE_OP_LESS_OR_EQUAL);
+        const VkPipelineColorBlendAttachmentState blendAttachment = pipelineColorBlendAttachmentState(
+            VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT | VK_COLOR_COMPONENT_A_BIT,
+            VK_FALSE);
+        const VkPipelineColorBlendStateCreateInfo colorBlend = pipelineColorBlendStateCreateInfo(1, &blendAttachment);
+        const std::vector<VkDynamicState> dynamicStates = {VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR};
+        const VkPipelineDynamicStateCreateInfo dynamic = pipelineDynamicStateCreateInfo(dynamicStates);
+
+        VkGraphicsPipelineCreateInfo info = graphicsPipelineCreateInfo(pipelineLayout, vornGetRenderPass());
+        info.stageCount = static_cast<uint32_t>(shaders.stages.size());
+        info.pStages = shaders.stages.data();
+        info.pVertexInputState = &vertexInput;
+        info.pInputAssemblyState = &inputAssembly;
+        info.pViewportState = &viewport;
+        info.pRasterizationState = &rasterization;
+        info.pMultisampleState = &multisample;
+        info.pDepthStencilState = &depthStencil;
+        info.pColorBlendState = &colorBlend;
+        info.pDynamicState = &dynamic;
+        info.subpass = 0;
+        VORN_CHECK_VK(vkCreateGraphicsPipelines(context->device, VK_NULL_HANDLE, 1, &info, nullptr, &pipeline), kUnit);
+    } catch (...) {
+        // The destructor does not run for a constructor that throws.
+        vkDestroyPipelineLayout(context->device, pipelineLayout, nullptr);
+        throw;
+    }
+}
+
+PhysicsDebugView::~PhysicsDebugView() {
+    const VkDevice device = context->device;
+    vkDeviceWaitIdle(device);
+    fixedLines.destroy();
+    movingLines.destroy();
+    vkDestroyPipeline(device, pipeline, nullptr);
+    vkDestroyPipelineLayout(device, pipelineLayout, nullptr);
+}
+
+void PhysicsDebugView::upload(DeviceBuffer& buffer, const void* data, VkDeviceSize size) {
+    if (size > buffer.size) {
+        // The frame before has finished on the GPU (the frame loop waits for it), so the old
+        // buffer can go now.
+        buffer.destroy();
+        buffer = DeviceBuffer{};
+        VORN_CHECK_VK(context->createBuffer(VK_BUFFER_USAGE_VERTEX_BUFFER_BIT,
+                                            VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT,
+                                            &buffer, size * 3 / 2),
+                      kUnit);
+        VORN_CHECK_VK(buffer.map(), kUnit);
+    }
+    std::memcpy(buffer.mapped, data, static_cast<size_t>(size));
+}
+
+void PhysicsDebugView::draw(VkCommandBuffer commandBuffer, PhysicsWorld& world, const glm::mat4& viewProjection,
+                            const glm::vec3& cameraPosition) {
+    btDiscreteDynamicsWorld& bulletWorld = world.dynamicsWorld();
+    PhysicsDebugLines lines;
+    if (!fixedLinesBuilt) {
+        // The station's mesh alone has tens of thousands of edges: collected and uploaded once.
+        collectFixedLines(bulletWorld, world.triggerSpaces(), courseBox(), lines);
+        fixedVertexCount = static_cast<uint32_t>(lines.vertices().size());
+        if (fixedVertexCount > 0) {
+            upload(fixedLines, lines.vertices().data(), lines.vertices().size() * sizeof(DebugLineVertex));
+        }
+        fixedLinesBuilt = true;
+        lines.clear();
+    }
+    collectMovingLines(bulletWorld, lines);
+    const auto movingVertexCount = static_cast<uint32_t>(lines.vertices().size());
+    if (movingVertexCount > 0) {
+        upload(movingLines, lines.vertices().data(), lines.vertices().size() * sizeof(DebugLineVertex));
+    }
+
+    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
+    const LinePushConstants constants{viewProjection, glm::vec4(cameraPosition, 1.0f)};
+    vkCmdPushConstants(commandBuffer, pipelineLayout, VK_SHADER_STAGE_VERTEX_BIT, 0, sizeof(constants), &constants);
+    const VkDeviceSize offset = 0;
+    if (fixedVertexCount > 0) {
+        vkCmdBindVertexBuffers(commandBuffer, 0, 1, &fixedLines.buffer, &offset);
+        vkCmdDraw(commandBuffer, fixedVertexCount, 1, 0, 0);
+    }
+    if (movingVertexCount > 0) {
+        vkCmdBindVertexBuffers(commandBuffer, 0, 1, &movingLines.buffer, &offset);
+        vkCmdDraw(commandBuffer, movingVertexCount, 1, 0, 0);
+    }
+}

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Missing and broken assets: for each kind of file the game reads, runs with a file removed and
+# runs with a file cut to half its length; the SPIR-V cases reach every pass that loads shaders. Every run must end by itself within a bound, with exit
+# status 1 (no crash signal, no core dump), an "ERROR: " line on standard output that names the
+# file (its path, or its name where the framework reports the name it searched for), and no
+# validation-layer message (objects left alive at device destruction included).
+source "$(dirname "$0")/lib.sh"
+
+readonly kCaseTimeout=240   # seconds; a run that takes longer has hung
+readonly kParallelRuns=2
+
+# name | file under assets/ | removed or truncated
+readonly CASES="
+model_missing|models/container.obj|removed
+model_truncated|models/spaceship.obj|truncated
+albedo_map_missing|textures/container/container_albedo.dds|removed
+normal_map_missing|textures/container/container_normal.dds|removed
+metallic_map_missing|textures/container/container_metallic.dds|removed
+roughness_map_missing|textures/container/container_roughness.dds|removed
+ao_map_missing|textures/container/container_ao.dds|removed
+emit_map_missing|textures/container/container_emit.dds|removed
+albedo_map_truncated|textures/spaceship/spaceship_albedo.dds|truncated
+normal_map_truncated|textures/spaceship/spaceship_normal.dds|truncated
+metallic_map_truncated|textures/spaceship/spaceship_metallic.dds|truncated
+roughness_map_truncated|textures/spaceship/spaceship_roughness.dds|truncated
+ao_map_truncated|textures/spaceship/spaceship_ao.dds|truncated
+emit_map_truncated|textures/spaceship/spaceship_emit.dds|truncated
+sky_face_missing|textures/cubemap/nz.dds|removed
+sky_face_truncated|textures/cubemap/px.dds|truncated
+spirv_shader_missing|shader/gaussblur_frag.spv|removed
+spirv_shader_truncated|shader/pn_triangles_tese.spv|truncated
+glsl_source_missing|shader/texture.vert|removed
+glsl_source_truncated|shader/cubemap.frag|truncated
+font_missing|fonts/Orbitron-regular.ttf|removed
+font_truncated|fonts/font_awesome_solid.otf|truncated
+bold_font_truncated|fonts/Orbitron-bold.ttf|truncated
+sky_cube_model_missing|models/cube.obj|removed
+station_model_missing|models/space_station_modules.obj|removed
+field_model_truncated|models/field.obj|truncated
+irradiance_shader_missing|shader/irradiance_cube_frag.spv|removed
+pre_filter_shader_truncated|shader/pre_filter_cube_vert.spv|truncated
+brdf_table_shader_missing|shader/brd_2d_flut_frag.spv|removed
+shadow_shader_missing|shader/shadowmapping_offscreen_vert.spv|removed
+force_field_shader_truncated|shader/force_field_texture_vert.spv|truncated
+emission_shader_missing|shader/emit_texture_pass_vert.spv|removed
+debug_lines_shader_missing|shader/physics_lines_frag.spv|removed
+tessellation_vertex_shader_truncated|shader/base_for_tessellation_vert.spv|truncated
+ship_fragment_shader_missing|shader/texture_frag.spv|removed
+sky_glsl_source_missing|shader/cubemap.vert|removed
+entity_glsl_source_truncated|shader/texture.frag|truncated
+"
+
+# case_assets <folder> <file> <mode>: a copy of the asset tree made of links, one file per link,
+# with the one file removed or replaced by its first half (whole 32-bit words).
+case_assets() {
+    local folder=$1 file=$2 mode=$3
+    (cd "$VORN_ASSET_DIR" && find . -type d) | while read -r dir; do mkdir -p "$folder/assets/$dir"; done
+    (cd "$VORN_ASSET_DIR" && find . -type f) | while read -r path; do
+        ln -s "$VORN_ASSET_DIR/$path" "$folder/assets/$path"
+    done
+    rm "$folder/assets/$file"
+    if [ "$mode" = truncated ]; then
+        local size
+        size=$(stat -L -c %s "$VORN_ASSET_DIR/$file")
+        head -c $((size / 2 / 4 * 4)) "$VORN_ASSET_DIR/$file" > "$folder/assets/$file"
+    fi
+}
+
+# run_case <name> <file> <mode>: runs the game on the broken tree; writes the exit status.
+run_case() {
+    local name=$1 file=$2 mode=$3 folder=$E2E_WORK/$1
+    mkdir -p "$folder"
+    case_assets "$folder" "$file" "$mode"
+    (cd "$folder" && ulimit -c 0 && exec timeout -s KILL "$kCaseTimeout" "$VORN_GAME") \
+        > "$folder/stdout.log" 2> "$folder/stderr.log"
+    echo $? > "$folder/status"
+}
+
+# check_case <name> <file> <mode>: the verdict on a finished run.
+check_case() {
+    local name=$1 file=$2 mode=$3 folder=$E2E_WORK/$1 status before=$E2E_FAILURES
+    status=$(cat "$folder/status")
+    E2E_OUT=$folder/stdout.log
+    E2E_ERR=$folder/stderr.log
+    case "$status" in
+        1) ;;
+        137) fail "$name: no end within $kCaseTimeout s" ;;
+        *) fail "$name: exit status $status, expected 1" ;;
+    esac
+    local named
+    named=$(grep "^ERROR: " "$E2E_OUT" | grep -m 1 -F "$(basename "$file")")
+    [ -n "$named" ] || fail "$name: no ERROR line naming $(basename "$file")"
+    grep -qi "core dumped" "$E2E_OUT" "$E2E_ERR" && fail "$name: core dump"
+    expect_no_validation_messages
+    if [ "$E2E_FAILURES" -eq "$before" ]; then
+        echo "ok   $name ($file $mode): $named"
+    else
+        echo "---- $name: stdout (last 15 lines) ----"; tail -n 15 "$E2E_OUT"
+        echo "---- $name: stderr (last 15 lines) ----"; tail -n 15 "$E2E_ERR"
+    fi
+}
+
+names=()
+while IFS='|' read -r name file mode; do
+    [ -n "$name" ] || continue
+    run_case "$name" "$file" "$mode" &
+    names+=("$name|$file|$mode")
+    # At most kParallelRuns games at once.
+    while [ "$(jobs -rp | wc -l)" -ge "$kParallelRuns" ]; do
+        wait -n
+    done
+done <<< "$CASES"
+wait
+
+for entry in "${names[@]}"; do
+    IFS='|' read -r name file mode <<< "$entry"
+    check_case "$name" "$file" "$mode"
+done
+# lib.sh prints the last game's output on failure; each case printed its own above.
+E2E_OUT=/dev/null
+E2E_ERR=/dev/null
+e2e_finish
