@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# A run that ends in a loss, driven by keys only: D pushes the ship against the right wall, then W
-# flies it along the wall into the post of the first gate until its health is gone. The collision
-# lines come first, then the ship is destroyed (and nothing collides with it after that), the game
-# says it is lost and the HUD shows the lost screen; Escape still ends the program normally.
+# A run that ends in a loss, driven by keys only: D pushes the ship against the right wall and the
+# brake (Space) settles it there; then W flies it along the wall into the post of the first gate,
+# again and again (S backs it off between the runs) until its health is gone. The collision lines
+# come first, then the game says it is lost, and the ship is gone with the next walk over the scene
+# (nothing collides with it after that); the HUD shows the lost screen and Escape still ends the
+# program normally.
 source "$(dirname "$0")/physics_run.sh"
 
 physics_run_start
-xdotool keydown d
-sleep 2
-xdotool keydown w
-physics_run_wait_outcome 90
-xdotool keyup w keyup d
+xdotool keydown d sleep 2.5 keyup d keydown space sleep 1.5 keyup space
+deadline=$((SECONDS + 90))
+until grep -qE '^GAME: you (won|lost)$' "$E2E_OUT" || [ $SECONDS -ge $deadline ] || ! kill -0 "$E2E_PID" 2>/dev/null; do
+    xdotool keydown w sleep 3 keyup w keydown s sleep 1.2 keyup s
+done
+physics_run_wait_outcome 5
 sleep 2
 shot=$E2E_WORK/lost.png
 e2e_screenshot "$shot"
@@ -22,7 +25,7 @@ expect_line "GAME: you lost"
 expect_no_line_containing "GAME: you won"
 [ "$(grep -c '^GAME: you lost$' "$E2E_OUT")" = 1 ] || fail "the loss was announced more than once"
 ship_destroyed='ENGINE: destroying EEntity object with model "assets/models/spaceship.obj"'
-expect_order "$ship_destroyed" "GAME: you lost"
+expect_order "GAME: you lost" "$ship_destroyed"
 collision='^Player pawn collided with something with force: [0-9.e+-]+$'
 destroyed_at=$(grep -nxF "$ship_destroyed" "$E2E_OUT" | head -n 1 | cut -d: -f1)
 first_collision=$(grep -nE "$collision" "$E2E_OUT" | head -n 1 | cut -d: -f1)

@@ -1,12 +1,27 @@
 #!/usr/bin/env bash
-# A run that ends in a win, driven by keys only: W held flies the ship down the course across the
-# finish. The game says it is won, the HUD shows the won screen, the ship is not destroyed before
-# Escape ends the program normally.
+# A run that ends in a win, driven by keys only. The containers float along the middle of the
+# corridor (and sink slowly once the ceiling has pushed them down), while the rings and the
+# crossing's pylon close the course more than about 5 m to the side. So the ship is moved about
+# 3 m to the left and W held flies it straight down the course past the containers across the
+# finish. The sideways move: A held for a while, D held as long to take the speed away again, and
+# the brake (Space) for what is left. A held key's thrust grows with the frame time, so the time
+# is worked out from the frame time measured first. The game says it is won, the HUD shows the
+# won screen, the ship is not destroyed before Escape ends the program normally.
 source "$(dirname "$0")/physics_run.sh"
 
+ship_mass=3.6845 thrust=1000 offset=3.2
 physics_run_start
-xdotool keydown w
-physics_run_wait_outcome 90
+frame_time=$(physics_run_frame_time)
+[ -n "$frame_time" ] || fail "no frame counts from the game"
+# Each frame a key is held adds thrust * frame_time^2 / mass to the speed, so h seconds of A reach
+# v = thrust * frame_time * h / mass, and h more of D bring the ship to rest v * h further on.
+hold=$(awk -v r="$frame_time" -v m="$ship_mass" -v f="$thrust" -v d="$offset" \
+    'BEGIN { printf "%.3f\n", sqrt(d * m / (f * r)) }')
+echo "frame time $frame_time s: A and D held for $hold s each"
+xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null
+# One xdotool run, so that no process start-up lengthens a hold.
+xdotool keydown a sleep "$hold" keyup a keydown d sleep "$hold" keyup d keydown space sleep 1.5 keyup space keydown w
+physics_run_wait_outcome 60
 xdotool keyup w
 sleep 2
 shot=$E2E_WORK/won.png
