@@ -8,9 +8,11 @@
 source "$(dirname "$0")/physics_run.sh"
 
 physics_run_start
+xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null
 xdotool keydown d sleep 2.5 keyup d keydown space sleep 1.5 keyup space
 deadline=$((SECONDS + 90))
 until grep -qE '^GAME: you (won|lost)$' "$E2E_OUT" || [ $SECONDS -ge $deadline ] || ! kill -0 "$E2E_PID" 2>/dev/null; do
+    xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null
     xdotool keydown w sleep 3 keyup w keydown s sleep 1.2 keyup s
 done
 physics_run_wait_outcome 5
