@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
 
 namespace vorn::test {
 namespace {
@@ -30,7 +31,10 @@ TEST_P(BufferSizeTest, AllocatesTheLargerOfRequestAndRequirements) {
     EXPECT_EQ(vorn::internal::bufferAllocationSize(buffer), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, BufferSizeTest, testing::Values(1, 100, 256, 4099, 65536));
+INSTANTIATE_TEST_SUITE_P(Sizes, BufferSizeTest, testing::Values(1, 100, 256, 4099, 65536),
+                         [](const testing::TestParamInfo<VkDeviceSize>& info) {
+                             return std::to_string(info.param) + (info.param == 1 ? "Byte" : "Bytes");
+                         });
 
 TEST_F(ResourcesTest, CopyLargerThanTheBufferIsFatal) {
     const VkBuffer buffer = vornCreateHostCoherentBufferWithBackingMemory(16, VK_BUFFER_USAGE_VERTEX_BUFFER_BIT);

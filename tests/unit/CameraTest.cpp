@@ -79,11 +79,16 @@ TEST_F(PlayerCameraTest, MotionWithoutButtonOnlyMovesTheRememberedCursor) {
     EXPECT_FLOAT_EQ(camera.getPitch(), 0.8f);
 }
 
-class PitchLimit : public PlayerCameraTest, public testing::WithParamInterface<double> {};
+struct PitchDragCase {
+    const char* name;
+    double dy;  ///< cursor pixels; positive raises the eye
+};
+
+class PitchLimit : public PlayerCameraTest, public testing::WithParamInterface<PitchDragCase> {};
 
 TEST_P(PitchLimit, DraggingStopsShortOfThePoles) {
     mouse.leftButton = true;
-    const double dy = GetParam();
+    const double dy = GetParam().dy;
     moveMouse(0.0, dy);
     const float expected = dy > 0 ? kPitchLimit : -kPitchLimit;
     EXPECT_FLOAT_EQ(camera.getPitch(), expected);
@@ -92,7 +97,13 @@ TEST_P(PitchLimit, DraggingStopsShortOfThePoles) {
     EXPECT_NEAR(std::abs(camera.getPitch()), 1.5608f, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Camera, PitchLimit, testing::Values(10000.0, -10000.0, 115.0, -515.0));
+// From pitch 1 at 0.005 per pixel, 115 and -515 pixels end just past the limits.
+INSTANTIATE_TEST_SUITE_P(Camera, PitchLimit,
+                         testing::Values(PitchDragCase{"FarPastTheTop", 10000.0},
+                                         PitchDragCase{"FarPastTheBottom", -10000.0},
+                                         PitchDragCase{"JustPastTheTop", 115.0},
+                                         PitchDragCase{"JustPastTheBottom", -515.0}),
+                         [](const testing::TestParamInfo<PitchDragCase>& info) { return info.param.name; });
 
 TEST_F(PlayerCameraTest, PanningWithFollowOffMovesTheTargetInTheEyesRightUpPlane) {
     mouse.followPlayer = false;
@@ -134,6 +145,7 @@ TEST_F(PlayerCameraTest, FollowSwitchSnapsTheTargetBackToTheShip) {
 }
 
 struct ZoomCase {
+    const char* name;
     float zoom;
     float signedDistance;  ///< along the constructor's eye direction; negative = the opposite side
 };
@@ -149,8 +161,11 @@ TEST_P(Zoom, PutsTheEyeAtTheSignedDistanceFromTheTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Camera, Zoom,
-                         testing::Values(ZoomCase{10.0f, 10.0f}, ZoomCase{2.5f, 2.5f}, ZoomCase{0.0f, 0.0f},
-                                         ZoomCase{-4.0f, -4.0f}));
+                         testing::Values(ZoomCase{"StartingDistance", 10.0f, 10.0f},
+                                         ZoomCase{"CloserIn", 2.5f, 2.5f},
+                                         ZoomCase{"ZeroSitsOnTheTarget", 0.0f, 0.0f},
+                                         ZoomCase{"NegativeCrossesBehindTheTarget", -4.0f, -4.0f}),
+                         [](const testing::TestParamInfo<ZoomCase>& info) { return info.param.name; });
 
 TEST_F(PlayerCameraTest, PanningAtZoomZeroKeepsTheTargetFinite) {
     mouse.followPlayer = false;

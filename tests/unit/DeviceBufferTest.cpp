@@ -20,6 +20,7 @@ constexpr VkMemoryPropertyFlags kHostVisible = VK_MEMORY_PROPERTY_HOST_VISIBLE_B
 constexpr VkMemoryPropertyFlags kHostCoherent = VK_MEMORY_PROPERTY_HOST_COHERENT_BIT;
 
 struct MemoryTypeCase {
+    const char* name;
     uint32_t typeBits;
     VkMemoryPropertyFlags required;
     std::optional<uint32_t> expected;
@@ -33,13 +34,15 @@ TEST_P(MemoryTypeSearch, TakesTheFirstAllowedTypeWithEveryRequiredProperty) {
     EXPECT_EQ(findMemoryTypeIndex(properties, GetParam().typeBits, GetParam().required), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(DeviceBuffer, MemoryTypeSearch,
-                         testing::Values(MemoryTypeCase{0xF, kDeviceLocal, 0u},
-                                         MemoryTypeCase{0xE, kDeviceLocal, 3u},  // type 0 not allowed
-                                         MemoryTypeCase{0xF, kHostVisible | kHostCoherent, 2u},
-                                         MemoryTypeCase{0xF, 0, 0u},
-                                         MemoryTypeCase{0x3, kHostCoherent, std::nullopt},
-                                         MemoryTypeCase{0x0, 0, std::nullopt},
-                                         MemoryTypeCase{0xFFFFFFF0, kDeviceLocal, std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    DeviceBuffer, MemoryTypeSearch,
+    testing::Values(MemoryTypeCase{"DeviceLocalIsTypeZero", 0xF, kDeviceLocal, 0u},
+                    MemoryTypeCase{"DeviceLocalOutsideTypeZero", 0xE, kDeviceLocal, 3u},
+                    MemoryTypeCase{"HostVisibleAndCoherent", 0xF, kHostVisible | kHostCoherent, 2u},
+                    MemoryTypeCase{"NothingRequiredTakesTypeZero", 0xF, 0, 0u},
+                    MemoryTypeCase{"CoherentNotAmongTheAllowed", 0x3, kHostCoherent, std::nullopt},
+                    MemoryTypeCase{"NoTypeAllowed", 0x0, 0, std::nullopt},
+                    MemoryTypeCase{"OnlyTypesPastTheCountAllowed", 0xFFFFFFF0, kDeviceLocal, std::nullopt}),
+    [](const testing::TestParamInfo<MemoryTypeCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -26,16 +27,16 @@ TEST_P(PhysicalDeviceChoice, PicksTheFirstDeviceThatCanRunTheGame) {
 INSTANTIATE_TEST_SUITE_P(
     DeviceChoice, PhysicalDeviceChoice,
     testing::Values(
-        DeviceCase{"no devices", {}, std::nullopt},
-        DeviceCase{"one capable device", {{true, {kBoth}}}, 0u},
-        DeviceCase{"first lacks non-solid fill, second is capable", {{false, {kBoth}}, {true, {kBoth}}}, 1u},
-        DeviceCase{"graphics and present only on different families",
+        DeviceCase{"NoDevices", {}, std::nullopt},
+        DeviceCase{"OneCapableDevice", {{true, {kBoth}}}, 0u},
+        DeviceCase{"FirstLacksNonSolidFillSecondCapable", {{false, {kBoth}}, {true, {kBoth}}}, 1u},
+        DeviceCase{"GraphicsAndPresentOnDifferentFamilies",
                    {{true, {kGraphicsOnly, kPresentOnly}}, {true, {kPresentOnly, kBoth}}},
                    1u},
-        DeviceCase{"the first capable of several wins", {{true, {kBoth}}, {true, {kBoth}}}, 0u},
-        DeviceCase{"no family of any device qualifies", {{true, {kGraphicsOnly}}, {false, {kBoth}}}, std::nullopt},
-        DeviceCase{"device without queue families", {{true, {}}}, std::nullopt}),
-    [](const testing::TestParamInfo<DeviceCase>& info) { return "case" + std::to_string(info.index); });
+        DeviceCase{"FirstCapableOfSeveralWins", {{true, {kBoth}}, {true, {kBoth}}}, 0u},
+        DeviceCase{"NoFamilyOfAnyDeviceQualifies", {{true, {kGraphicsOnly}}, {false, {kBoth}}}, std::nullopt},
+        DeviceCase{"DeviceWithoutQueueFamilies", {{true, {}}}, std::nullopt}),
+    [](const testing::TestParamInfo<DeviceCase>& info) { return std::string(info.param.name); });
 
 TEST(DeviceChoice, QueueFamilyIsTheFirstWithGraphicsAndPresentation) {
     EXPECT_EQ(firstGraphicsAndPresentFamily({kGraphicsOnly, kPresentOnly, kBoth, kBoth}), 2u);
@@ -65,18 +66,18 @@ constexpr VkColorSpaceKHR kLinear = VK_COLOR_SPACE_EXTENDED_SRGB_LINEAR_EXT;
 INSTANTIATE_TEST_SUITE_P(
     DeviceChoice, SurfaceFormatChoice,
     testing::Values(
-        FormatCase{"BGRA sRGB", {{VK_FORMAT_B8G8R8A8_UNORM, kSrgb}, {VK_FORMAT_B8G8R8A8_SRGB, kSrgb}}, 1},
-        FormatCase{"RGBA sRGB", {{VK_FORMAT_R8G8B8A8_UNORM, kSrgb}, {VK_FORMAT_R8G8B8A8_SRGB, kSrgb}}, 1},
-        FormatCase{"right format in the wrong colour space is passed over",
+        FormatCase{"BgraSrgb", {{VK_FORMAT_B8G8R8A8_UNORM, kSrgb}, {VK_FORMAT_B8G8R8A8_SRGB, kSrgb}}, 1},
+        FormatCase{"RgbaSrgb", {{VK_FORMAT_R8G8B8A8_UNORM, kSrgb}, {VK_FORMAT_R8G8B8A8_SRGB, kSrgb}}, 1},
+        FormatCase{"RightFormatInWrongColourSpacePassedOver",
                    {{VK_FORMAT_R8G8B8A8_SRGB, kLinear}, {VK_FORMAT_B8G8R8A8_SRGB, kSrgb}},
                    1},
-        FormatCase{"the first of two matches",
+        FormatCase{"FirstOfTwoMatches",
                    {{VK_FORMAT_R8G8B8A8_SRGB, kSrgb}, {VK_FORMAT_B8G8R8A8_SRGB, kSrgb}},
                    0},
-        FormatCase{"no sRGB format: the first offered",
+        FormatCase{"NoSrgbFormatTakesTheFirstOffered",
                    {{VK_FORMAT_A2B10G10R10_UNORM_PACK32, kSrgb}, {VK_FORMAT_B8G8R8A8_UNORM, kSrgb}},
                    0},
-        FormatCase{"only one format, wrong colour space", {{VK_FORMAT_B8G8R8A8_SRGB, kLinear}}, 0}),
-    [](const testing::TestParamInfo<FormatCase>& info) { return "case" + std::to_string(info.index); });
+        FormatCase{"OnlyFormatInWrongColourSpace", {{VK_FORMAT_B8G8R8A8_SRGB, kLinear}}, 0}),
+    [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

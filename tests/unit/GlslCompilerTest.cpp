@@ -90,6 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                     StageName{GLSLANG_STAGE_TASK_NV, "GLSLANG_STAGE_TASK_NV"},
                     StageName{GLSLANG_STAGE_MESH_NV, "GLSLANG_STAGE_MESH_NV"},
                     StageName{GLSLANG_STAGE_COUNT, "14"}),
-    [](const testing::TestParamInfo<StageName>& info) { return "Value" + std::to_string(info.param.stage); });
+    [](const testing::TestParamInfo<StageName>& info) {
+        const std::string prefix = "GLSLANG_STAGE_";
+        const std::string name = info.param.name;
+        return info.param.stage == GLSLANG_STAGE_COUNT ? std::string("COUNT") : name.substr(prefix.size());
+    });
 
 }  // namespace

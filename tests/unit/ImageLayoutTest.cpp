@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct TransitionCase {
@@ -28,6 +30,22 @@ constexpr VkImageLayout kTransferSrc = VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL;
 constexpr VkImageLayout kTransferDst = VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL;
 constexpr VkImageLayout kPreinitialized = VK_IMAGE_LAYOUT_PREINITIALIZED;
 constexpr VkImageLayout kPresent = VK_IMAGE_LAYOUT_PRESENT_SRC_KHR;
+
+// Case names read "<old>To<new>"; every pair appears once.
+const char* layoutName(VkImageLayout layout) {
+    switch (layout) {
+        case kUndefined: return "Undefined";
+        case kGeneral: return "General";
+        case kColor: return "Color";
+        case kDepth: return "Depth";
+        case kShaderRead: return "ShaderRead";
+        case kTransferSrc: return "TransferSrc";
+        case kTransferDst: return "TransferDst";
+        case kPreinitialized: return "Preinitialized";
+        case kPresent: return "Present";
+        default: return "OtherLayout";
+    }
+}
 
 constexpr VkAccessFlags kColorWrite = VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT;
 constexpr VkAccessFlags kDepthWrite = VK_ACCESS_DEPTH_STENCIL_ATTACHMENT_WRITE_BIT;
@@ -59,6 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         TransitionCase{kUndefined, kShaderRead, kHostWrite | kTransferWrite, kShaderReadAccess},
         TransitionCase{kGeneral, kShaderRead, kHostWrite | kTransferWrite, kShaderReadAccess},
         TransitionCase{kTransferDst, kShaderRead, kTransferWrite, kShaderReadAccess},
-        TransitionCase{kColor, kShaderRead, kColorWrite, kShaderReadAccess}));
+        TransitionCase{kColor, kShaderRead, kColorWrite, kShaderReadAccess}),
+    [](const testing::TestParamInfo<TransitionCase>& info) {
+        return std::string(layoutName(info.param.oldLayout)) + "To" + layoutName(info.param.newLayout);
+    });
 
 }  // namespace

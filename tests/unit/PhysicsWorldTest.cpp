@@ -304,7 +304,12 @@ TEST_F(FinishTrigger, TestsThePoseAtTheStartOfTheStep) {
     EXPECT_EQ(stationProbe.triggers, 1);
 }
 
-class SkippedStep : public testing::TestWithParam<float> {};
+struct SkippedStepCase {
+    const char* name;
+    float dt;
+};
+
+class SkippedStep : public testing::TestWithParam<SkippedStepCase> {};
 
 TEST_P(SkippedStep, MovesNothingReportsNothingAndKeepsTheForce) {
     PhysicsWorld world;
@@ -315,7 +320,7 @@ TEST_P(SkippedStep, MovesNothingReportsNothingAndKeepsTheForce) {
                                   Gravity::On);
     ship.applyCentralForce({60, 0, 0});
 
-    world.step(GetParam());
+    world.step(GetParam().dt);
     EXPECT_EQ(stationProbe.triggers, 0);
     EXPECT_EQ(ship.linearVelocity(), btVector3(0, 0, 0));
     EXPECT_EQ(ship.globalPose().getOrigin(), btVector3(0, 0, 0));
@@ -327,7 +332,10 @@ TEST_P(SkippedStep, MovesNothingReportsNothingAndKeepsTheForce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, SkippedStep,
-                         testing::Values(0.0f, -kDt, 1e-9f, std::numeric_limits<float>::quiet_NaN()));
+                         testing::Values(SkippedStepCase{"Zero", 0.0f}, SkippedStepCase{"MinusDt", -kDt},
+                                         SkippedStepCase{"OneNanosecond", 1e-9f},
+                                         SkippedStepCase{"NaN", std::numeric_limits<float>::quiet_NaN()}),
+                         [](const testing::TestParamInfo<SkippedStepCase>& info) { return info.param.name; });
 
 // A container that takes force ÷ frame time as damage and marks itself destroyed at zero; weak
 // enough for any reported hit.

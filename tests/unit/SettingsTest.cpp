@@ -37,14 +37,10 @@ TEST(Settings, MissingFileKeepsEveryDefaultAndSaysSo) {
 }
 
 struct BoolCase {
+    const char* name;
     const char* value;
     bool expected;
 };
-
-std::string caseName(const testing::TestParamInfo<BoolCase>& info) {
-    const std::string value = info.param.value;
-    return value.empty() ? "empty" : value;
-}
 
 class FullscreenValue : public testing::TestWithParam<BoolCase> {};
 
@@ -54,10 +50,11 @@ TEST_P(FullscreenValue, IsParsedLikeInih) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, FullscreenValue,
-                         testing::Values(BoolCase{"yes", true}, BoolCase{"ON", true}, BoolCase{"1", true},
-                                         BoolCase{"true", true}, BoolCase{"no", false}, BoolCase{"0", false},
-                                         BoolCase{"maybe", false}, BoolCase{"", false}),
-                         caseName);
+                         testing::Values(BoolCase{"Yes", "yes", true}, BoolCase{"UppercaseOn", "ON", true},
+                                         BoolCase{"One", "1", true}, BoolCase{"True", "true", true},
+                                         BoolCase{"No", "no", false}, BoolCase{"Zero", "0", false},
+                                         BoolCase{"UnknownWord", "maybe", false}, BoolCase{"Empty", "", false}),
+                         [](const testing::TestParamInfo<BoolCase>& info) { return info.param.name; });
 
 TEST(Settings, ReadsEveryKeyAndDerivesAspect) {
     const Settings settings = settingsFrom(
@@ -145,21 +142,24 @@ INSTANTIATE_TEST_SUITE_P(
                                    "WARNING: bloom_resolution_divisor"}),
     [](const testing::TestParamInfo<OutOfRangeCase>& info) { return info.param.name; });
 
-class NonPositiveRefreshRate : public testing::TestWithParam<const char*> {};
+struct RefreshRateCase {
+    const char* name;
+    const char* value;
+};
+
+class NonPositiveRefreshRate : public testing::TestWithParam<RefreshRateCase> {};
 
 TEST_P(NonPositiveRefreshRate, WarnsAndUsesSixty) {
     testing::internal::CaptureStdout();
-    const Settings settings = settingsFrom(std::string("[window]\nrefresh_rate = ") + GetParam() + "\n");
+    const Settings settings = settingsFrom(std::string("[window]\nrefresh_rate = ") + GetParam().value + "\n");
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(settings.refresh_rate, 60);
     EXPECT_NE(out.find("WARNING: refresh_rate"), std::string::npos) << out;
     EXPECT_NE(out.find("using 60 instead"), std::string::npos) << out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, NonPositiveRefreshRate, testing::Values("0", "-30"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return info.param[0] == '-' ? std::string("minus") + (info.param + 1)
-                                                         : std::string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Settings, NonPositiveRefreshRate,
+                         testing::Values(RefreshRateCase{"Zero", "0"}, RefreshRateCase{"Negative", "-30"}),
+                         [](const testing::TestParamInfo<RefreshRateCase>& info) { return info.param.name; });
 
 }  // namespace

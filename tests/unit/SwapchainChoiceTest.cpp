@@ -8,6 +8,7 @@
 namespace {
 
 struct ImageCountCase {
+    const char* name;
     uint32_t minImageCount;
     uint32_t maxImageCount;  ///< 0: no maximum
     uint32_t expected;
@@ -23,15 +24,18 @@ TEST_P(SwapchainImageCount, IsTwoWithinTheSurfacesLimits) {
         << "min " << GetParam().minImageCount << ", max " << GetParam().maxImageCount;
 }
 
-INSTANTIATE_TEST_SUITE_P(SwapchainChoice, SwapchainImageCount,
-                         testing::Values(ImageCountCase{1, 0, 2},   // two suffice
-                                         ImageCountCase{2, 8, 2},
-                                         ImageCountCase{3, 0, 3},   // lavapipe on X11
-                                         ImageCountCase{4, 6, 4},
-                                         ImageCountCase{1, 1, 1},   // a surface with a single image
-                                         ImageCountCase{0, 0, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    SwapchainChoice, SwapchainImageCount,
+    testing::Values(ImageCountCase{"MinOneUnbounded", 1, 0, 2},  // two suffice
+                    ImageCountCase{"MinTwoMaxEight", 2, 8, 2},
+                    ImageCountCase{"MinThreeUnbounded", 3, 0, 3},  // lavapipe on X11
+                    ImageCountCase{"MinFourMaxSix", 4, 6, 4},
+                    ImageCountCase{"SingleImageSurface", 1, 1, 1},
+                    ImageCountCase{"NoLimitsAtAll", 0, 0, 2}),
+    [](const testing::TestParamInfo<ImageCountCase>& info) { return info.param.name; });
 
 struct PresentModeCase {
+    const char* name;
     bool immediateRequested;
     std::vector<VkPresentModeKHR> offered;
     VkPresentModeKHR expected;
@@ -56,11 +60,13 @@ constexpr VkPresentModeKHR kImmediate = VK_PRESENT_MODE_IMMEDIATE_KHR;
 constexpr VkPresentModeKHR kFifo = VK_PRESENT_MODE_FIFO_KHR;
 constexpr VkPresentModeKHR kMailbox = VK_PRESENT_MODE_MAILBOX_KHR;
 
-INSTANTIATE_TEST_SUITE_P(SwapchainChoice, PresentModeChoice,
-                         testing::Values(PresentModeCase{true, {kFifo, kMailbox, kImmediate}, kImmediate, false},
-                                         PresentModeCase{true, {kFifo, kMailbox}, kFifo, true},
-                                         PresentModeCase{false, {kImmediate, kFifo}, kFifo, false},
-                                         PresentModeCase{false, {kFifo}, kFifo, false},
-                                         PresentModeCase{true, {}, kFifo, true}));
+INSTANTIATE_TEST_SUITE_P(
+    SwapchainChoice, PresentModeChoice,
+    testing::Values(PresentModeCase{"ImmediateWanted_Offered", true, {kFifo, kMailbox, kImmediate}, kImmediate, false},
+                    PresentModeCase{"ImmediateWanted_FifoAndMailbox", true, {kFifo, kMailbox}, kFifo, true},
+                    PresentModeCase{"FifoWanted_ImmediateOffered", false, {kImmediate, kFifo}, kFifo, false},
+                    PresentModeCase{"FifoWanted_FifoOnly", false, {kFifo}, kFifo, false},
+                    PresentModeCase{"ImmediateWanted_NothingOffered", true, {}, kFifo, true}),
+    [](const testing::TestParamInfo<PresentModeCase>& info) { return info.param.name; });
 
 }  // namespace
