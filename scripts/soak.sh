@@ -9,6 +9,7 @@
 # "ENGINE: rendered N frames in T s so far" line). Builds nothing.
 #
 #   scripts/soak.sh [minutes (default 10)] [build folder (default: build)]
+#   VORN_SOAK_SYNC_VALIDATION=1 adds the synchronisation checks (the memory limit is then the layer's).
 #
 # Uses $DISPLAY when it is set, else starts a virtual display of its own.
 set -uo pipefail
@@ -25,7 +26,15 @@ if [ -z "${DISPLAY:-}" ]; then
     source "$repo/scripts/xvfb.sh"
     vorn_start_xvfb || exit 1
 fi
-export VK_LAYER_ENABLES=VK_VALIDATION_FEATURE_ENABLE_SYNCHRONIZATION_VALIDATION_EXT
+# The core validation checks always. The synchronisation checks only when asked for
+# (VORN_SOAK_SYNC_VALIDATION=1): their own bookkeeping grows with every frame recorded (about
+# 9 kB/s with the game idle, over 100 kB/s while it plays), which would hide the game's memory
+# behind the layer's; the GPU and end-to-end tests run them.
+if [ "${VORN_SOAK_SYNC_VALIDATION:-0}" = 1 ]; then
+    export VK_LAYER_ENABLES=VK_VALIDATION_FEATURE_ENABLE_SYNCHRONIZATION_VALIDATION_EXT
+else
+    unset VK_LAYER_ENABLES
+fi
 # Fixed allocator thresholds for the game: by default glibc raises its mmap threshold to the size of
 # the largest block freed (frame-sized buffers here) and keeps up to twice that at the top of the
 # heap before trimming, so the resident size saws up and down by tens of MB without any leak.
