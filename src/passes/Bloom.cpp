@@ -3,6 +3,7 @@
 #include "Utils.h"
 #include "passes/GenerationPlumbing.h"
 #include "passes/MeshVertexInput.h"
+#include "vulkan/GraphicsPipelineState.h"
 #include "vulkan/ShaderModule.h"
 #include "vulkan/VORNHelper.h"
 #include "vulkan/Vulkan.h"
@@ -68,49 +69,25 @@ struct BloomPipelineDescription {
 };
 
 VkPipeline createBloomPipeline(VkDevice device, VkPipelineCache cache, const BloomPipelineDescription& description) {
-    using namespace initializers;
-    const std::vector<VkVertexInputBindingDescription> bindings =
-        description.meshInput ? meshVertexBindings() : std::vector<VkVertexInputBindingDescription>{};
-    const std::vector<VkVertexInputAttributeDescription> attributes =
-        description.meshInput ? meshVertexAttributes() : std::vector<VkVertexInputAttributeDescription>{};
-    const VkPipelineVertexInputStateCreateInfo vertexInput = pipelineVertexInputStateCreateInfo(bindings, attributes);
-    const VkPipelineInputAssemblyStateCreateInfo inputAssembly =
-        pipelineInputAssemblyStateCreateInfo(VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST, 0, VK_FALSE);
-    const VkPipelineRasterizationStateCreateInfo rasterization = pipelineRasterizationStateCreateInfo(
-        VK_POLYGON_MODE_FILL, description.cullMode, VK_FRONT_FACE_COUNTER_CLOCKWISE);
-    VkPipelineColorBlendAttachmentState blendAttachment = pipelineColorBlendAttachmentState(
-        VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT | VK_COLOR_COMPONENT_A_BIT,
-        description.additive ? VK_TRUE : VK_FALSE);
-    if (description.additive) {
-        blendAttachment.srcColorBlendFactor = VK_BLEND_FACTOR_ONE;
-        blendAttachment.dstColorBlendFactor = VK_BLEND_FACTOR_ONE;
-        blendAttachment.colorBlendOp = VK_BLEND_OP_ADD;
-        blendAttachment.srcAlphaBlendFactor = VK_BLEND_FACTOR_SRC_ALPHA;
-        blendAttachment.dstAlphaBlendFactor = VK_BLEND_FACTOR_DST_ALPHA;
-        blendAttachment.alphaBlendOp = VK_BLEND_OP_ADD;
+    GraphicsPipelineState state;
+    if (description.meshInput) {
+        state.vertexBindings = meshVertexBindings();
+        state.vertexAttributes = meshVertexAttributes();
     }
-    const VkPipelineColorBlendStateCreateInfo colorBlend = pipelineColorBlendStateCreateInfo(1, &blendAttachment);
-    const VkPipelineDepthStencilStateCreateInfo depthStencil =
-        pipelineDepthStencilStateCreateInfo(VK_TRUE, VK_TRUE, VK_COMPARE_OP_LESS_OR_EQUAL);
-    const VkPipelineViewportStateCreateInfo viewport = pipelineViewportStateCreateInfo(1, 1);
-    const VkPipelineMultisampleStateCreateInfo multisample = pipelineMultisampleStateCreateInfo(VK_SAMPLE_COUNT_1_BIT);
-    const std::vector<VkDynamicState> dynamicStates = {VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR};
-    const VkPipelineDynamicStateCreateInfo dynamic = pipelineDynamicStateCreateInfo(dynamicStates);
-
-    VkGraphicsPipelineCreateInfo info = graphicsPipelineCreateInfo(description.layout, description.renderPass);
-    info.stageCount = static_cast<uint32_t>(description.stages->size());
-    info.pStages = description.stages->data();
-    info.pVertexInputState = &vertexInput;
-    info.pInputAssemblyState = &inputAssembly;
-    info.pViewportState = &viewport;
-    info.pRasterizationState = &rasterization;
-    info.pMultisampleState = &multisample;
-    info.pDepthStencilState = &depthStencil;
-    info.pColorBlendState = &colorBlend;
-    info.pDynamicState = &dynamic;
-    info.subpass = 0;
+    state.rasterization.cullMode = description.cullMode;
+    if (description.additive) {
+        VkPipelineColorBlendAttachmentState& blend = state.blendAttachments[0];
+        blend.blendEnable = VK_TRUE;
+        blend.srcColorBlendFactor = VK_BLEND_FACTOR_ONE;
+        blend.dstColorBlendFactor = VK_BLEND_FACTOR_ONE;
+        blend.colorBlendOp = VK_BLEND_OP_ADD;
+        blend.srcAlphaBlendFactor = VK_BLEND_FACTOR_SRC_ALPHA;
+        blend.dstAlphaBlendFactor = VK_BLEND_FACTOR_DST_ALPHA;
+        blend.alphaBlendOp = VK_BLEND_OP_ADD;
+    }
     VkPipeline pipeline = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkCreateGraphicsPipelines(device, cache, 1, &info, nullptr, &pipeline), kUnit);
+    VORN_CHECK_VK(state.create(device, cache, description.layout, description.renderPass, *description.stages, &pipeline),
+                  kUnit);
     return pipeline;
 }
 

@@ -3,6 +3,7 @@
 #include "Utils.h"
 #include "core/Controls.h"
 #include "passes/MeshVertexInput.h"
+#include "vulkan/GraphicsPipelineState.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanInitializers.h"
 
@@ -24,44 +25,25 @@ struct PrepassPipelineDescription {
 
 VkPipeline createPrepassPipeline(const VulkanContext& context, VkPipelineLayout layout,
                                  const PrepassPipelineDescription& description) {
-    using namespace initializers;
-    const std::vector<VkVertexInputBindingDescription> bindings = meshVertexBindings();
-    const std::vector<VkVertexInputAttributeDescription> attributes = meshVertexAttributes();
-    const VkPipelineVertexInputStateCreateInfo vertexInput = pipelineVertexInputStateCreateInfo(bindings, attributes);
-    const VkPipelineInputAssemblyStateCreateInfo inputAssembly =
-        pipelineInputAssemblyStateCreateInfo(VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST, 0, VK_FALSE);
+    GraphicsPipelineState state;
+    state.vertexBindings = meshVertexBindings();
+    state.vertexAttributes = meshVertexAttributes();
     // A fixed viewport over the window, as the framework's entity pipelines have.
     const VkViewport viewport{0.0f, 0.0f, static_cast<float>(context.width), static_cast<float>(context.height),
                               0.0f, 1.0f};
     const VkRect2D scissor{{0, 0}, {static_cast<uint32_t>(context.width), static_cast<uint32_t>(context.height)}};
-    VkPipelineViewportStateCreateInfo viewportState = pipelineViewportStateCreateInfo(1, 1);
-    viewportState.pViewports = &viewport;
-    viewportState.pScissors = &scissor;
-    const VkPipelineRasterizationStateCreateInfo rasterization = pipelineRasterizationStateCreateInfo(
-        VK_POLYGON_MODE_FILL, description.cullMode, VK_FRONT_FACE_COUNTER_CLOCKWISE);
-    const VkPipelineMultisampleStateCreateInfo multisample = pipelineMultisampleStateCreateInfo(VK_SAMPLE_COUNT_1_BIT);
-    const VkPipelineDepthStencilStateCreateInfo depthStencil = pipelineDepthStencilStateCreateInfo(
-        VK_TRUE, description.writesDepth ? VK_TRUE : VK_FALSE, description.depthCompare);
-    const VkPipelineColorBlendAttachmentState blendAttachment = pipelineColorBlendAttachmentState(
-        description.writesColor
-            ? VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT | VK_COLOR_COMPONENT_A_BIT
-            : 0,
-        VK_FALSE);
-    const VkPipelineColorBlendStateCreateInfo colorBlend = pipelineColorBlendStateCreateInfo(1, &blendAttachment);
-
-    VkGraphicsPipelineCreateInfo info = graphicsPipelineCreateInfo(layout, vornGetRenderPass());
-    info.stageCount = static_cast<uint32_t>(description.stages.size());
-    info.pStages = description.stages.data();
-    info.pVertexInputState = &vertexInput;
-    info.pInputAssemblyState = &inputAssembly;
-    info.pViewportState = &viewportState;
-    info.pRasterizationState = &rasterization;
-    info.pMultisampleState = &multisample;
-    info.pDepthStencilState = &depthStencil;
-    info.pColorBlendState = &colorBlend;
-    info.subpass = 0;
+    state.viewport.pViewports = &viewport;
+    state.viewport.pScissors = &scissor;
+    state.dynamicStates.clear();
+    state.rasterization.cullMode = description.cullMode;
+    state.depthStencil.depthWriteEnable = description.writesDepth ? VK_TRUE : VK_FALSE;
+    state.depthStencil.depthCompareOp = description.depthCompare;
+    if (!description.writesColor) {
+        state.blendAttachments[0].colorWriteMask = 0;
+    }
     VkPipeline pipeline = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkCreateGraphicsPipelines(context.device, VK_NULL_HANDLE, 1, &info, nullptr, &pipeline), kUnit);
+    VORN_CHECK_VK(state.create(context.device, VK_NULL_HANDLE, layout, vornGetRenderPass(), description.stages, &pipeline),
+                  kUnit);
     return pipeline;
 }
 

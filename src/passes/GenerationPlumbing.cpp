@@ -1,6 +1,7 @@
 #include "passes/GenerationPlumbing.h"
 
 #include "Utils.h"
+#include "vulkan/GraphicsPipelineState.h"
 #include "vulkan/ShaderModule.h"
 #include "vulkan/VulkanInitializers.h"
 #include "vulkan/Vulkan.h"
@@ -57,43 +58,21 @@ VkRenderPass createGenerationRenderPass(VkDevice device, VkFormat format, VkImag
 }
 
 VkPipeline createGenerationPipeline(VulkanContext* context, const GenerationPipelineDescription& description) {
-    using namespace initializers;
-    const VkPipelineInputAssemblyStateCreateInfo inputAssembly =
-        pipelineInputAssemblyStateCreateInfo(VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST, 0, VK_FALSE);
-    const VkPipelineRasterizationStateCreateInfo rasterization =
-        pipelineRasterizationStateCreateInfo(VK_POLYGON_MODE_FILL, VK_CULL_MODE_NONE, VK_FRONT_FACE_COUNTER_CLOCKWISE);
-    const VkPipelineColorBlendAttachmentState blendAttachment = pipelineColorBlendAttachmentState(
-        VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT | VK_COLOR_COMPONENT_A_BIT,
-        VK_FALSE);
-    const VkPipelineColorBlendStateCreateInfo colorBlend = pipelineColorBlendStateCreateInfo(1, &blendAttachment);
-    const VkPipelineDepthStencilStateCreateInfo depthStencil =
-        pipelineDepthStencilStateCreateInfo(VK_FALSE, VK_FALSE, VK_COMPARE_OP_LESS_OR_EQUAL);
-    const VkPipelineViewportStateCreateInfo viewport = pipelineViewportStateCreateInfo(1, 1);
-    const VkPipelineMultisampleStateCreateInfo multisample = pipelineMultisampleStateCreateInfo(VK_SAMPLE_COUNT_1_BIT);
-    const std::vector<VkDynamicState> dynamicStates = {VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR};
-    const VkPipelineDynamicStateCreateInfo dynamic = pipelineDynamicStateCreateInfo(dynamicStates);
-    const VkPipelineVertexInputStateCreateInfo vertexInput =
-        pipelineVertexInputStateCreateInfo(description.bindings, description.attributes);
+    GraphicsPipelineState state;
+    state.vertexBindings = description.bindings;
+    state.vertexAttributes = description.attributes;
+    state.depthStencil.depthTestEnable = VK_FALSE;
+    state.depthStencil.depthWriteEnable = VK_FALSE;
 
     // The modules are released with the stage list once the pipeline exists.
     ShaderStages shaders(context);
     shaders.add(description.vertexShader, VK_SHADER_STAGE_VERTEX_BIT);
     shaders.add(description.fragmentShader, VK_SHADER_STAGE_FRAGMENT_BIT);
 
-    VkGraphicsPipelineCreateInfo info = graphicsPipelineCreateInfo(description.layout, description.renderPass);
-    info.pInputAssemblyState = &inputAssembly;
-    info.pRasterizationState = &rasterization;
-    info.pColorBlendState = &colorBlend;
-    info.pMultisampleState = &multisample;
-    info.pViewportState = &viewport;
-    info.pDepthStencilState = &depthStencil;
-    info.pDynamicState = &dynamic;
-    info.pVertexInputState = &vertexInput;
-    info.stageCount = static_cast<uint32_t>(shaders.stages.size());
-    info.pStages = shaders.stages.data();
-    info.subpass = 0;
     VkPipeline pipeline = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkCreateGraphicsPipelines(context->device, description.cache, 1, &info, nullptr, &pipeline), kUnit);
+    VORN_CHECK_VK(state.create(context->device, description.cache, description.layout, description.renderPass,
+                               shaders.stages, &pipeline),
+                  kUnit);
     return pipeline;
 }
 

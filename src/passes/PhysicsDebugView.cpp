@@ -3,6 +3,7 @@
 #include "Utils.h"
 #include "physics/PhysicsDebugLines.h"
 #include "physics/PhysicsWorld.h"
+#include "vulkan/GraphicsPipelineState.h"
 #include "vulkan/ShaderModule.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanInitializers.h"
@@ -36,43 +37,16 @@ PhysicsDebugView::PhysicsDebugView(VulkanContext* context) : context(context) {
         shaders.add(kVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
         shaders.add(kFragmentShader, VK_SHADER_STAGE_FRAGMENT_BIT);
 
-        const std::vector<VkVertexInputBindingDescription> bindings = {
-            {0, sizeof(DebugLineVertex), VK_VERTEX_INPUT_RATE_VERTEX}};
-        const std::vector<VkVertexInputAttributeDescription> attributes = {
-            {0, 0, VK_FORMAT_R32G32B32_SFLOAT, offsetof(DebugLineVertex, position)},
-            {1, 0, VK_FORMAT_R8G8B8A8_UNORM, offsetof(DebugLineVertex, color)}};
-        const VkPipelineVertexInputStateCreateInfo vertexInput =
-            pipelineVertexInputStateCreateInfo(bindings, attributes);
-        const VkPipelineInputAssemblyStateCreateInfo inputAssembly =
-            pipelineInputAssemblyStateCreateInfo(VK_PRIMITIVE_TOPOLOGY_LINE_LIST, 0, VK_FALSE);
-        const VkPipelineViewportStateCreateInfo viewport = pipelineViewportStateCreateInfo(1, 1);
-        const VkPipelineRasterizationStateCreateInfo rasterization =
-            pipelineRasterizationStateCreateInfo(VK_POLYGON_MODE_FILL, VK_CULL_MODE_NONE, VK_FRONT_FACE_COUNTER_CLOCKWISE);
-        const VkPipelineMultisampleStateCreateInfo multisample =
-            pipelineMultisampleStateCreateInfo(VK_SAMPLE_COUNT_1_BIT);
+        GraphicsPipelineState state;
+        state.vertexBindings = {{0, sizeof(DebugLineVertex), VK_VERTEX_INPUT_RATE_VERTEX}};
+        state.vertexAttributes = {{0, 0, VK_FORMAT_R32G32B32_SFLOAT, offsetof(DebugLineVertex, position)},
+                                  {1, 0, VK_FORMAT_R8G8B8A8_UNORM, offsetof(DebugLineVertex, color)}};
+        state.inputAssembly.topology = VK_PRIMITIVE_TOPOLOGY_LINE_LIST;
         // Hidden behind nearer surfaces, but leaves the depth to the scene.
-        const VkPipelineDepthStencilStateCreateInfo depthStencil =
-            pipelineDepthStencilStateCreateInfo(VK_TRUE, VK_FALSE, VK_COMPARE_OP_LESS_OR_EQUAL);
-        const VkPipelineColorBlendAttachmentState blendAttachment = pipelineColorBlendAttachmentState(
-            VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT | VK_COLOR_COMPONENT_A_BIT,
-            VK_FALSE);
-        const VkPipelineColorBlendStateCreateInfo colorBlend = pipelineColorBlendStateCreateInfo(1, &blendAttachment);
-        const std::vector<VkDynamicState> dynamicStates = {VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR};
-        const VkPipelineDynamicStateCreateInfo dynamic = pipelineDynamicStateCreateInfo(dynamicStates);
-
-        VkGraphicsPipelineCreateInfo info = graphicsPipelineCreateInfo(pipelineLayout, vornGetRenderPass());
-        info.stageCount = static_cast<uint32_t>(shaders.stages.size());
-        info.pStages = shaders.stages.data();
-        info.pVertexInputState = &vertexInput;
-        info.pInputAssemblyState = &inputAssembly;
-        info.pViewportState = &viewport;
-        info.pRasterizationState = &rasterization;
-        info.pMultisampleState = &multisample;
-        info.pDepthStencilState = &depthStencil;
-        info.pColorBlendState = &colorBlend;
-        info.pDynamicState = &dynamic;
-        info.subpass = 0;
-        VORN_CHECK_VK(vkCreateGraphicsPipelines(context->device, VK_NULL_HANDLE, 1, &info, nullptr, &pipeline), kUnit);
+        state.depthStencil.depthWriteEnable = VK_FALSE;
+        VORN_CHECK_VK(state.create(context->device, VK_NULL_HANDLE, pipelineLayout, vornGetRenderPass(), shaders.stages,
+                                   &pipeline),
+                      kUnit);
     } catch (...) {
         // The destructor does not run for a constructor that throws.
         vkDestroyPipelineLayout(context->device, pipelineLayout, nullptr);

@@ -2,6 +2,7 @@
 
 #include "Utils.h"
 #include "passes/ShadowSampler.h"
+#include "vulkan/GraphicsPipelineState.h"
 #include "vulkan/ShaderModule.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanFormats.h"
@@ -144,44 +145,20 @@ void ShadowMapping::createPipeline() {
     ShaderStages shaderStages(context);
     shaderStages.add(kVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
 
-    const std::vector<VkVertexInputBindingDescription> bindings = {
+    GraphicsPipelineState state;
+    state.vertexBindings = {
         {0, 12, VK_VERTEX_INPUT_RATE_VERTEX}, {1, 12, VK_VERTEX_INPUT_RATE_VERTEX}, {2, 8, VK_VERTEX_INPUT_RATE_VERTEX}};
-    const std::vector<VkVertexInputAttributeDescription> attributes = {{0, 0, VK_FORMAT_R32G32B32_SFLOAT, 0},
-                                                                       {1, 1, VK_FORMAT_R32G32B32_SFLOAT, 0},
-                                                                       {2, 2, VK_FORMAT_R32G32_SFLOAT, 0}};
-    const VkPipelineVertexInputStateCreateInfo vertexInput =
-        initializers::pipelineVertexInputStateCreateInfo(bindings, attributes);
-    const VkPipelineInputAssemblyStateCreateInfo inputAssembly =
-        initializers::pipelineInputAssemblyStateCreateInfo(VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST, 0, VK_FALSE);
+    state.vertexAttributes = {{0, 0, VK_FORMAT_R32G32B32_SFLOAT, 0},
+                              {1, 1, VK_FORMAT_R32G32B32_SFLOAT, 0},
+                              {2, 2, VK_FORMAT_R32G32_SFLOAT, 0}};
     // The light's clip space is not flipped in y, so faces turned towards the light wind clockwise
     // on the map: culling "front" faces keeps exactly those, and one-sided geometry casts shadows.
-    VkPipelineRasterizationStateCreateInfo rasterization = initializers::pipelineRasterizationStateCreateInfo(
-        VK_POLYGON_MODE_FILL, VK_CULL_MODE_FRONT_BIT, VK_FRONT_FACE_COUNTER_CLOCKWISE);
-    rasterization.depthBiasEnable = VK_TRUE;
-    const VkPipelineMultisampleStateCreateInfo multisample =
-        initializers::pipelineMultisampleStateCreateInfo(VK_SAMPLE_COUNT_1_BIT);
-    const VkPipelineDepthStencilStateCreateInfo depthStencil =
-        initializers::pipelineDepthStencilStateCreateInfo(VK_TRUE, VK_TRUE, VK_COMPARE_OP_LESS_OR_EQUAL);
-    const VkPipelineColorBlendStateCreateInfo colorBlend = initializers::pipelineColorBlendStateCreateInfo(0, nullptr);
-    const VkPipelineViewportStateCreateInfo viewport = initializers::pipelineViewportStateCreateInfo(1, 1);
-    const std::vector<VkDynamicState> dynamicStates = {VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR,
-                                                       VK_DYNAMIC_STATE_DEPTH_BIAS};
-    const VkPipelineDynamicStateCreateInfo dynamic = initializers::pipelineDynamicStateCreateInfo(dynamicStates);
-
-    VkGraphicsPipelineCreateInfo pipelineInfo =
-        initializers::graphicsPipelineCreateInfo(shadowPipelineLayout, offscreenPass.renderPass);
-    pipelineInfo.stageCount = static_cast<uint32_t>(shaderStages.stages.size());
-    pipelineInfo.pStages = shaderStages.stages.data();
-    pipelineInfo.pVertexInputState = &vertexInput;
-    pipelineInfo.pInputAssemblyState = &inputAssembly;
-    pipelineInfo.pViewportState = &viewport;
-    pipelineInfo.pRasterizationState = &rasterization;
-    pipelineInfo.pMultisampleState = &multisample;
-    pipelineInfo.pDepthStencilState = &depthStencil;
-    pipelineInfo.pColorBlendState = &colorBlend;
-    pipelineInfo.pDynamicState = &dynamic;
-    pipelineInfo.subpass = 0;
-    VORN_CHECK_VK(vkCreateGraphicsPipelines(context->device, pipelineCache, 1, &pipelineInfo, nullptr, &shadowPipeline),
+    state.rasterization.cullMode = VK_CULL_MODE_FRONT_BIT;
+    state.rasterization.depthBiasEnable = VK_TRUE;
+    state.blendAttachments.clear();  // depth only
+    state.dynamicStates.push_back(VK_DYNAMIC_STATE_DEPTH_BIAS);
+    VORN_CHECK_VK(state.create(context->device, pipelineCache, shadowPipelineLayout, offscreenPass.renderPass,
+                               shaderStages.stages, &shadowPipeline),
                   kUnit);
 }
 

@@ -5,6 +5,7 @@
 #include "passes/GenerationPlumbing.h"
 #include "passes/MeshVertexInput.h"
 #include "vulkan/EntityUniforms.h"
+#include "vulkan/GraphicsPipelineState.h"
 #include "vulkan/ShaderModule.h"
 #include "vulkan/VORNHelper.h"
 #include "vulkan/Vulkan.h"
@@ -94,43 +95,21 @@ void Tessellation::createSetLayouts() {
 }
 
 void Tessellation::createPipelines() {
-    using namespace initializers;
-    const std::vector<VkVertexInputBindingDescription> bindings = meshVertexBindings();
-    const std::vector<VkVertexInputAttributeDescription> attributes = meshVertexAttributes();
-    const VkPipelineVertexInputStateCreateInfo vertexInput = pipelineVertexInputStateCreateInfo(bindings, attributes);
-    const VkPipelineInputAssemblyStateCreateInfo inputAssembly =
-        pipelineInputAssemblyStateCreateInfo(VK_PRIMITIVE_TOPOLOGY_PATCH_LIST, 0, VK_FALSE);
-    VkPipelineTessellationStateCreateInfo tessellation{};
-    tessellation.sType = VK_STRUCTURE_TYPE_PIPELINE_TESSELLATION_STATE_CREATE_INFO;
-    tessellation.patchControlPoints = 3;
+    GraphicsPipelineState state;
+    state.vertexBindings = meshVertexBindings();
+    state.vertexAttributes = meshVertexAttributes();
+    state.inputAssembly.topology = VK_PRIMITIVE_TOPOLOGY_PATCH_LIST;
+    state.patchControlPoints = 3;
     // Fixed at the swapchain extent: these pipelines have no dynamic state.
-    const VkPipelineViewportStateCreateInfo viewport = vornGetDefaultViewportState();
-    VkPipelineRasterizationStateCreateInfo rasterization =
-        pipelineRasterizationStateCreateInfo(VK_POLYGON_MODE_FILL, VK_CULL_MODE_BACK_BIT, VK_FRONT_FACE_COUNTER_CLOCKWISE);
-    const VkPipelineMultisampleStateCreateInfo multisample = pipelineMultisampleStateCreateInfo(VK_SAMPLE_COUNT_1_BIT);
-    const VkPipelineDepthStencilStateCreateInfo depthStencil =
-        pipelineDepthStencilStateCreateInfo(VK_TRUE, VK_TRUE, VK_COMPARE_OP_LESS_OR_EQUAL);
-    const VkPipelineColorBlendAttachmentState blendAttachment = pipelineColorBlendAttachmentState(
-        VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT | VK_COLOR_COMPONENT_A_BIT,
-        VK_FALSE);
-    const VkPipelineColorBlendStateCreateInfo colorBlend = pipelineColorBlendStateCreateInfo(1, &blendAttachment);
-
-    VkGraphicsPipelineCreateInfo info = graphicsPipelineCreateInfo(pipelineLayout, vornGetRenderPass());
-    info.pVertexInputState = &vertexInput;
-    info.pInputAssemblyState = &inputAssembly;
-    info.pTessellationState = &tessellation;
-    info.pViewportState = &viewport;
-    info.pRasterizationState = &rasterization;
-    info.pMultisampleState = &multisample;
-    info.pDepthStencilState = &depthStencil;
-    info.pColorBlendState = &colorBlend;
-    info.subpass = 0;
+    state.viewport = vornGetDefaultViewportState();
+    state.dynamicStates.clear();
+    state.rasterization.cullMode = VK_CULL_MODE_BACK_BIT;
 
     const auto create = [&](const ShaderStages& stages, VkPolygonMode polygonMode, VkPipeline* pipeline) {
-        rasterization.polygonMode = polygonMode;
-        info.stageCount = static_cast<uint32_t>(stages.stages.size());
-        info.pStages = stages.stages.data();
-        VORN_CHECK_VK(vkCreateGraphicsPipelines(context->device, pipelineCache, 1, &info, nullptr, pipeline), kUnit);
+        state.rasterization.polygonMode = polygonMode;
+        VORN_CHECK_VK(state.create(context->device, pipelineCache, pipelineLayout, vornGetRenderPass(), stages.stages,
+                                   pipeline),
+                      kUnit);
     };
 
     // The modules go with the two stage lists, once all four pipelines exist.

@@ -1,0 +1,46 @@
+#include "vulkan/GraphicsPipelineState.h"
+
+#include "vulkan/VulkanInitializers.h"
+
+GraphicsPipelineState::GraphicsPipelineState()
+    : inputAssembly(initializers::pipelineInputAssemblyStateCreateInfo(VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST, 0,
+                                                                        VK_FALSE)),
+      viewport(initializers::pipelineViewportStateCreateInfo(1, 1)),
+      rasterization(initializers::pipelineRasterizationStateCreateInfo(VK_POLYGON_MODE_FILL, VK_CULL_MODE_NONE,
+                                                                        VK_FRONT_FACE_COUNTER_CLOCKWISE)),
+      multisample(initializers::pipelineMultisampleStateCreateInfo(VK_SAMPLE_COUNT_1_BIT)),
+      depthStencil(initializers::pipelineDepthStencilStateCreateInfo(VK_TRUE, VK_TRUE, VK_COMPARE_OP_LESS_OR_EQUAL)),
+      blendAttachments{initializers::pipelineColorBlendAttachmentState(
+          VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT | VK_COLOR_COMPONENT_A_BIT,
+          VK_FALSE)},
+      dynamicStates{VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR} {}
+
+VkResult GraphicsPipelineState::create(VkDevice device, VkPipelineCache cache, VkPipelineLayout layout,
+                                       VkRenderPass renderPass,
+                                       const std::vector<VkPipelineShaderStageCreateInfo>& stages,
+                                       VkPipeline* pipeline) const {
+    using namespace initializers;
+    const VkPipelineVertexInputStateCreateInfo vertexInput =
+        pipelineVertexInputStateCreateInfo(vertexBindings, vertexAttributes);
+    VkPipelineTessellationStateCreateInfo tessellation{};
+    tessellation.sType = VK_STRUCTURE_TYPE_PIPELINE_TESSELLATION_STATE_CREATE_INFO;
+    tessellation.patchControlPoints = patchControlPoints;
+    const VkPipelineColorBlendStateCreateInfo colorBlend =
+        pipelineColorBlendStateCreateInfo(static_cast<uint32_t>(blendAttachments.size()), blendAttachments.data());
+    const VkPipelineDynamicStateCreateInfo dynamic = pipelineDynamicStateCreateInfo(dynamicStates);
+
+    VkGraphicsPipelineCreateInfo info = graphicsPipelineCreateInfo(layout, renderPass);
+    info.stageCount = static_cast<uint32_t>(stages.size());
+    info.pStages = stages.data();
+    info.pVertexInputState = &vertexInput;
+    info.pInputAssemblyState = &inputAssembly;
+    info.pTessellationState = patchControlPoints > 0 ? &tessellation : nullptr;
+    info.pViewportState = &viewport;
+    info.pRasterizationState = &rasterization;
+    info.pMultisampleState = &multisample;
+    info.pDepthStencilState = &depthStencil;
+    info.pColorBlendState = &colorBlend;
+    info.pDynamicState = dynamicStates.empty() ? nullptr : &dynamic;
+    info.subpass = 0;
+    return vkCreateGraphicsPipelines(device, cache, 1, &info, nullptr, pipeline);
+}
