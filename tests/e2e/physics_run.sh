@@ -15,6 +15,11 @@ shadow_map_size = 1024
 bloom_resolution_divisor = 2
 trilinear_material_maps = false
 pacing_sleeps_when_due = false"
+    physics_run_launch
+}
+
+# physics_run_launch: starts the game in the prepared working folder and waits until it flies.
+physics_run_launch() {
     e2e_start
     e2e_wait_window || e2e_finish
     e2e_wait_first_frame || e2e_finish
