@@ -190,24 +190,23 @@ void Engine::beginBloomPass(const BloomFramebuffer& target) {
     vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
 }
 
+void Engine::blurInto(const BloomFramebuffer& target, VkDescriptorSet source, VkPipeline pipeline) {
+    beginBloomPass(target);
+    vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom.blurPipelineLayout, 0, 1, &source, 0,
+                            nullptr);
+    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
+    vkCmdDraw(commandBuffer, 3, 1, 0, 0);
+    vkCmdEndRenderPass(commandBuffer);
+}
+
 void Engine::blurAndBeginMainPass() {
     vkCmdEndRenderPass(commandBuffer);
     profiler.mark(commandBuffer, FrameMark::EmissionDone);
     // The emission pass bound only pipelines with a dynamic viewport, so its viewport still holds.
-    beginBloomPass(bloom.targets[1]);
-    vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom.blurPipelineLayout, 0, 1,
-                            &bloom.blurSetA, 0, nullptr);
-    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom.offscreenBlurPipeline);
-    vkCmdDraw(commandBuffer, 3, 1, 0, 0);
-    vkCmdEndRenderPass(commandBuffer);
+    blurInto(bloom.targets[1], bloom.blurSetA, bloom.offscreenBlurPipeline);
     if (bloom.reducedResolution()) {
         // Along y too, back into the emission target, which the x blur has finished reading.
-        beginBloomPass(bloom.targets[0]);
-        vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom.blurPipelineLayout, 0, 1,
-                                &bloom.blurSetB, 0, nullptr);
-        vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom.offscreenVerticalBlurPipeline);
-        vkCmdDraw(commandBuffer, 3, 1, 0, 0);
-        vkCmdEndRenderPass(commandBuffer);
+        blurInto(bloom.targets[0], bloom.blurSetB, bloom.offscreenVerticalBlurPipeline);
     }
     profiler.mark(commandBuffer, FrameMark::BlurDone);
 

@@ -81,4 +81,6 @@ private:
     Engine();
     /// Begins the bloom's render pass on `target` over the bloom extent with `clearValues`.
     void beginBloomPass(const BloomFramebuffer& target);
+    /// One full-screen blur step: reads `source`, writes `target`.
+    void blurInto(const BloomFramebuffer& target, VkDescriptorSet source, VkPipeline pipeline);
 };
