@@ -48,7 +48,9 @@ Engine::Engine()
       tessellation(&vulkanContext, shadowMapping.lightUniformBuffer.descriptor, shadowMapping.shadowMapDescriptor),
       physicsDebugView(&vulkanContext),
       profiler(vulkanContext),
-      depthPrepass(&vulkanContext, settings.depth_prepass) {}
+      depthPrepass(&vulkanContext, settings.depth_prepass) {
+    profiler.keepEveryFrame(settings.report_timings);
+}
 
 void Engine::run() {
     const double start = glfwGetTime();

@@ -20,6 +20,8 @@ public:
 
     /// Whether this frame's command buffer gets timestamp marks.
     void setGpuTiming(bool enabled) { gpuTiming = enabled; }
+    /// Keeps every frame's duration for `printRunReport`; only a run that prints it needs them.
+    void keepEveryFrame(bool keep) { timings.keepEveryFrame(keep); }
     bool gpuTimingEnabled() const { return gpuTiming; }
 
     /// The start of the frame: the time its first phase is measured from.

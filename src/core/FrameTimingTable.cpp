@@ -66,7 +66,9 @@ void FrameTimingTable::addCpuPhase(double now, CpuPhase phase, double millisecon
 
 void FrameTimingTable::addFrame(double now, double milliseconds) {
     frameWindow.add(now, milliseconds);
-    frameMilliseconds.push_back(milliseconds);
+    if (keepFrames) {
+        frameMilliseconds.push_back(milliseconds);
+    }
 }
 
 std::vector<TimingRow> FrameTimingTable::overlayRows(double now) const {

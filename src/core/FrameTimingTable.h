@@ -62,6 +62,9 @@ public:
     void addCpuPhase(double now, CpuPhase phase, double milliseconds);
     /// The frame's whole duration, from the end of the previous frame.
     void addFrame(double now, double milliseconds);
+    /// Whether every frame's duration is kept for the run report's slowest share (on by default);
+    /// a run without the report need not grow the list.
+    void keepEveryFrame(bool keep) { keepFrames = keep; }
 
     /// The overlay's rows: frame rate, GPU passes and CPU phases averaged over the last second.
     std::vector<TimingRow> overlayRows(double now) const;
@@ -77,5 +80,6 @@ private:
     std::array<TimingWindow, kGpuPassCount> gpuWindows;
     std::array<TimingWindow, kCpuPhaseCount> cpuWindows;
     TimingWindow frameWindow;
+    bool keepFrames = true;
     std::vector<double> frameMilliseconds;  ///< every frame of the run, for the slowest share
 };

@@ -160,4 +160,15 @@ TEST(FrameTimingTable, RunReportCoversTheWholeRun) {
     EXPECT_NE(text.find("TIMINGS: gpu.shadow none\n"), std::string::npos) << "no frame was timed on the GPU";
 }
 
+TEST(FrameTimingTable, WithoutEveryFrameKeptTheOverlayStillHasTheFrameRate) {
+    FrameTimingTable table({64, 1.0f});
+    table.keepEveryFrame(false);
+    table.addFrame(0.5, 20.0);
+    table.addFrame(1.0, 30.0);
+    EXPECT_EQ(valueOf(table.overlayRows(1.0), "frames per second"), "40.0");
+    std::ostringstream report;
+    table.printRunReport(report);
+    EXPECT_NE(report.str().find("TIMINGS: frames 0\n"), std::string::npos) << report.str();
+}
+
 }  // namespace
