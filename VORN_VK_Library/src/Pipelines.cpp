@@ -63,7 +63,9 @@ vk::Pipeline createPipeline(const VornGraphicsPipelineConfig& config, ShaderOrig
     const vk::PipelineVertexInputStateCreateInfo vertexInput({}, bindings, attributes);
     const vk::PipelineInputAssemblyStateCreateInfo inputAssembly({}, vk::PrimitiveTopology::eTriangleList, VK_FALSE);
 
-    const vk::Extent2D extent = swapchainExtent();
+    const vk::Extent2D extent = config.viewportExtent.width != 0 && config.viewportExtent.height != 0
+                                    ? vk::Extent2D(config.viewportExtent)
+                                    : swapchainExtent();
     const vk::Viewport viewport(0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height), 0.0f,
                                 1.0f);
     const vk::Rect2D scissor({0, 0}, extent);
@@ -93,7 +95,10 @@ vk::Pipeline createPipeline(const VornGraphicsPipelineConfig& config, ShaderOrig
 
     const vk::GraphicsPipelineCreateInfo createInfo({}, stages, &vertexInput, &inputAssembly, nullptr, &viewportState,
                                                     &rasterization, &multisample, &depthStencil, &colorBlend, nullptr,
-                                                    *pipelineLayout, *state.mRenderPass, 0, nullptr, -1);
+                                                    *pipelineLayout,
+                                                    config.renderPass != VK_NULL_HANDLE ? vk::RenderPass(config.renderPass)
+                                                                                        : *state.mRenderPass,
+                                                    0, nullptr, -1);
     const vk::Pipeline pipeline = device.createGraphicsPipeline(nullptr, createInfo).value;
 
     state.mPipelineLayouts[pipeline] = std::make_pair(std::move(setLayout), std::move(pipelineLayout));

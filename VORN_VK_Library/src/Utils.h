@@ -153,6 +153,10 @@ struct VornGraphicsPipelineConfig {
     VkPolygonMode polygonMode = VK_POLYGON_MODE_FILL;
     VkCullModeFlags cullMode = VK_CULL_MODE_NONE;
     std::vector<VkDescriptorSetLayoutBinding> descriptorSetLayoutBindings;
+    /// The fixed viewport and scissor; a zero extent means the swapchain's.
+    VkExtent2D viewportExtent = {0, 0};
+    /// The render pass it is used in (subpass 0); null means the framework's.
+    VkRenderPass renderPass = VK_NULL_HANDLE;
 };
 
 /// A shader stage description and its module (owned by the caller until destroyed).

@@ -35,7 +35,7 @@ Engine::Engine()
       timer(),
       playerCamera(projectionFrom(settings)),
       vulkanContext(window.window, settings.width, settings.height, settings.present_mode_immediate, false, false,
-                    settings.trilinear_material_maps),
+                    settings.trilinear_material_maps, settings.render_scale),
       hud(window.window, &vulkanContext),
       physicsWorld(),
       scene(this),
@@ -48,7 +48,8 @@ Engine::Engine()
       tessellation(&vulkanContext, shadowMapping.lightUniformBuffer.descriptor, shadowMapping.shadowMapDescriptor),
       physicsDebugView(&vulkanContext),
       profiler(vulkanContext),
-      depthPrepass(&vulkanContext, settings.depth_prepass) {
+      depthPrepass(&vulkanContext, settings.depth_prepass),
+      sceneTarget(&vulkanContext) {
     profiler.keepEveryFrame(settings.report_timings);
 }
 
@@ -125,6 +126,8 @@ void Engine::frame() {
     drawPhysicsDebugView();
     compositeBloom();
     profiler.mark(commandBuffer, FrameMark::CompositeDone);
+    enlargeScene();
+    profiler.mark(commandBuffer, FrameMark::UpscaleDone);
     hud.draw(commandBuffer, true);
     profiler.endPhase(CpuPhase::Recording);
     endAndSubmit();
@@ -161,10 +164,7 @@ void Engine::beginShadowPass() {
     passInfo.pClearValues = clearValues;
     vkCmdBeginRenderPass(commandBuffer, &passInfo, VK_SUBPASS_CONTENTS_INLINE);
 
-    viewport = {0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height), 0.0f, 1.0f};
-    scissor = {{0, 0}, extent};
-    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
-    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+    setViewport(extent);
     vkCmdSetDepthBias(commandBuffer, shadowMapping.depthBiasConstant, 0.0f, shadowMapping.depthBiasSlope);
 }
 
@@ -174,10 +174,7 @@ void Engine::beginEmissivePass() {
     clearValues[0].color = {{0.0f, 0.0f, 0.0f, 1.0f}};
     clearValues[1].depthStencil = {1.0f, 0};
     const VkExtent2D extent{bloom.width, bloom.height};
-    viewport = {0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height), 0.0f, 1.0f};
-    scissor = {{0, 0}, extent};
-    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
-    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+    setViewport(extent);
     beginBloomPass(bloom.targets[0]);
 }
 
@@ -214,8 +211,16 @@ void Engine::blurAndBeginMainPass() {
 
     clearValues[0] = vulkanContext.clearColor;
     clearValues[1] = vulkanContext.clearDepth;
-    const VkExtent2D extent{static_cast<uint32_t>(vulkanContext.width), static_cast<uint32_t>(vulkanContext.height)};
+    if (sceneTarget.active()) {
+        sceneTarget.begin(commandBuffer, clearValues);
+        setViewport(sceneTarget.extent);
+    } else {
+        beginSwapchainPass();
+    }
+}
 
+void Engine::beginSwapchainPass() {
+    const VkExtent2D extent{static_cast<uint32_t>(vulkanContext.width), static_cast<uint32_t>(vulkanContext.height)};
     VkRenderPassBeginInfo beginInfo{};
     beginInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
     beginInfo.renderPass = vornGetRenderPass();
@@ -224,11 +229,23 @@ void Engine::blurAndBeginMainPass() {
     beginInfo.clearValueCount = 2;
     beginInfo.pClearValues = clearValues;
     vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
+    setViewport(extent);
+}
 
+void Engine::setViewport(VkExtent2D extent) {
     viewport = {0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height), 0.0f, 1.0f};
     scissor = {{0, 0}, extent};
     vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
     vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+}
+
+void Engine::enlargeScene() {
+    if (!sceneTarget.active()) {
+        return;
+    }
+    vkCmdEndRenderPass(commandBuffer);
+    beginSwapchainPass();
+    sceneTarget.drawEnlarged(commandBuffer);
 }
 
 void Engine::drawPhysicsDebugView() {

@@ -18,6 +18,7 @@
 #include "passes/DepthPrepass.h"
 #include "passes/ForceField.h"
 #include "passes/PhysicsDebugView.h"
+#include "passes/SceneTarget.h"
 #include "passes/ShadowMapping.h"
 #include "passes/Tessellation.h"
 
@@ -43,12 +44,16 @@ public:
     /// Ends the shadow pass and begins the bloom's pass on its emission target.
     void beginEmissivePass();
     /// Ends the emission pass, blurs the emission along x into the second bloom target, then begins
-    /// the framework's render pass on the acquired swapchain image.
+    /// the scene's render pass: the scene target's when the scene is scaled, else the framework's
+    /// on the acquired swapchain image.
     void blurAndBeginMainPass();
     /// Draws the physics world's lines over the entities while the debug view (F4) is on.
     void drawPhysicsDebugView();
     /// Adds the glow (blurred along y) onto the scene, unless bloom is off or wireframe is on.
     void compositeBloom();
+    /// With a scaled scene: ends its pass, begins the framework's and enlarges the scene onto the
+    /// swapchain image, for the HUD to be drawn over at full resolution.
+    void enlargeScene();
     /// Ends the main pass and the command buffer, submits it and waits until the GPU is done.
     void endAndSubmit();
 
@@ -76,6 +81,7 @@ public:
     VkRect2D scissor = {};
     FrameProfiler profiler;  ///< CPU phases and GPU passes of every frame, for F7 and the report
     DepthPrepass depthPrepass;  ///< depth of the opaque entities before they are shaded (CPU devices)
+    SceneTarget sceneTarget;    ///< the scene below the window's resolution (render scale under 1)
 
 private:
     Engine();
@@ -83,4 +89,8 @@ private:
     void beginBloomPass(const BloomFramebuffer& target);
     /// One full-screen blur step: reads `source`, writes `target`.
     void blurInto(const BloomFramebuffer& target, VkDescriptorSet source, VkPipeline pipeline);
+    /// Begins the framework's render pass on the acquired swapchain image over the window.
+    void beginSwapchainPass();
+    /// Sets (and keeps for later passes) the viewport and scissor over `extent`.
+    void setViewport(VkExtent2D extent);
 };

@@ -19,11 +19,11 @@ constexpr PassSpan kPassSpans[kGpuPassCount] = {
     {FrameMark::EmissionDone, FrameMark::BlurDone},     {FrameMark::BlurDone, FrameMark::MainDone},
     {FrameMark::BlurDone, FrameMark::EntitiesDone},     {FrameMark::EntitiesDone, FrameMark::SkyBoxDone},
     {FrameMark::SkyBoxDone, FrameMark::FieldsDone},     {FrameMark::FieldsDone, FrameMark::CompositeDone},
-    {FrameMark::CompositeDone, FrameMark::MainDone}};
+    {FrameMark::CompositeDone, FrameMark::UpscaleDone}, {FrameMark::UpscaleDone, FrameMark::MainDone}};
 
 const char* const kGpuPassNames[kGpuPassCount] = {"shadow",        "emission", "blur",        "main",
                                                    "main.entities", "main.sky", "main.fields", "main.composite",
-                                                   "main.hud"};
+                                                   "main.upscale",  "main.hud"};
 const char* const kCpuPhaseNames[kCpuPhaseCount] = {"wait",    "physics", "input",     "scene",           "hud",
                                                     "uniforms", "acquire", "recording", "submit_and_wait", "present"};
 

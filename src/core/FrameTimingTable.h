@@ -23,12 +23,13 @@ enum class FrameMark : uint32_t {
     SkyBoxDone,
     FieldsDone,
     CompositeDone,
+    UpscaleDone,  ///< the scene enlarged onto the window (right after the composite at full scale)
     MainDone,
     Count
 };
 
 /// The timed GPU work: the passes, then the parts of the main pass in their order.
-enum class GpuPass { Shadow, Emission, Blur, Main, Entities, SkyBox, Fields, Composite, Hud, Count };
+enum class GpuPass { Shadow, Emission, Blur, Main, Entities, SkyBox, Fields, Composite, Upscale, Hud, Count };
 
 /// The frame's phases on the CPU, in frame order.
 enum class CpuPhase { Wait, Physics, Input, Scene, Hud, Uniforms, Acquire, Recording, SubmitAndWait, Present, Count };

@@ -51,6 +51,13 @@ Settings::Settings(const std::string& path) {
     trilinear_material_maps = reader.GetBoolean("performance", "trilinear_material_maps", trilinear_material_maps);
     pacing_sleeps_when_due = reader.GetBoolean("performance", "pacing_sleeps_when_due", pacing_sleeps_when_due);
     depth_prepass = reader.GetBoolean("performance", "depth_prepass", depth_prepass);
+    const double scale = reader.GetReal("performance", "render_scale", render_scale);
+    if (scale >= 0.25 && scale <= 1.0) {
+        render_scale = static_cast<float>(scale);
+    } else {
+        std::cout << "WARNING: render_scale in '" << path << "' must be between 0.25 and 1 but is " << scale
+                  << "; using " << render_scale << " instead." << std::endl;
+    }
     report_timings = reader.GetBoolean("performance", "report_timings", report_timings);
 
     // The frame loop waits 1/refresh_rate seconds per frame; zero or less would wait forever.

@@ -22,9 +22,12 @@ struct Settings {
     // Section "performance": speed against quality. Every default is the full-quality value;
     // values out of range fall back to it with a warning.
     int32_t shadow_map_size = 2048;        ///< texels along each side of the shadow map: 256 to 8192
-    int32_t bloom_resolution_divisor = 1;  ///< the glow is drawn at 1/1, 1/2 or 1/4 of the window size
+    int32_t bloom_resolution_divisor = 1;  ///< the glow is drawn at 1/1, 1/2 or 1/4 of the scene's size
     bool trilinear_material_maps = true;   ///< blend the two nearest mip levels of the material maps
     bool pacing_sleeps_when_due = true;    ///< the frame cap sleeps 1 ms even when the frame is already due
     bool depth_prepass = true;             ///< on a CPU device, depth first, then shade each pixel once
+    /// The 3-D scene is drawn at this share of the window's width and height (0.25 to 1) and
+    /// enlarged onto it; the HUD is always drawn at the window's own resolution.
+    float render_scale = 1.0f;
     bool report_timings = false;           ///< print the run's frame rate and pass timings at exit
 };

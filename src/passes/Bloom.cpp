@@ -3,7 +3,9 @@
 #include "Utils.h"
 #include "passes/GenerationPlumbing.h"
 #include "passes/MeshVertexInput.h"
+#include "vulkan/AttachmentImage.h"
 #include "vulkan/GraphicsPipelineState.h"
+#include "vulkan/SampledTargetRenderPass.h"
 #include "vulkan/ShaderModule.h"
 #include "vulkan/VORNHelper.h"
 #include "vulkan/Vulkan.h"
@@ -25,38 +27,6 @@ const char* const kUpsampleVertexShader = "assets/shader/bloom_upsample_vert.spv
 const char* const kUpsampleFragmentShader = "assets/shader/bloom_upsample_frag.spv";
 constexpr int32_t kHorizontal = 0;  // blurDirection of the offscreen blur
 constexpr int32_t kVertical = 1;    // blurDirection of the composite
-
-/// An image of the targets' extent in device-local memory, with a view of `aspect`.
-void createAttachment(VulkanContext* context, uint32_t width, uint32_t height, VkFormat format,
-                      VkImageUsageFlags usage, VkImageAspectFlags aspect, VkImage* image, VkDeviceMemory* memory,
-                      VkImageView* view) {
-    VkImageCreateInfo imageInfo = initializers::imageCreateInfo();
-    imageInfo.imageType = VK_IMAGE_TYPE_2D;
-    imageInfo.format = format;
-    imageInfo.extent = {width, height, 1};
-    imageInfo.mipLevels = 1;
-    imageInfo.arrayLayers = 1;
-    imageInfo.samples = VK_SAMPLE_COUNT_1_BIT;
-    imageInfo.tiling = VK_IMAGE_TILING_OPTIMAL;
-    imageInfo.usage = usage;
-    VORN_CHECK_VK(vkCreateImage(context->device, &imageInfo, nullptr, image), kUnit);
-
-    VkMemoryRequirements requirements;
-    vkGetImageMemoryRequirements(context->device, *image, &requirements);
-    VkMemoryAllocateInfo allocateInfo = initializers::memoryAllocateInfo();
-    allocateInfo.allocationSize = requirements.size;
-    allocateInfo.memoryTypeIndex =
-        context->getMemoryType(requirements.memoryTypeBits, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
-    VORN_CHECK_VK(vkAllocateMemory(context->device, &allocateInfo, nullptr, memory), kUnit);
-    VORN_CHECK_VK(vkBindImageMemory(context->device, *image, *memory, 0), kUnit);
-
-    VkImageViewCreateInfo viewInfo = initializers::imageViewCreateInfo();
-    viewInfo.viewType = VK_IMAGE_VIEW_TYPE_2D;
-    viewInfo.format = format;
-    viewInfo.subresourceRange = {aspect, 0, 1, 0, 1};
-    viewInfo.image = *image;
-    VORN_CHECK_VK(vkCreateImageView(context->device, &viewInfo, nullptr, view), kUnit);
-}
 
 /// What differs between the three pipelines; the rest of their state is shared.
 struct BloomPipelineDescription {
@@ -129,15 +99,17 @@ void Bloom::build() {
     blurUniforms.blurScale /= static_cast<float>(this->divisor);
     uploadBlurUniforms();
 
-    width = std::max(1u, static_cast<uint32_t>(context->width) / this->divisor);
-    height = std::max(1u, static_cast<uint32_t>(context->height) / this->divisor);
+    // Of the scene's extent: at divisor 1 the composite reads the glow texel under each scene pixel.
+    const VkExtent2D scene = context->sceneExtent();
+    width = std::max(1u, scene.width / this->divisor);
+    height = std::max(1u, scene.height / this->divisor);
     VkFormat depthFormat = VK_FORMAT_UNDEFINED;
     const bool validDepthFormat = getSupportedDepthFormat(context->physicalDevice, &depthFormat);
     if (!validDepthFormat) {
         vornReportFatalError("validDepthFormat", kUnit, __LINE__);
     }
 
-    createRenderPass(depthFormat);
+    renderPass = createSampledTargetRenderPass(context->device, kColorFormat, depthFormat);
     createSampler();
     for (BloomFramebuffer& target : targets) {
         createTarget(target, depthFormat);
@@ -150,59 +122,6 @@ void Bloom::build() {
 
 void Bloom::uploadBlurUniforms() {
     vornCopyDataIntoHostCoherentBuffer(blurUniformBuffer, &blurUniforms, sizeof(blurUniforms));
-}
-
-void Bloom::createRenderPass(VkFormat depthFormat) {
-    VkAttachmentDescription attachments[2]{};
-    attachments[0].format = kColorFormat;
-    attachments[0].samples = VK_SAMPLE_COUNT_1_BIT;
-    attachments[0].loadOp = VK_ATTACHMENT_LOAD_OP_CLEAR;
-    attachments[0].storeOp = VK_ATTACHMENT_STORE_OP_STORE;
-    attachments[0].stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE;
-    attachments[0].stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE;
-    attachments[0].initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
-    attachments[0].finalLayout = VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL;
-    attachments[1] = attachments[0];
-    attachments[1].format = depthFormat;
-    attachments[1].storeOp = VK_ATTACHMENT_STORE_OP_DONT_CARE;
-    attachments[1].finalLayout = VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL;
-
-    const VkAttachmentReference colorReference{0, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL};
-    const VkAttachmentReference depthReference{1, VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL};
-    VkSubpassDescription subpass{};
-    subpass.pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS;
-    subpass.colorAttachmentCount = 1;
-    subpass.pColorAttachments = &colorReference;
-    subpass.pDepthStencilAttachment = &depthReference;
-
-    // In: earlier reads of the colour finish before it is overwritten, and earlier depth tests
-    // before the depth clear. Out: the next pass samples the colour only once it is written.
-    const VkPipelineStageFlags fragmentTests =
-        VK_PIPELINE_STAGE_EARLY_FRAGMENT_TESTS_BIT | VK_PIPELINE_STAGE_LATE_FRAGMENT_TESTS_BIT;
-    VkSubpassDependency dependencies[2]{};
-    dependencies[0].srcSubpass = VK_SUBPASS_EXTERNAL;
-    dependencies[0].dstSubpass = 0;
-    dependencies[0].srcStageMask = VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT | fragmentTests;
-    dependencies[0].dstStageMask = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT | fragmentTests;
-    dependencies[0].srcAccessMask = VK_ACCESS_SHADER_READ_BIT | VK_ACCESS_DEPTH_STENCIL_ATTACHMENT_WRITE_BIT;
-    dependencies[0].dstAccessMask = VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT | VK_ACCESS_DEPTH_STENCIL_ATTACHMENT_WRITE_BIT;
-    dependencies[0].dependencyFlags = VK_DEPENDENCY_BY_REGION_BIT;
-    dependencies[1].srcSubpass = 0;
-    dependencies[1].dstSubpass = VK_SUBPASS_EXTERNAL;
-    dependencies[1].srcStageMask = VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT;
-    dependencies[1].dstStageMask = VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT;
-    dependencies[1].srcAccessMask = VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT;
-    dependencies[1].dstAccessMask = VK_ACCESS_SHADER_READ_BIT;
-    dependencies[1].dependencyFlags = VK_DEPENDENCY_BY_REGION_BIT;
-
-    VkRenderPassCreateInfo info = initializers::renderPassCreateInfo();
-    info.attachmentCount = 2;
-    info.pAttachments = attachments;
-    info.subpassCount = 1;
-    info.pSubpasses = &subpass;
-    info.dependencyCount = 2;
-    info.pDependencies = dependencies;
-    VORN_CHECK_VK(vkCreateRenderPass(context->device, &info, nullptr, &renderPass), kUnit);
 }
 
 void Bloom::createSampler() {
@@ -221,14 +140,14 @@ void Bloom::createSampler() {
 }
 
 void Bloom::createTarget(BloomFramebuffer& target, VkFormat depthFormat) {
-    createAttachment(context, width, height, kColorFormat,
+    createAttachmentImage(context, width, height, kColorFormat,
                      VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_SAMPLED_BIT, VK_IMAGE_ASPECT_COLOR_BIT,
                      &target.colorImage, &target.colorMemory, &target.colorView);
     VkImageAspectFlags depthAspect = VK_IMAGE_ASPECT_DEPTH_BIT;
     if (formatHasStencil(depthFormat)) {
         depthAspect |= VK_IMAGE_ASPECT_STENCIL_BIT;
     }
-    createAttachment(context, width, height, depthFormat, VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT, depthAspect,
+    createAttachmentImage(context, width, height, depthFormat, VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT, depthAspect,
                      &target.depthImage, &target.depthMemory, &target.depthView);
 
     const VkImageView views[] = {target.colorView, target.depthView};
@@ -271,7 +190,7 @@ void Bloom::createPipelines() {
     offscreenBlurPipeline = createBloomPipeline(context->device, pipelineCache, description);
 
     blurDirection = kVertical;
-    description.renderPass = vornGetRenderPass();
+    description.renderPass = context->sceneRenderPass();
     compositeBlurPipeline = createBloomPipeline(context->device, pipelineCache, description);
     if (reducedResolution()) {
         description.renderPass = renderPass;
@@ -281,7 +200,7 @@ void Bloom::createPipelines() {
         upsample.add(kUpsampleVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
         upsample.add(kUpsampleFragmentShader, VK_SHADER_STAGE_FRAGMENT_BIT);
         description.stages = &upsample.stages;
-        description.renderPass = vornGetRenderPass();
+        description.renderPass = context->sceneRenderPass();
         upsamplePipeline = createBloomPipeline(context->device, pipelineCache, description);
     }
 

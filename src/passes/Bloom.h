@@ -34,7 +34,7 @@ struct BloomFramebuffer {
 
 class Bloom {
 public:
-    /// Builds both targets at the swapchain extent divided by `divisor` (1, 2 or 4), the render
+    /// Builds both targets at the scene extent divided by `divisor` (1, 2 or 4), the render
     /// pass, the sampler, the layouts, the pipelines and the two blur sets, and uploads the blur
     /// uniforms.
     explicit Bloom(VulkanContext* context, uint32_t divisor = 1);
@@ -46,7 +46,7 @@ public:
     /// Writes `blurUniforms` into the blur uniform buffer.
     void uploadBlurUniforms();
 
-    /// Drawn below the window's resolution, with the y blur offscreen.
+    /// Drawn below the scene's resolution, with the y blur offscreen.
     bool reducedResolution() const { return divisor > 1; }
 
     VulkanContext* context;  ///< not owned
@@ -75,8 +75,8 @@ public:
     VkDescriptorSetLayout blurSetLayout = VK_NULL_HANDLE;
     VkDescriptorSetLayout emissionSetLayout = VK_NULL_HANDLE;
 
-    uint32_t divisor = 1;  ///< of the swapchain extent
-    uint32_t width = 0;    ///< the swapchain extent at construction, divided by `divisor`
+    uint32_t divisor = 1;  ///< of the scene extent
+    uint32_t width = 0;    ///< the scene extent at construction, divided by `divisor`
     uint32_t height = 0;
 
     VkRenderPass renderPass = VK_NULL_HANDLE;
@@ -90,7 +90,6 @@ private:
     /// Destroys whatever has been made (null handles are skipped); also undoes a constructor that
     /// failed half-way.
     void release();
-    void createRenderPass(VkFormat depthFormat);
     void createSampler();
     void createTarget(BloomFramebuffer& target, VkFormat depthFormat);
     void createLayouts();

@@ -28,10 +28,11 @@ VkPipeline createPrepassPipeline(const VulkanContext& context, VkPipelineLayout 
     GraphicsPipelineState state;
     state.vertexBindings = meshVertexBindings();
     state.vertexAttributes = meshVertexAttributes();
-    // A fixed viewport over the window, as the framework's entity pipelines have.
-    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(context.width), static_cast<float>(context.height),
-                              0.0f, 1.0f};
-    const VkRect2D scissor{{0, 0}, {static_cast<uint32_t>(context.width), static_cast<uint32_t>(context.height)}};
+    // A fixed viewport over the scene, as the framework's entity pipelines have.
+    const VkExtent2D extent = context.sceneExtent();
+    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height), 0.0f,
+                              1.0f};
+    const VkRect2D scissor{{0, 0}, extent};
     state.viewport.pViewports = &viewport;
     state.viewport.pScissors = &scissor;
     state.dynamicStates.clear();
@@ -42,7 +43,7 @@ VkPipeline createPrepassPipeline(const VulkanContext& context, VkPipelineLayout 
         state.blendAttachments[0].colorWriteMask = 0;
     }
     VkPipeline pipeline = VK_NULL_HANDLE;
-    VORN_CHECK_VK(state.create(context.device, VK_NULL_HANDLE, layout, vornGetRenderPass(), description.stages, &pipeline),
+    VORN_CHECK_VK(state.create(context.device, VK_NULL_HANDLE, layout, context.sceneRenderPass(), description.stages, &pipeline),
                   kUnit);
     return pipeline;
 }

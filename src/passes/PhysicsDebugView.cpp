@@ -44,7 +44,7 @@ PhysicsDebugView::PhysicsDebugView(VulkanContext* context) : context(context) {
         state.inputAssembly.topology = VK_PRIMITIVE_TOPOLOGY_LINE_LIST;
         // Hidden behind nearer surfaces, but leaves the depth to the scene.
         state.depthStencil.depthWriteEnable = VK_FALSE;
-        VORN_CHECK_VK(state.create(context->device, VK_NULL_HANDLE, pipelineLayout, vornGetRenderPass(), shaders.stages,
+        VORN_CHECK_VK(state.create(context->device, VK_NULL_HANDLE, pipelineLayout, context->sceneRenderPass(), shaders.stages,
                                    &pipeline),
                       kUnit);
     } catch (...) {

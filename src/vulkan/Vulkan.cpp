@@ -1,6 +1,7 @@
 #include "vulkan/Vulkan.h"
 
 #include "camera/Camera.h"
+#include "vulkan/SampledTargetRenderPass.h"
 #include "vulkan/SwapchainChoice.h"
 #include "vulkan/Synchronization2.h"
 #include "Utils.h"
@@ -15,7 +16,7 @@
 namespace {
 
 const char* const kUnit = "Vulkan";
-constexpr VkFormat kDepthFormat = VK_FORMAT_D32_SFLOAT;
+constexpr VkFormat kDepthFormat = VulkanContext::depthFormat;
 constexpr uint32_t kMaxDescriptorSets = 256;
 constexpr uint32_t kUniformBufferDescriptors = 256;
 constexpr uint32_t kImageSamplerDescriptors = 576;
@@ -64,8 +65,8 @@ std::vector<VkDescriptorSetLayoutBinding> entityBindings() {
 
 VulkanContext::VulkanContext(GLFWwindow* window, const int32_t& width, const int32_t& height,
                              bool presentModeImmediate, bool enableValidationFeatures, bool enableDebugMessenger,
-                             bool trilinearMaterialMaps)
-    : width(width), height(height), window(window) {
+                             bool trilinearMaterialMaps, float renderScale)
+    : width(width), height(height), window(window), renderScale(renderScale) {
     std::memset(&entityUniforms, 0, sizeof(entityUniforms));
     createInstance(enableValidationFeatures, enableDebugMessenger);
     VORN_CHECK_VK(glfwCreateWindowSurface(instance, window, nullptr, &surface), kUnit);
@@ -78,6 +79,10 @@ VulkanContext::VulkanContext(GLFWwindow* window, const int32_t& width, const int
     clearDepth.depthStencil = {1.0f, 0};
     clearColor.color = {{0.005f, 0.01f, 0.02f, 1.0f}};
     initFramework();
+    if (sceneScaled()) {
+        // Compatible with the framework's pass (same formats, one subpass), and left for sampling.
+        scaledScenePass = createSampledTargetRenderPass(device, surfaceFormat.format, kDepthFormat);
+    }
 
     createEntityPipelines();
     createDescriptorObjects();
@@ -280,6 +285,15 @@ void VulkanContext::initFramework() {
     }
 }
 
+bool VulkanContext::sceneScaled() const {
+    const VkExtent2D scene = sceneExtent();
+    return scene.width != static_cast<uint32_t>(width) || scene.height != static_cast<uint32_t>(height);
+}
+
+VkRenderPass VulkanContext::sceneRenderPass() const {
+    return scaledScenePass != VK_NULL_HANDLE ? scaledScenePass : vornGetRenderPass();
+}
+
 void VulkanContext::createEntityPipelines() {
     VornGraphicsPipelineConfig config;
     config.vertexShader = "texture.vert";
@@ -291,6 +305,8 @@ void VulkanContext::createEntityPipelines() {
                                {1, 1, VK_FORMAT_R32G32B32_SFLOAT, 0},
                                {2, 2, VK_FORMAT_R32G32_SFLOAT, 0}};
     config.descriptorSetLayoutBindings = entityBindings();
+    config.viewportExtent = sceneExtent();
+    config.renderPass = sceneRenderPass();
 
     const VkPolygonMode polygonModes[] = {VK_POLYGON_MODE_FILL, VK_POLYGON_MODE_LINE};
     const VkCullModeFlags cullModes[] = {VK_CULL_MODE_NONE, VK_CULL_MODE_BACK_BIT, VK_CULL_MODE_FRONT_BIT};
@@ -354,6 +370,7 @@ VulkanContext::~VulkanContext() {
     vkDeviceWaitIdle(device);
     std::cout << "ENGINE: cleaning-up Vulkan" << std::endl;
     vornDestroyImageAndItsBackingMemory(depthImage);
+    vkDestroyRenderPass(device, scaledScenePass, nullptr);
     vkDestroyDescriptorSetLayout(device, entitySetLayout, nullptr);
     vkDestroyDescriptorSetLayout(device, passSetLayout, nullptr);
     vkDestroyDescriptorPool(device, descriptorPool, nullptr);

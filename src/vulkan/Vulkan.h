@@ -6,6 +6,7 @@
 #include "vulkan/DeviceBuffer.h"
 #include "vulkan/EntityUniforms.h"
 #include "vulkan/LightUniforms.h"
+#include "vulkan/SceneExtent.h"
 #include "vulkan/VORNHelper.h"
 #include "assets/VulkanGeometry.h"
 
@@ -21,12 +22,27 @@ class VulkanContext {
 public:
     /// Brings Vulkan up for `window`. The extent is read through the references whenever needed.
     /// `trilinearMaterialMaps` off samples the entities' six material maps from their nearest mip
-    /// level instead of blending the two nearest.
+    /// level instead of blending the two nearest. The 3-D scene is drawn at `renderScale` of the
+    /// window's extent (see `sceneExtent`).
     VulkanContext(GLFWwindow* window, const int32_t& width, const int32_t& height, bool presentModeImmediate,
-                  bool enableValidationFeatures, bool enableDebugMessenger, bool trilinearMaterialMaps = true);
+                  bool enableValidationFeatures, bool enableDebugMessenger, bool trilinearMaterialMaps = true,
+                  float renderScale = 1.0f);
     ~VulkanContext();
     VulkanContext(const VulkanContext&) = delete;
     VulkanContext& operator=(const VulkanContext&) = delete;
+
+    /// The extent the 3-D scene is drawn at: the window's, times the render scale. The entity
+    /// pipelines' fixed viewport covers it.
+    VkExtent2D sceneExtent() const { return scaledSceneExtent(width, height, renderScale); }
+    /// The scene is drawn below the window's resolution (into its own target, then enlarged).
+    bool sceneScaled() const;
+    /// The render pass the scene is drawn in, and every pipeline drawing it is made for: the
+    /// scene target's when the scene is scaled, else the framework's.
+    VkRenderPass sceneRenderPass() const;
+    /// The swapchain images' format, which the framework's render pass draws into.
+    VkFormat colorFormat() const { return surfaceFormat.format; }
+    /// The format of the framework's depth attachment.
+    static constexpr VkFormat depthFormat = VK_FORMAT_D32_SFLOAT;
 
     /// Writes the camera into the shared uniform record (once per frame, before the entities).
     void updateCamera(const Camera& camera);
@@ -67,6 +83,7 @@ public:
     EntityUniforms entityUniforms{};
     LightUniforms lightUniforms;
     GLFWwindow* window;
+    float renderScale = 1.0f;
     /// The device is a software rasteriser (lavapipe), where some formats sample far more slowly.
     bool cpuDevice = false;
     /// Decoded on a CPU device, whose sampler would decode a compressed block for every texel read.
@@ -82,6 +99,7 @@ private:
     void createSampler(bool trilinearMaterialMaps);
 
     VkSurfaceFormatKHR surfaceFormat{};
+    VkRenderPass scaledScenePass = VK_NULL_HANDLE;  ///< only when the scene is scaled
     std::vector<VkImage> swapchainImages;
 };
 

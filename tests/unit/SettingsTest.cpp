@@ -33,6 +33,7 @@ TEST(Settings, MissingFileKeepsEveryDefaultAndSaysSo) {
     EXPECT_TRUE(settings.trilinear_material_maps);
     EXPECT_TRUE(settings.pacing_sleeps_when_due);
     EXPECT_TRUE(settings.depth_prepass);
+    EXPECT_FLOAT_EQ(settings.render_scale, 1.0f);
     EXPECT_FALSE(settings.report_timings);
 }
 
@@ -107,12 +108,13 @@ TEST(Settings, ReadsThePerformanceSection) {
     const Settings settings = settingsFrom(
         "[performance]\nshadow_map_size = 1024\nbloom_resolution_divisor = 2\ntrilinear_material_maps = off\n"
         "pacing_sleeps_when_due = no\n"
-        "depth_prepass = off\nreport_timings = yes\n");
+        "depth_prepass = off\nrender_scale = 0.5\nreport_timings = yes\n");
     EXPECT_EQ(settings.shadow_map_size, 1024);
     EXPECT_EQ(settings.bloom_resolution_divisor, 2);
     EXPECT_FALSE(settings.trilinear_material_maps);
     EXPECT_FALSE(settings.pacing_sleeps_when_due);
     EXPECT_FALSE(settings.depth_prepass);
+    EXPECT_FLOAT_EQ(settings.render_scale, 0.5f);
     EXPECT_TRUE(settings.report_timings);
 }
 
@@ -130,6 +132,7 @@ TEST_P(PerformanceValueOutOfRange, WarnsAndKeepsTheFullQualityValue) {
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(settings.shadow_map_size, 2048);
     EXPECT_EQ(settings.bloom_resolution_divisor, 1);
+    EXPECT_FLOAT_EQ(settings.render_scale, 1.0f);
     EXPECT_NE(out.find(GetParam().warning), std::string::npos) << out;
 }
 
@@ -139,7 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
                     OutOfRangeCase{"ShadowMapTooLarge", "shadow_map_size = 16384", "WARNING: shadow_map_size"},
                     OutOfRangeCase{"BloomDivisorThree", "bloom_resolution_divisor = 3", "using 1 instead"},
                     OutOfRangeCase{"BloomDivisorZero", "bloom_resolution_divisor = 0",
-                                   "WARNING: bloom_resolution_divisor"}),
+                                   "WARNING: bloom_resolution_divisor"},
+                    OutOfRangeCase{"RenderScaleTooSmall", "render_scale = 0.2", "WARNING: render_scale"},
+                    OutOfRangeCase{"RenderScaleAboveOne", "render_scale = 1.5", "using 1 instead"},
+                    OutOfRangeCase{"RenderScaleNotANumber", "render_scale = nan", "WARNING: render_scale"}),
     [](const testing::TestParamInfo<OutOfRangeCase>& info) { return info.param.name; });
 
 struct RefreshRateCase {

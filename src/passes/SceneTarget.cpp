@@ -1,0 +1,135 @@
+#include "passes/SceneTarget.h"
+
+#include "Utils.h"
+#include "vulkan/AttachmentImage.h"
+#include "vulkan/GraphicsPipelineState.h"
+#include "vulkan/ShaderModule.h"
+#include "vulkan/VORNHelper.h"
+#include "vulkan/Vulkan.h"
+#include "vulkan/VulkanInitializers.h"
+
+#include <vector>
+
+namespace {
+
+const char* const kUnit = "SceneTarget";
+// The full-screen triangle of the glow's enlargement: texture coordinates that span the target once.
+const char* const kVertexShader = "assets/shader/bloom_upsample_vert.spv";
+const char* const kFragmentShader = "assets/shader/scene_upscale_frag.spv";
+
+}  // namespace
+
+SceneTarget::SceneTarget(VulkanContext* context) : context(context) {
+    if (!context->sceneScaled()) {
+        return;
+    }
+    try {
+        build();
+    } catch (...) {
+        // The destructor will not run, so what exists goes now.
+        release();
+        throw;
+    }
+}
+
+SceneTarget::~SceneTarget() { release(); }
+
+void SceneTarget::build() {
+    extent = context->sceneExtent();
+    createTarget();
+    createPipeline();
+}
+
+void SceneTarget::createTarget() {
+    createAttachmentImage(context, extent.width, extent.height, context->colorFormat(),
+                          VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_SAMPLED_BIT, VK_IMAGE_ASPECT_COLOR_BIT,
+                          &colorImage, &colorMemory, &colorView);
+    createAttachmentImage(context, extent.width, extent.height, VulkanContext::depthFormat,
+                          VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT, VK_IMAGE_ASPECT_DEPTH_BIT, &depthImage,
+                          &depthMemory, &depthView);
+
+    const VkImageView views[] = {colorView, depthView};
+    VkFramebufferCreateInfo info = initializers::framebufferCreateInfo();
+    info.renderPass = context->sceneRenderPass();
+    info.attachmentCount = 2;
+    info.pAttachments = views;
+    info.width = extent.width;
+    info.height = extent.height;
+    info.layers = 1;
+    VORN_CHECK_VK(vkCreateFramebuffer(context->device, &info, nullptr, &framebuffer), kUnit);
+}
+
+void SceneTarget::createPipeline() {
+    VkSamplerCreateInfo samplerInfo = initializers::samplerCreateInfo();
+    samplerInfo.magFilter = VK_FILTER_LINEAR;
+    samplerInfo.minFilter = VK_FILTER_LINEAR;
+    samplerInfo.mipmapMode = VK_SAMPLER_MIPMAP_MODE_NEAREST;
+    samplerInfo.addressModeU = VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE;
+    samplerInfo.addressModeV = VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE;
+    samplerInfo.addressModeW = VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE;
+    samplerInfo.maxLod = 0.0f;
+    VORN_CHECK_VK(vkCreateSampler(context->device, &samplerInfo, nullptr, &sampler), kUnit);
+
+    const std::vector<VkDescriptorSetLayoutBinding> bindings = {initializers::descriptorSetLayoutBinding(
+        VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, VK_SHADER_STAGE_FRAGMENT_BIT, 0)};
+    const VkDescriptorSetLayoutCreateInfo setLayoutInfo = initializers::descriptorSetLayoutCreateInfo(bindings);
+    VORN_CHECK_VK(vkCreateDescriptorSetLayout(context->device, &setLayoutInfo, nullptr, &setLayout), kUnit);
+    const VkPipelineLayoutCreateInfo layoutInfo = initializers::pipelineLayoutCreateInfo(&setLayout);
+    VORN_CHECK_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &pipelineLayout), kUnit);
+
+    set = allocateDescriptorSet(context->device, context->descriptorPool, setLayout);
+    const VkDescriptorImageInfo image{sampler, colorView, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
+    const VkWriteDescriptorSet write =
+        initializers::writeDescriptorSet(set, VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 0, &image);
+    vkUpdateDescriptorSets(context->device, 1, &write, 0, nullptr);
+
+    ShaderStages stages(context);
+    stages.add(kVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
+    stages.add(kFragmentShader, VK_SHADER_STAGE_FRAGMENT_BIT);
+    GraphicsPipelineState state;
+    // Every pixel is written; nothing is drawn before it in the pass.
+    state.depthStencil.depthTestEnable = VK_FALSE;
+    state.depthStencil.depthWriteEnable = VK_FALSE;
+    VORN_CHECK_VK(state.create(context->device, VK_NULL_HANDLE, pipelineLayout, vornGetRenderPass(), stages.stages,
+                               &pipeline),
+                  kUnit);
+}
+
+void SceneTarget::begin(VkCommandBuffer commandBuffer, const VkClearValue clearValues[2]) const {
+    VkRenderPassBeginInfo beginInfo{};
+    beginInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
+    beginInfo.renderPass = context->sceneRenderPass();
+    beginInfo.framebuffer = framebuffer;
+    beginInfo.renderArea = {{0, 0}, extent};
+    beginInfo.clearValueCount = 2;
+    beginInfo.pClearValues = clearValues;
+    vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
+}
+
+void SceneTarget::drawEnlarged(VkCommandBuffer commandBuffer) const {
+    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
+    vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipelineLayout, 0, 1, &set, 0, nullptr);
+    vkCmdDraw(commandBuffer, 3, 1, 0, 0);
+}
+
+void SceneTarget::release() {
+    const VkDevice device = context->device;
+    if (!context->sceneScaled()) {
+        return;  // nothing was built
+    }
+    vkDeviceWaitIdle(device);
+    vkDestroyPipeline(device, pipeline, nullptr);
+    vkDestroyPipelineLayout(device, pipelineLayout, nullptr);
+    if (set != VK_NULL_HANDLE) {
+        vkFreeDescriptorSets(device, context->descriptorPool, 1, &set);
+    }
+    vkDestroyDescriptorSetLayout(device, setLayout, nullptr);
+    vkDestroySampler(device, sampler, nullptr);
+    vkDestroyFramebuffer(device, framebuffer, nullptr);
+    vkDestroyImageView(device, colorView, nullptr);
+    vkDestroyImage(device, colorImage, nullptr);
+    vkFreeMemory(device, colorMemory, nullptr);
+    vkDestroyImageView(device, depthView, nullptr);
+    vkDestroyImage(device, depthImage, nullptr);
+    vkFreeMemory(device, depthMemory, nullptr);
+}
