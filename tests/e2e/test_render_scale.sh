@@ -19,6 +19,8 @@ render_scale = $1"
     e2e_start
     e2e_wait_window || e2e_finish
     e2e_wait_first_frame || e2e_finish
+    # The view holds still at the start; a few frames later every part of the window is drawn.
+    sleep 3
     e2e_screenshot "$2"
     e2e_keys Escape
     e2e_wait_exit 60
