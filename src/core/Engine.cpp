@@ -57,6 +57,9 @@ void Engine::run() {
     const double start = glfwGetTime();
     uint64_t frames = 0;
     std::signal(SIGUSR1, requestFrameCount);
+    // The first frame's time step is one frame, not the seconds spent loading: a step that long
+    // flings the containers the ceiling pushes out, by an amount that follows the machine's load.
+    timer.restart();
     // The test stands at the top, so the frame under way when the window is asked to close is finished.
     while (!glfwWindowShouldClose(window.window)) {
         frame();

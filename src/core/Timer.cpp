@@ -26,4 +26,9 @@ void Timer::tick() {
     current = now();
 }
 
+void Timer::restart() {
+    current = now();
+    previous = current;
+}
+
 float Timer::delta() const { return current - previous; }

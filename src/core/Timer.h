@@ -13,6 +13,8 @@ public:
     void waitForFrame(float frameTime, bool sleepWhenDue = true) const;
     /// Previous stamp = current stamp; current stamp = now.
     void tick();
+    /// Both stamps = now: the time until here (the start-up) is not part of the next frame.
+    void restart();
     /// Seconds between the two stamps.
     float delta() const;
 

@@ -32,6 +32,16 @@ TEST_F(TimerTest, DeltaSpansConstructionToFirstTick) {
     EXPECT_FLOAT_EQ(timer.delta(), 0.5f);
 }
 
+TEST_F(TimerTest, RestartLeavesTheTimeBeforeItOutOfTheNextFrame) {
+    Timer timer(fakeClock);
+    fakeNow = 3.0;  // seconds of loading
+    timer.restart();
+    EXPECT_FLOAT_EQ(timer.delta(), 0.0f);
+    fakeNow = 3.02;
+    timer.tick();
+    EXPECT_NEAR(timer.delta(), 0.02f, 1e-5f);
+}
+
 TEST_F(TimerTest, WaitEndsOnceFrameTimeHasPassedSincePreviousStamp) {
     fakeNow = 1.0;
     Timer timer(fakeClock);
