@@ -93,12 +93,10 @@ vk::Pipeline createPipeline(const VornGraphicsPipelineConfig& config, ShaderOrig
     vk::UniquePipelineLayout pipelineLayout =
         device.createPipelineLayoutUnique(vk::PipelineLayoutCreateInfo({}, *setLayout));
 
-    const vk::GraphicsPipelineCreateInfo createInfo({}, stages, &vertexInput, &inputAssembly, nullptr, &viewportState,
-                                                    &rasterization, &multisample, &depthStencil, &colorBlend, nullptr,
-                                                    *pipelineLayout,
-                                                    config.renderPass != VK_NULL_HANDLE ? vk::RenderPass(config.renderPass)
-                                                                                        : *state.mRenderPass,
-                                                    0, nullptr, -1);
+    const vk::GraphicsPipelineCreateInfo createInfo(
+        {}, stages, &vertexInput, &inputAssembly, nullptr, &viewportState, &rasterization, &multisample, &depthStencil,
+        &colorBlend, nullptr, *pipelineLayout,
+        config.renderPass != VK_NULL_HANDLE ? vk::RenderPass(config.renderPass) : *state.mRenderPass, 0, nullptr, -1);
     const vk::Pipeline pipeline = device.createGraphicsPipeline(nullptr, createInfo).value;
 
     state.mPipelineLayouts[pipeline] = std::make_pair(std::move(setLayout), std::move(pipelineLayout));

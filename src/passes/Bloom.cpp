@@ -3,7 +3,6 @@
 #include "Utils.h"
 #include "passes/GenerationPlumbing.h"
 #include "passes/MeshVertexInput.h"
-#include "vulkan/AttachmentImage.h"
 #include "vulkan/GraphicsPipelineState.h"
 #include "vulkan/SampledTargetRenderPass.h"
 #include "vulkan/ShaderModule.h"
@@ -56,8 +55,8 @@ VkPipeline createBloomPipeline(VkDevice device, VkPipelineCache cache, const Blo
         blend.alphaBlendOp = VK_BLEND_OP_ADD;
     }
     VkPipeline pipeline = VK_NULL_HANDLE;
-    VORN_CHECK_VK(state.create(device, cache, description.layout, description.renderPass, *description.stages, &pipeline),
-                  kUnit);
+    VORN_CHECK_VK(
+        state.create(device, cache, description.layout, description.renderPass, *description.stages, &pipeline), kUnit);
     return pipeline;
 }
 
@@ -140,25 +139,7 @@ void Bloom::createSampler() {
 }
 
 void Bloom::createTarget(BloomFramebuffer& target, VkFormat depthFormat) {
-    createAttachmentImage(context, width, height, kColorFormat,
-                     VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_SAMPLED_BIT, VK_IMAGE_ASPECT_COLOR_BIT,
-                     &target.colorImage, &target.colorMemory, &target.colorView);
-    VkImageAspectFlags depthAspect = VK_IMAGE_ASPECT_DEPTH_BIT;
-    if (formatHasStencil(depthFormat)) {
-        depthAspect |= VK_IMAGE_ASPECT_STENCIL_BIT;
-    }
-    createAttachmentImage(context, width, height, depthFormat, VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT, depthAspect,
-                     &target.depthImage, &target.depthMemory, &target.depthView);
-
-    const VkImageView views[] = {target.colorView, target.depthView};
-    VkFramebufferCreateInfo info = initializers::framebufferCreateInfo();
-    info.renderPass = renderPass;
-    info.attachmentCount = 2;
-    info.pAttachments = views;
-    info.width = width;
-    info.height = height;
-    info.layers = 1;
-    VORN_CHECK_VK(vkCreateFramebuffer(context->device, &info, nullptr, &target.framebuffer), kUnit);
+    createSampledTarget(context, renderPass, {width, height}, kColorFormat, depthFormat, &target);
     target.descriptor = {sampler, target.colorView, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
 }
 
@@ -232,13 +213,7 @@ void Bloom::release() {
     vkDeviceWaitIdle(device);
     vkDestroySampler(device, sampler, nullptr);
     for (BloomFramebuffer& target : targets) {
-        vkDestroyImageView(device, target.colorView, nullptr);
-        vkDestroyImage(device, target.colorImage, nullptr);
-        vkFreeMemory(device, target.colorMemory, nullptr);
-        vkDestroyImageView(device, target.depthView, nullptr);
-        vkDestroyImage(device, target.depthImage, nullptr);
-        vkFreeMemory(device, target.depthMemory, nullptr);
-        vkDestroyFramebuffer(device, target.framebuffer, nullptr);
+        destroySampledTarget(device, &target);
     }
     vkDestroyRenderPass(device, renderPass, nullptr);
     vkDestroyPipeline(device, compositeBlurPipeline, nullptr);

@@ -10,6 +10,8 @@
 
 #include <vulkan/vulkan.h>
 
+#include "vulkan/SampledTarget.h"
+
 class VulkanContext;
 
 /// The blur shaders' uniform block (std140).
@@ -21,14 +23,7 @@ static_assert(sizeof(BlurUniforms) == 8, "BlurUniforms must match the blur shade
 static_assert(offsetof(BlurUniforms, blurStrength) == 4, "std140 offset");
 
 /// One offscreen target: colour to sample later, and a depth buffer of its own.
-struct BloomFramebuffer {
-    VkFramebuffer framebuffer = VK_NULL_HANDLE;
-    VkImage colorImage = VK_NULL_HANDLE;
-    VkDeviceMemory colorMemory = VK_NULL_HANDLE;
-    VkImageView colorView = VK_NULL_HANDLE;
-    VkImage depthImage = VK_NULL_HANDLE;
-    VkDeviceMemory depthMemory = VK_NULL_HANDLE;
-    VkImageView depthView = VK_NULL_HANDLE;
+struct BloomFramebuffer : SampledTarget {
     VkDescriptorImageInfo descriptor{};  ///< the bloom sampler, the colour view, shader-read-only layout
 };
 

@@ -29,13 +29,7 @@ VkPipeline createPrepassPipeline(const VulkanContext& context, VkPipelineLayout 
     state.vertexBindings = meshVertexBindings();
     state.vertexAttributes = meshVertexAttributes();
     // A fixed viewport over the scene, as the framework's entity pipelines have.
-    const VkExtent2D extent = context.sceneExtent();
-    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height), 0.0f,
-                              1.0f};
-    const VkRect2D scissor{{0, 0}, extent};
-    state.viewport.pViewports = &viewport;
-    state.viewport.pScissors = &scissor;
-    state.dynamicStates.clear();
+    state.fixViewport(context.sceneExtent());
     state.rasterization.cullMode = description.cullMode;
     state.depthStencil.depthWriteEnable = description.writesDepth ? VK_TRUE : VK_FALSE;
     state.depthStencil.depthCompareOp = description.depthCompare;
@@ -43,8 +37,9 @@ VkPipeline createPrepassPipeline(const VulkanContext& context, VkPipelineLayout 
         state.blendAttachments[0].colorWriteMask = 0;
     }
     VkPipeline pipeline = VK_NULL_HANDLE;
-    VORN_CHECK_VK(state.create(context.device, VK_NULL_HANDLE, layout, context.sceneRenderPass(), description.stages, &pipeline),
-                  kUnit);
+    VORN_CHECK_VK(
+        state.create(context.device, VK_NULL_HANDLE, layout, context.sceneRenderPass(), description.stages, &pipeline),
+        kUnit);
     return pipeline;
 }
 

@@ -50,8 +50,8 @@ void ForceField::build() {
     blend.srcAlphaBlendFactor = VK_BLEND_FACTOR_ONE;
     blend.dstAlphaBlendFactor = VK_BLEND_FACTOR_ZERO;
     blend.alphaBlendOp = VK_BLEND_OP_ADD;
-    VORN_CHECK_VK(state.create(context->device, pipelineCache, pipelineLayout, context->sceneRenderPass(), shaders.stages,
-                               &pipeline),
+    VORN_CHECK_VK(state.create(context->device, pipelineCache, pipelineLayout, context->sceneRenderPass(),
+                               shaders.stages, &pipeline),
                   kUnit);
 }
 

@@ -44,8 +44,8 @@ PhysicsDebugView::PhysicsDebugView(VulkanContext* context) : context(context) {
         state.inputAssembly.topology = VK_PRIMITIVE_TOPOLOGY_LINE_LIST;
         // Hidden behind nearer surfaces, but leaves the depth to the scene.
         state.depthStencil.depthWriteEnable = VK_FALSE;
-        VORN_CHECK_VK(state.create(context->device, VK_NULL_HANDLE, pipelineLayout, context->sceneRenderPass(), shaders.stages,
-                                   &pipeline),
+        VORN_CHECK_VK(state.create(context->device, VK_NULL_HANDLE, pipelineLayout, context->sceneRenderPass(),
+                                   shaders.stages, &pipeline),
                       kUnit);
     } catch (...) {
         // The destructor does not run for a constructor that throws.

@@ -1,8 +1,8 @@
 #include "passes/SceneTarget.h"
 
 #include "Utils.h"
-#include "vulkan/AttachmentImage.h"
 #include "vulkan/GraphicsPipelineState.h"
+#include "vulkan/SampledTarget.h"
 #include "vulkan/ShaderModule.h"
 #include "vulkan/VORNHelper.h"
 #include "vulkan/Vulkan.h"
@@ -41,22 +41,8 @@ void SceneTarget::build() {
 }
 
 void SceneTarget::createTarget() {
-    createAttachmentImage(context, extent.width, extent.height, context->colorFormat(),
-                          VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_SAMPLED_BIT, VK_IMAGE_ASPECT_COLOR_BIT,
-                          &colorImage, &colorMemory, &colorView);
-    createAttachmentImage(context, extent.width, extent.height, VulkanContext::depthFormat,
-                          VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT, VK_IMAGE_ASPECT_DEPTH_BIT, &depthImage,
-                          &depthMemory, &depthView);
-
-    const VkImageView views[] = {colorView, depthView};
-    VkFramebufferCreateInfo info = initializers::framebufferCreateInfo();
-    info.renderPass = context->sceneRenderPass();
-    info.attachmentCount = 2;
-    info.pAttachments = views;
-    info.width = extent.width;
-    info.height = extent.height;
-    info.layers = 1;
-    VORN_CHECK_VK(vkCreateFramebuffer(context->device, &info, nullptr, &framebuffer), kUnit);
+    createSampledTarget(context, context->sceneRenderPass(), extent, context->colorFormat(),
+                        VulkanContext::depthFormat, &target);
 }
 
 void SceneTarget::createPipeline() {
@@ -78,7 +64,7 @@ void SceneTarget::createPipeline() {
     VORN_CHECK_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &pipelineLayout), kUnit);
 
     set = allocateDescriptorSet(context->device, context->descriptorPool, setLayout);
-    const VkDescriptorImageInfo image{sampler, colorView, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
+    const VkDescriptorImageInfo image{sampler, target.colorView, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
     const VkWriteDescriptorSet write =
         initializers::writeDescriptorSet(set, VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 0, &image);
     vkUpdateDescriptorSets(context->device, 1, &write, 0, nullptr);
@@ -99,7 +85,7 @@ void SceneTarget::begin(VkCommandBuffer commandBuffer, const VkClearValue clearV
     VkRenderPassBeginInfo beginInfo{};
     beginInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
     beginInfo.renderPass = context->sceneRenderPass();
-    beginInfo.framebuffer = framebuffer;
+    beginInfo.framebuffer = target.framebuffer;
     beginInfo.renderArea = {{0, 0}, extent};
     beginInfo.clearValueCount = 2;
     beginInfo.pClearValues = clearValues;
@@ -125,11 +111,5 @@ void SceneTarget::release() {
     }
     vkDestroyDescriptorSetLayout(device, setLayout, nullptr);
     vkDestroySampler(device, sampler, nullptr);
-    vkDestroyFramebuffer(device, framebuffer, nullptr);
-    vkDestroyImageView(device, colorView, nullptr);
-    vkDestroyImage(device, colorImage, nullptr);
-    vkFreeMemory(device, colorMemory, nullptr);
-    vkDestroyImageView(device, depthView, nullptr);
-    vkDestroyImage(device, depthImage, nullptr);
-    vkFreeMemory(device, depthMemory, nullptr);
+    destroySampledTarget(device, &target);
 }

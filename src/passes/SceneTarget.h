@@ -9,6 +9,8 @@
 
 #include <vulkan/vulkan.h>
 
+#include "vulkan/SampledTarget.h"
+
 class VulkanContext;
 
 class SceneTarget {
@@ -22,7 +24,7 @@ public:
     SceneTarget& operator=(const SceneTarget&) = delete;
 
     /// Whether the scene is drawn here (and enlarged) rather than straight into the swapchain image.
-    bool active() const { return framebuffer != VK_NULL_HANDLE; }
+    bool active() const { return target.framebuffer != VK_NULL_HANDLE; }
 
     /// Begins the target's render pass over the scene extent, clearing to `clearValues` (colour,
     /// depth).
@@ -40,13 +42,7 @@ private:
     void createPipeline();
 
     VulkanContext* context;  ///< not owned
-    VkImage colorImage = VK_NULL_HANDLE;
-    VkDeviceMemory colorMemory = VK_NULL_HANDLE;
-    VkImageView colorView = VK_NULL_HANDLE;
-    VkImage depthImage = VK_NULL_HANDLE;
-    VkDeviceMemory depthMemory = VK_NULL_HANDLE;
-    VkImageView depthView = VK_NULL_HANDLE;
-    VkFramebuffer framebuffer = VK_NULL_HANDLE;
+    SampledTarget target;
     VkSampler sampler = VK_NULL_HANDLE;
     VkDescriptorSetLayout setLayout = VK_NULL_HANDLE;
     VkDescriptorSet set = VK_NULL_HANDLE;  ///< from the context's pool, freed with it

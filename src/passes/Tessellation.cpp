@@ -101,19 +101,13 @@ void Tessellation::createPipelines() {
     state.inputAssembly.topology = VK_PRIMITIVE_TOPOLOGY_PATCH_LIST;
     state.patchControlPoints = 3;
     // Fixed over the scene, as the framework's entity pipelines: these have no dynamic state.
-    const VkExtent2D extent = context->sceneExtent();
-    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height), 0.0f,
-                              1.0f};
-    const VkRect2D scissor{{0, 0}, extent};
-    state.viewport.pViewports = &viewport;
-    state.viewport.pScissors = &scissor;
-    state.dynamicStates.clear();
+    state.fixViewport(context->sceneExtent());
     state.rasterization.cullMode = VK_CULL_MODE_BACK_BIT;
 
     const auto create = [&](const ShaderStages& stages, VkPolygonMode polygonMode, VkPipeline* pipeline) {
         state.rasterization.polygonMode = polygonMode;
-        VORN_CHECK_VK(state.create(context->device, pipelineCache, pipelineLayout, context->sceneRenderPass(), stages.stages,
-                                   pipeline),
+        VORN_CHECK_VK(state.create(context->device, pipelineCache, pipelineLayout, context->sceneRenderPass(),
+                                   stages.stages, pipeline),
                       kUnit);
     };
 

@@ -2,10 +2,11 @@
 
 #include "vulkan/VulkanInitializers.h"
 
+#include <algorithm>
+
 GraphicsPipelineState::GraphicsPipelineState()
     : inputAssembly(initializers::pipelineInputAssemblyStateCreateInfo(VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST, 0,
                                                                         VK_FALSE)),
-      viewport(initializers::pipelineViewportStateCreateInfo(1, 1)),
       rasterization(initializers::pipelineRasterizationStateCreateInfo(VK_POLYGON_MODE_FILL, VK_CULL_MODE_NONE,
                                                                         VK_FRONT_FACE_COUNTER_CLOCKWISE)),
       multisample(initializers::pipelineMultisampleStateCreateInfo(VK_SAMPLE_COUNT_1_BIT)),
@@ -14,6 +15,15 @@ GraphicsPipelineState::GraphicsPipelineState()
           VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT | VK_COLOR_COMPONENT_A_BIT,
           VK_FALSE)},
       dynamicStates{VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR} {}
+
+void GraphicsPipelineState::fixViewport(VkExtent2D extent) {
+    fixedViewport = extent;
+    const auto isViewportOrScissor = [](VkDynamicState state) {
+        return state == VK_DYNAMIC_STATE_VIEWPORT || state == VK_DYNAMIC_STATE_SCISSOR;
+    };
+    dynamicStates.erase(std::remove_if(dynamicStates.begin(), dynamicStates.end(), isViewportOrScissor),
+                        dynamicStates.end());
+}
 
 VkResult GraphicsPipelineState::create(VkDevice device, VkPipelineCache cache, VkPipelineLayout layout,
                                        VkRenderPass renderPass,
@@ -28,6 +38,14 @@ VkResult GraphicsPipelineState::create(VkDevice device, VkPipelineCache cache, V
     const VkPipelineColorBlendStateCreateInfo colorBlend =
         pipelineColorBlendStateCreateInfo(static_cast<uint32_t>(blendAttachments.size()), blendAttachments.data());
     const VkPipelineDynamicStateCreateInfo dynamic = pipelineDynamicStateCreateInfo(dynamicStates);
+    VkPipelineViewportStateCreateInfo viewportState = pipelineViewportStateCreateInfo(1, 1);
+    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(fixedViewport.width),
+                              static_cast<float>(fixedViewport.height), 0.0f, 1.0f};
+    const VkRect2D scissor{{0, 0}, fixedViewport};
+    if (fixedViewport.width != 0 && fixedViewport.height != 0) {
+        viewportState.pViewports = &viewport;
+        viewportState.pScissors = &scissor;
+    }
 
     VkGraphicsPipelineCreateInfo info = graphicsPipelineCreateInfo(layout, renderPass);
     info.stageCount = static_cast<uint32_t>(stages.size());
@@ -35,7 +53,7 @@ VkResult GraphicsPipelineState::create(VkDevice device, VkPipelineCache cache, V
     info.pVertexInputState = &vertexInput;
     info.pInputAssemblyState = &inputAssembly;
     info.pTessellationState = patchControlPoints > 0 ? &tessellation : nullptr;
-    info.pViewportState = &viewport;
+    info.pViewportState = &viewportState;
     info.pRasterizationState = &rasterization;
     info.pMultisampleState = &multisample;
     info.pDepthStencilState = &depthStencil;

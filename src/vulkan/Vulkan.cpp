@@ -16,7 +16,6 @@
 namespace {
 
 const char* const kUnit = "Vulkan";
-constexpr VkFormat kDepthFormat = VulkanContext::depthFormat;
 constexpr uint32_t kMaxDescriptorSets = 256;
 constexpr uint32_t kUniformBufferDescriptors = 256;
 constexpr uint32_t kImageSamplerDescriptors = 576;
@@ -74,14 +73,14 @@ VulkanContext::VulkanContext(GLFWwindow* window, const int32_t& width, const int
     createSwapchain(presentModeImmediate);
 
     depthImage = vornCreateImageWithBackingMemory(physicalDevice, device, static_cast<uint32_t>(width),
-                                                  static_cast<uint32_t>(height), kDepthFormat,
+                                                  static_cast<uint32_t>(height), depthFormat,
                                                   VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT);
     clearDepth.depthStencil = {1.0f, 0};
     clearColor.color = {{0.005f, 0.01f, 0.02f, 1.0f}};
     initFramework();
     if (sceneScaled()) {
         // Compatible with the framework's pass (same formats, one subpass), and left for sampling.
-        scaledScenePass = createSampledTargetRenderPass(device, surfaceFormat.format, kDepthFormat);
+        scaledScenePass = createSampledTargetRenderPass(device, surfaceFormat.format, depthFormat);
     }
 
     createEntityPipelines();
@@ -276,7 +275,7 @@ void VulkanContext::initFramework() {
         VornSwapchainFramebufferComposition composition;
         composition.colorAttachmentImageDetails = {image, surfaceFormat.format, VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT,
                                                    clearColor};
-        composition.depthAttachmentImageDetails = {depthImage, kDepthFormat,
+        composition.depthAttachmentImageDetails = {depthImage, depthFormat,
                                                    VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT, clearDepth};
         config.swapchainImages.push_back(composition);
     }

@@ -1,0 +1,25 @@
+// Offscreen targets made by the game's own passes and sampled by a later one: the glow's targets
+// and the scaled scene's. Each is a colour and a depth image in device-local memory, with a view
+// each, and a framebuffer of the render pass they are drawn through.
+#pragma once
+
+#include <vulkan/vulkan.h>
+
+class VulkanContext;
+
+struct SampledTarget {
+    VkFramebuffer framebuffer = VK_NULL_HANDLE;
+    VkImage colorImage = VK_NULL_HANDLE;
+    VkDeviceMemory colorMemory = VK_NULL_HANDLE;
+    VkImageView colorView = VK_NULL_HANDLE;  ///< the view a later pass samples
+    VkImage depthImage = VK_NULL_HANDLE;
+    VkDeviceMemory depthMemory = VK_NULL_HANDLE;
+    VkImageView depthView = VK_NULL_HANDLE;
+};
+
+/// Fills `target` with images of `extent` (the colour also sampled) and a framebuffer for
+/// `renderPass`. Failures are fatal; what was made before one stays in `target`.
+void createSampledTarget(VulkanContext* context, VkRenderPass renderPass, VkExtent2D extent, VkFormat colorFormat,
+                         VkFormat depthFormat, SampledTarget* target);
+/// Destroys what `target` holds (null handles are skipped) and resets it.
+void destroySampledTarget(VkDevice device, SampledTarget* target);
