@@ -1,6 +1,8 @@
 // The input state: camera mouse state, ship movement keys and the render switches on function keys.
 #pragma once
 
+#include "core/MovementKeys.h"
+
 #include <cstdint>
 
 #include <GLFW/glfw3.h>
@@ -13,17 +15,6 @@ struct MouseState {
     bool rightButton = false;
     float zoom = 10.0f;
     bool followPlayer = true;  ///< F3
-};
-
-/// Ship input: each flag is true while its key is held.
-struct MovementKeys {
-    bool w = false;
-    bool s = false;
-    bool a = false;
-    bool d = false;
-    bool q = false;
-    bool e = false;
-    bool space = false;
 };
 
 /// Switches toggled on the release of a function key.

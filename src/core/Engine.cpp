@@ -1,6 +1,7 @@
 #include "core/Engine.h"
 
 #include "Utils.h"
+#include "core/ReplayFile.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -49,11 +50,22 @@ Engine::Engine()
       physicsDebugView(&vulkanContext),
       profiler(vulkanContext),
       depthPrepass(&vulkanContext, settings.depth_prepass),
-      sceneTarget(&vulkanContext) {
+      sceneTarget(&vulkanContext),
+      stepAccumulator(settings.fixed_steps) {
     profiler.keepEveryFrame(settings.report_timings);
 }
 
-void Engine::run() {
+void Engine::replay(KeyRuns runs) {
+    playback.emplace(std::move(runs));
+    hud.setReplay(true);
+}
+
+void Engine::recordTo(std::string path) {
+    recorder.emplace();
+    recordPath = std::move(path);
+}
+
+bool Engine::run() {
     const double start = glfwGetTime();
     uint64_t frames = 0;
     std::signal(SIGUSR1, requestFrameCount);
@@ -78,6 +90,15 @@ void Engine::run() {
     if (settings.report_timings) {
         profiler.printRunReport(std::cout);
     }
+    if (!recorder) {
+        return true;
+    }
+    if (!saveReplayFile(recordPath, recorder->runs())) {
+        return false;
+    }
+    std::cout << "ENGINE: recorded " << recorder->steps() << " physics steps into \"" << recordPath << "\""
+              << std::endl;
+    return true;
 }
 
 void Engine::frame() {
@@ -85,8 +106,7 @@ void Engine::frame() {
     timer.waitForFrame(1.0f / static_cast<float>(settings.refresh_rate), settings.pacing_sleeps_when_due);
     timer.tick();
     profiler.endPhase(CpuPhase::Wait);
-    physicsWorld.setReportPrinting(controls.switches.physicsDebug);
-    physicsWorld.step(timer.delta());
+    advancePhysics(timer.delta());
     profiler.endPhase(CpuPhase::Physics);
     controls.update();
     profiler.endPhase(CpuPhase::Input);
@@ -138,6 +158,38 @@ void Engine::frame() {
     vornEndFrame();
     profiler.endPhase(CpuPhase::Present);
     profiler.endFrame();
+}
+
+void Engine::advancePhysics(float frameSeconds) {
+    physicsWorld.setReportPrinting(controls.switches.physicsDebug);
+    const int steps = stepAccumulator.advance(frameSeconds);
+    for (int i = 0; i < steps; ++i) {
+        runPhysicsStep(stepAccumulator.stepSeconds());
+    }
+    if (stepAccumulator.droppedTime() && !toldOfDroppedTime) {
+        toldOfDroppedTime = true;
+        std::cout << "ENGINE: a frame took longer than " << StepAccumulator::kMaxStepsPerFrame
+                  << " physics steps; while frames are that long the game runs slower than real time" << std::endl;
+    }
+}
+
+void Engine::runPhysicsStep(float seconds) {
+    const MovementKeys keys = keysForStep();
+    // Before the steering, so that a roll is drawn turning along with the motion.
+    physicsWorld.markStepStart();
+    scene.step(seconds, keys);
+    ++stepNumber;
+    physicsWorld.step(seconds);
+    // After the step's reports, never inside them, and at the same step on every run.
+    scene.removeDestroyed();
+}
+
+MovementKeys Engine::keysForStep() {
+    const MovementKeys keys = playback ? playback->next() : controls.keys;
+    if (recorder) {
+        recorder->add(keys);
+    }
+    return keys;
 }
 
 void Engine::beginShadowPass() {

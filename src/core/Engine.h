@@ -9,7 +9,9 @@
 #include "physics/PhysicsWorld.h"
 #include "core/RandomGenerator.h"
 #include "core/Scene.h"
+#include "core/Replay.h"
 #include "core/Settings.h"
+#include "core/StepAccumulator.h"
 #include "core/Timer.h"
 #include "vulkan/Vulkan.h"
 #include "core/Window.h"
@@ -24,6 +26,9 @@
 
 #include <vulkan/vulkan.h>
 
+#include <optional>
+#include <string>
+
 class Engine {
 public:
     /// The single engine, built on the first call.
@@ -32,9 +37,16 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// Runs frames until the window is asked to close.
-    void run();
-    /// One frame: pace, tick, input, scene, uniforms, then record, submit and present.
+    /// The ship flies these keys, one per physics step, instead of the keyboard's.
+    void replay(KeyRuns runs);
+    /// The keys of every physics step are written to `path` when the game ends.
+    void recordTo(std::string path);
+
+    /// Runs frames until the window is asked to close; then writes the recording, if one was asked
+    /// for. Returns false when that failed.
+    bool run();
+    /// One frame: pace, tick, the physics steps the frame time holds, input, scene, uniforms, then
+    /// record, submit and present.
     void frame();
 
     // The frame's recording steps, in the order the frame calls them. The one command buffer is
@@ -82,9 +94,18 @@ public:
     FrameProfiler profiler;  ///< CPU phases and GPU passes of every frame, for F7 and the report
     DepthPrepass depthPrepass;  ///< depth of the opaque entities before they are shaded (CPU devices)
     SceneTarget sceneTarget;    ///< the scene below the window's resolution (render scale under 1)
+    StepAccumulator stepAccumulator;  ///< frame times into physics steps
+    uint64_t stepNumber = 0;          ///< the physics step under way or last run, from 1
 
 private:
     Engine();
+    /// Runs the physics steps that `frameSeconds` completes.
+    void advancePhysics(float frameSeconds);
+    /// One step: the held keys steer, the world steps and reports, destroyed entities go.
+    void runPhysicsStep(float seconds);
+    /// The keys held during the next step: the replay's or the keyboard's; recorded if asked.
+    MovementKeys keysForStep();
+
     /// Begins the bloom's render pass on `target` over the bloom extent with `clearValues`.
     void beginBloomPass(const BloomFramebuffer& target);
     /// One full-screen blur step: reads `source`, writes `target`.
@@ -93,4 +114,9 @@ private:
     void beginSwapchainPass();
     /// Sets (and keeps for later passes) the viewport and scissor over `extent`.
     void setViewport(VkExtent2D extent);
+
+    std::optional<KeyPlayback> playback;
+    std::optional<KeyRecorder> recorder;
+    std::string recordPath;
+    bool toldOfDroppedTime = false;
 };

@@ -1,7 +1,9 @@
 #include "core/GameEvents.h"
 
 #include "core/Engine.h"
+#include "entities/EPxPlayerPawn.h"
 
+#include <iomanip>
 #include <iostream>
 
 // Each outcome is also said once on the terminal, for a player without the window in view and for
@@ -11,6 +13,7 @@ void GameEvents::playerLost() {
         std::cout << "GAME: you lost" << std::endl;
     }
     engine->hud.setLost(true);
+    announceDecision();
 }
 
 void GameEvents::playerWon() {
@@ -18,4 +21,18 @@ void GameEvents::playerWon() {
         std::cout << "GAME: you won" << std::endl;
     }
     engine->hud.setWon(true);
+    announceDecision();
+}
+
+void GameEvents::announceDecision() {
+    if (decided) {
+        return;
+    }
+    decided = true;
+    // The ship is still in the scene: a destroyed one leaves it only after the step's reports.
+    const EPxPlayerPawn* ship = engine->scene.first<EPxPlayerPawn>();
+    const float health = ship != nullptr ? ship->body.health.current() : 0.0f;
+    // Nine digits tell every float apart, so equal lines mean equal runs.
+    std::cout << "GAME: decided at step " << engine->stepNumber << " with health " << std::setprecision(9) << health
+              << std::setprecision(6) << std::endl;
 }

@@ -13,5 +13,9 @@ public:
     void playerWon();
 
 private:
+    /// The first outcome only: the physics step it came in and the ship's health then.
+    void announceDecision();
+
     Engine* engine;
+    bool decided = false;
 };

@@ -1,13 +1,28 @@
 #include "core/Scene.h"
 
-void Scene::update(float dt) {
+void Scene::step(float dt, const MovementKeys& keys) {
+    for (const auto& entity : entities) {
+        if (!entity->destroyed) {
+            entity->step(dt, keys);
+        }
+    }
+}
+
+void Scene::removeDestroyed() {
+    // One at a time in spawn order: each removal changes the order of the physics world's bodies.
     for (auto it = entities.begin(); it != entities.end();) {
         if ((*it)->destroyed) {
             it = entities.erase(it);
         } else {
-            (*it)->update(dt);
             ++it;
         }
+    }
+}
+
+void Scene::update(float dt) {
+    removeDestroyed();
+    for (const auto& entity : entities) {
+        entity->update(dt);
     }
 }
 

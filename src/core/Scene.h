@@ -1,10 +1,12 @@
-// The set of live entities and the walks the frame loop runs over it.
+// The live entities and the walks the frame loop runs over them. They are kept in the order they
+// were spawned, so that every walk, and above all the removal of destroyed bodies from the physics
+// world, happens in the same order on every run.
 #pragma once
 
 #include "entities/EBase.h"
 
 #include <memory>
-#include <unordered_set>
+#include <vector>
 #include <utility>
 
 class Engine;
@@ -18,11 +20,16 @@ public:
     Entity* spawn(Args&&... args) {
         auto entity = std::make_shared<Entity>(engine, std::forward<Args>(args)...);
         Entity* raw = entity.get();
-        entities.insert(std::move(entity));
+        entities.push_back(std::move(entity));
         return raw;
     }
 
-    /// Removes destroyed entities and updates the others.
+    /// One physics step of `dt` seconds is about to run with `keys` held: every live entity steers.
+    void step(float dt, const MovementKeys& keys);
+    /// Removes the destroyed entities, which releases their bodies; call it between physics steps,
+    /// never inside one.
+    void removeDestroyed();
+    /// Removes destroyed entities and updates the others (once per frame).
     void update(float dt);
     void updateUniforms(EntityUniforms* uniforms);
     void drawWithPipeline(VkCommandBuffer commandBuffer, VkPipelineLayout layout, VkPipeline pipeline,
@@ -39,7 +46,18 @@ public:
 
     size_t size() const { return entities.size(); }
 
+    /// The first live or destroyed entity of that class still in the scene, or null.
+    template <typename Entity>
+    Entity* first() const {
+        for (const auto& entity : entities) {
+            if (auto* match = dynamic_cast<Entity*>(entity.get())) {
+                return match;
+            }
+        }
+        return nullptr;
+    }
+
 private:
     Engine* engine;
-    std::unordered_set<std::shared_ptr<EBase>> entities;
+    std::vector<std::shared_ptr<EBase>> entities;  ///< in spawn order
 };

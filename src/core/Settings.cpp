@@ -59,6 +59,7 @@ Settings::Settings(const std::string& path) {
                   << "; using " << render_scale << " instead." << std::endl;
     }
     report_timings = reader.GetBoolean("performance", "report_timings", report_timings);
+    fixed_steps = reader.GetBoolean("physics", "fixed_steps", fixed_steps);
 
     // The frame loop waits 1/refresh_rate seconds per frame; zero or less would wait forever.
     if (refresh_rate <= 0) {

@@ -30,4 +30,8 @@ struct Settings {
     /// enlarged onto it; the HUD is always drawn at the window's own resolution.
     float render_scale = 1.0f;
     bool report_timings = false;           ///< print the run's frame rate and pass timings at exit
+    // Section "physics".
+    /// Steps of exactly 1/60 s however long the frames are (the same game at any frame rate);
+    /// false: one step per frame of the frame's own length.
+    bool fixed_steps = true;
 };

@@ -1,14 +1,20 @@
-// The root of the entity classes: flags the scene reads and the per-frame operations.
+// The root of the entity classes: flags the scene reads and the per-step and per-frame operations.
 #pragma once
+
+#include "core/MovementKeys.h"
+#include "physics/ContactListener.h"
 
 #include <vulkan/vulkan.h>
 
 struct EntityUniforms;
 
-class EBase {
+class EBase : public ContactListener {
 public:
-    virtual ~EBase() = default;
+    ~EBase() override = default;
 
+    /// One physics step of `dt` seconds is about to run with these keys held: steer now.
+    virtual void step(float dt, const MovementKeys& keys) {}
+    /// Once per frame, after the physics steps: follow the bodies for drawing.
     virtual void update(float dt) {}
     virtual void updateUniforms(EntityUniforms* uniforms) {}
     virtual void drawWithPipeline(VkCommandBuffer commandBuffer, VkPipelineLayout layout, VkPipeline pipeline,
@@ -18,12 +24,8 @@ public:
     /// as their `draw` (the tessellated ship) draw nothing here.
     virtual void drawDepth(VkCommandBuffer commandBuffer) {}
     virtual void drawIntoFrameworkCommands() {}
-    /// A reported contact: called once per contact point with the running sum of normal impulses.
-    virtual void onCollision(float force) {}
-    /// The ship entered or left one of this entity's trigger planes (both report).
-    virtual void onTrigger() {}
 
-    bool destroyed = false;   ///< the scene removes the entity at its next update walk
+    bool destroyed = false;   ///< the scene removes the entity at its next removal walk
     bool castsShadow = true;  ///< drawn into the shadow map
     bool blended = false;     ///< alpha-blended: drawn in the main pass after every opaque entity
 };

@@ -4,20 +4,17 @@
 
 #include <utility>
 
-namespace {
-constexpr float kDensity = 1.0f;
-}
-
 EPxDynamic::EPxDynamic(Engine* engine, std::string modelPath, TexturePaths texturePaths,
                        const EntityTransform& transform, std::shared_ptr<entitySharedGraphics> sharedGraphics)
-    : EEntity(engine, std::move(modelPath), std::move(texturePaths), transform, std::move(sharedGraphics)) {
-    const auto hull = PhysicsWorld::buildConvexMesh(toPhysicsPoints(graphics->geometry));
-    actor = engine->physicsWorld.createDynamicActor(*hull, this->transform, kDensity, obstacleFilterData, this,
-                                                    Gravity::Off);
-    // Removal waits for the scene's next walk: the body must not go while the step reports on it.
-    health.onDeath = [this] { destroyed = true; };
+    : EEntity(engine, std::move(modelPath), std::move(texturePaths), transform, std::move(sharedGraphics)) {}
+
+void EPxDynamic::attach(std::unique_ptr<DynamicBody> dynamicBody) {
+    body = std::move(dynamicBody);
+    body->health.onDeath = [this] { destroyed = true; };
 }
 
-void EPxDynamic::update(float dt) { actor.readPose(transform); }
-
-void EPxDynamic::onCollision(float force) { health.damage(force / engine->timer.delta()); }
+void EPxDynamic::update(float) {
+    if (body) {
+        body->actor.readInterpolatedPose(transform, engine->stepAccumulator.drawFraction());
+    }
+}

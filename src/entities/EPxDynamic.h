@@ -1,22 +1,24 @@
-// An entity with a moving body: the convex hull of its model, a health record that contacts wear
-// down, and the pose read back from the body every frame.
+// An entity with a moving body: the convex hull of its model with a health record, drawn where
+// the body is between the last two physics steps.
 #pragma once
 
+#include "entities/DynamicBodies.h"
 #include "entities/EEntity.h"
-#include "entities/Health.h"
-#include "physics/PhysicsActors.h"
+
+#include <memory>
 
 class EPxDynamic : public EEntity {
 public:
-    /// Builds the hull of the model at density 1 with gravity off; death marks it destroyed.
     EPxDynamic(Engine* engine, std::string modelPath, TexturePaths texturePaths, const EntityTransform& transform,
                std::shared_ptr<entitySharedGraphics> sharedGraphics);
 
-    /// Copies the body's pose into the transform.
+    /// Places the entity where its body is between the last two steps.
     void update(float dt) override;
-    /// Turns the impulse sum into an average force over the frame and takes it as damage.
-    void onCollision(float force) override;
 
-    DynamicActor actor;
-    Health health;
+    std::unique_ptr<DynamicBody> body;
+
+protected:
+    /// Takes the body the subclass built from this entity's model; its death marks the entity
+    /// destroyed (removal waits until the step's reports are over).
+    void attach(std::unique_ptr<DynamicBody> dynamicBody);
 };

@@ -34,7 +34,7 @@ Hud::~Hud() {
 
 void Hud::update() {
     beginHudBackendFrame();
-    drawData = buildHudFrame(fonts, HudState{health, lost, won, &timingRows});
+    drawData = buildHudFrame(fonts, HudState{health, lost, won, &timingRows, replay});
 }
 
 void Hud::draw(VkCommandBuffer commandBuffer, bool enabled) {

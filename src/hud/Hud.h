@@ -32,6 +32,8 @@ public:
     void setHealth(float fraction) { health = fraction; }
     void setLost(bool value) { lost = value; }
     void setWon(bool value) { won = value; }
+    /// Marks the screen while the ship flies a recorded flight.
+    void setReplay(bool value) { replay = value; }
 
     float getHealth() const { return health; }
     bool isLost() const { return lost; }
@@ -46,4 +48,5 @@ private:
     float health = 1.0f;  ///< fraction of the ship's health, 0 to 1
     bool lost = false;
     bool won = false;
+    bool replay = false;
 };

@@ -23,6 +23,10 @@ constexpr float kOverlayBackgroundAlpha = 0.75f;
 constexpr float kOverlayValueWidth = 70.0f;  // the figures' column
 const ImVec4 kOverlayHeadingColor(0.4f, 0.7f, 1.0f, 1.0f);
 
+const char* const kReplayMark = "REPLAY";
+constexpr float kReplayMarkInset = 12.0f;
+const ImVec4 kReplayMarkColor(1.0f, 0.35f, 0.3f, 1.0f);
+
 // From the top of the ring through decreasing angles; with y growing downwards the arc runs over
 // the left side first.
 void strokeGaugeArc(ImDrawList& drawList, ImVec2 centre, float fraction, const ImVec4& color, float thickness) {
@@ -70,6 +74,14 @@ void buildOutcomeScreen(const HudFonts& fonts, const char* text, ImVec2 size) {
     ImGui::PushFont(fonts.headingFont);
     ImGui::SetCursorPos(ImVec2(0.5f * size.x, 0.5f * size.y));
     ImGui::TextUnformatted(text);
+    ImGui::PopFont();
+}
+
+void buildReplayMark(const HudFonts& fonts, ImVec2 size) {
+    ImGui::PushFont(fonts.textFont);
+    const ImVec2 textSize = ImGui::CalcTextSize(kReplayMark);
+    ImGui::SetCursorPos(ImVec2(size.x - textSize.x - kReplayMarkInset, kReplayMarkInset));
+    ImGui::TextColored(kReplayMarkColor, "%s", kReplayMark);
     ImGui::PopFont();
 }
 
@@ -122,6 +134,9 @@ ImDrawData* buildHudFrame(const HudFonts& fonts, const HudState& state) {
         buildOutcomeScreen(fonts, "You lost :(", size);
     } else {
         buildPlayingScreen(fonts, state.health, size);
+    }
+    if (state.replay) {
+        buildReplayMark(fonts, size);
     }
     ImGui::End();
     if (state.timings != nullptr && !state.timings->empty()) {

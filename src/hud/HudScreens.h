@@ -17,6 +17,7 @@ struct HudState {
     bool won = false;     ///< wins over `lost` when both are set
     /// The timing overlay in the top-left corner, over any screen; null or empty: none.
     const std::vector<TimingRow>* timings = nullptr;
+    bool replay = false;  ///< a small "REPLAY" mark in the top-right corner: the ship flies a recording
 };
 
 /// Flags of the full-window HUD window. Besides hiding every decoration, it must neither scroll

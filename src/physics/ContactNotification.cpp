@@ -1,6 +1,6 @@
 #include "physics/ContactNotification.h"
 
-#include "entities/EBase.h"
+#include "physics/ContactListener.h"
 
 #include <algorithm>
 

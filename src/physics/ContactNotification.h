@@ -1,16 +1,16 @@
-// How a reported pair reaches its entities: point by point, with a running sum.
+// How a reported pair reaches the owners of its bodies: point by point, with a running sum.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
-class EBase;
+class ContactListener;
 
-/// One contact point of a reported pair: its normal impulse and the entities of its two bodies
+/// One contact point of a reported pair: its normal impulse and the listeners of its two bodies
 /// (null where a body has none, like the station's mesh).
 struct ContactPointImpulse {
-    EBase* first = nullptr;
-    EBase* second = nullptr;
+    ContactListener* first = nullptr;
+    ContactListener* second = nullptr;
     float impulse = 0.0f;
 };
 
@@ -18,6 +18,6 @@ struct ContactPointImpulse {
 constexpr size_t kMaxReportedContactPoints = 16;
 
 /// For each of the first 16 points in order: add its impulse to the sum, then call onCollision
-/// with the sum on the first entity, then on the second. A pair with k points thus notifies each
-/// entity k times, with the sums after 1, 2, ... k points.
+/// with the sum on the first listener, then on the second. A pair with k points thus notifies each
+/// listener k times, with the sums after 1, 2, ... k points.
 void notifyRunningSums(const std::vector<ContactPointImpulse>& points);

@@ -54,13 +54,33 @@ void DynamicActor::setGlobalPose(const btTransform& pose) {
     rigidBody->setCenterOfMassTransform(pose * principal);
 }
 
-void DynamicActor::readPose(EntityTransform& transform) const {
-    if (rigidBody == nullptr) {
-        return;
-    }
-    const btTransform pose = globalPose();
+namespace {
+void copyPose(const btTransform& pose, EntityTransform& transform) {
     transform.pose.position = toGlm(pose.getOrigin());
     transform.pose.rotation = toGlm(pose.getRotation());
+}
+}  // namespace
+
+void DynamicActor::readPose(EntityTransform& transform) const {
+    if (rigidBody != nullptr) {
+        copyPose(globalPose(), transform);
+    }
+}
+
+btTransform DynamicActor::interpolatedPose(float fraction) const {
+    // Between centre-of-mass transforms, so that a spinning body's actor frame swings around its
+    // centre of mass as the body itself does.
+    const btTransform start = world->stepStartOf(rigidBody.get());
+    const btTransform& end = rigidBody->getCenterOfMassTransform();
+    const btTransform between(start.getRotation().slerp(end.getRotation(), fraction),
+                              start.getOrigin().lerp(end.getOrigin(), fraction));
+    return between * principal.inverse();
+}
+
+void DynamicActor::readInterpolatedPose(EntityTransform& transform, float fraction) const {
+    if (rigidBody != nullptr) {
+        copyPose(interpolatedPose(fraction), transform);
+    }
 }
 
 btVector3 DynamicActor::linearVelocity() const { return rigidBody->getLinearVelocity(); }
@@ -132,7 +152,8 @@ void StaticActor::addPlane(const glm::vec3& localPosition, const glm::quat& loca
             noFilterData);
 }
 
-void StaticActor::addTriggerPlane(const glm::vec3& localPosition, const glm::quat& localRotation, EBase* target) {
+void StaticActor::addTriggerPlane(const glm::vec3& localPosition, const glm::quat& localRotation,
+                                  ContactListener* target) {
     triggers.push_back(world->addTrigger(halfSpaceBehindPlane(pose * localPose(localPosition, localRotation)), target));
 }
 

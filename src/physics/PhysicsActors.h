@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-class EBase;
+class ContactListener;
 class PhysicsWorld;
 class btCollisionShape;
 class btConvexHullShape;
@@ -37,6 +37,10 @@ public:
     void setGlobalPose(const btTransform& pose);
     /// Copies the actor pose into the position and rotation of `transform.pose`.
     void readPose(EntityTransform& transform) const;
+    /// The actor pose `fraction` of the way from the start of the last step (0) to its end (1).
+    btTransform interpolatedPose(float fraction) const;
+    /// Copies that pose into `transform.pose`, for drawing between two steps.
+    void readInterpolatedPose(EntityTransform& transform, float fraction) const;
 
     btVector3 linearVelocity() const;
     void setLinearVelocity(const btVector3& velocity);
@@ -82,7 +86,7 @@ public:
     void addPlane(const glm::vec3& localPosition, const glm::quat& localRotation);
     /// A trigger over the same half-space: no contact, but a ship entering or leaving it calls
     /// `userData`'s onTrigger.
-    void addTriggerPlane(const glm::vec3& localPosition, const glm::quat& localRotation, EBase* userData);
+    void addTriggerPlane(const glm::vec3& localPosition, const glm::quat& localRotation, ContactListener* userData);
 
     btTransform globalPose() const { return pose; }
 
@@ -93,7 +97,7 @@ private:
 
     PhysicsWorld* world = nullptr;
     btTransform pose;
-    EBase* userData = nullptr;
+    ContactListener* userData = nullptr;
     std::unique_ptr<btTriangleMesh> mesh;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;

@@ -1,7 +1,7 @@
 #include "physics/PhysicsWorld.h"
 
 #include "Utils.h"
-#include "entities/EBase.h"
+#include "physics/ContactListener.h"
 #include "physics/BulletConversions.h"
 #include "physics/ConvexHull.h"
 
@@ -53,7 +53,9 @@ btScalar averagedRestitution(const btCollisionObject* a, const btCollisionObject
 
 FilterWords filterOf(const btCollisionObject* body) { return {body->getUserIndex(), body->getUserIndex2()}; }
 
-EBase* entityOf(const btCollisionObject* body) { return static_cast<EBase*>(body->getUserPointer()); }
+ContactListener* listenerOf(const btCollisionObject* body) {
+    return static_cast<ContactListener*>(body->getUserPointer());
+}
 
 // All static bodies count as one actor, so a body's contacts with any of them sum together.
 const void* actorOf(const btCollisionObject* body) { return body->isStaticObject() ? nullptr : body; }
@@ -95,6 +97,7 @@ void PhysicsWorld::step(float dt) {
     if (!(dt >= SIMD_EPSILON) || !std::isfinite(dt)) {
         return;
     }
+    currentStepSeconds = dt;
     const std::vector<TriggerEvent> triggered = crossedTriggers();
     world->stepSimulation(dt, 0);  // exactly one step of dt
     // Collected first, so handlers see no half-scanned world.
@@ -109,6 +112,17 @@ void PhysicsWorld::step(float dt) {
         }
         event.target->onTrigger();
     }
+}
+
+void PhysicsWorld::markStepStart() {
+    for (const btRigidBody* body : dynamicBodies) {
+        stepStarts[body] = body->getCenterOfMassTransform();
+    }
+}
+
+btTransform PhysicsWorld::stepStartOf(const btRigidBody* body) const {
+    const auto found = stepStarts.find(body);
+    return found == stepStarts.end() ? body->getCenterOfMassTransform() : found->second;
 }
 
 std::vector<HalfSpace> PhysicsWorld::triggerSpaces() const {
@@ -165,7 +179,7 @@ std::vector<std::vector<ContactPointImpulse>> PhysicsWorld::thresholdReports(flo
         float sum = 0.0f;
         for (const btPersistentManifold* manifold : manifoldsOfPair[key]) {
             for (int p = 0; p < manifold->getNumContacts() && points.size() < kMaxReportedContactPoints; ++p) {
-                points.push_back({entityOf(manifold->getBody0()), entityOf(manifold->getBody1()),
+                points.push_back({listenerOf(manifold->getBody0()), listenerOf(manifold->getBody1()),
                                   manifold->getContactPoint(p).m_appliedImpulse});
                 sum += points.back().impulse;
             }
@@ -209,7 +223,7 @@ std::unique_ptr<TriangleMesh> PhysicsWorld::buildTriangleMesh(const std::vector<
 }
 
 DynamicActor PhysicsWorld::createDynamicActor(const ConvexMesh& mesh, const EntityTransform& transform, float density,
-                                              FilterWords filter, EBase* entity, Gravity gravity) {
+                                              FilterWords filter, ContactListener* listener, Gravity gravity) {
     const btVector3 scale = toBullet(transform.local.scale);
     std::vector<btVector3> scaled;
     scaled.reserve(mesh.vertices.size());
@@ -250,13 +264,13 @@ DynamicActor PhysicsWorld::createDynamicActor(const ConvexMesh& mesh, const Enti
     }
     // Spinning containers would otherwise fall asleep within seconds and stop.
     actor.rigidBody->setActivationState(DISABLE_DEACTIVATION);
-    addBody(actor.rigidBody.get(), filter, entity);
+    addBody(actor.rigidBody.get(), filter, listener);
     dynamicBodies.push_back(actor.rigidBody.get());
     return actor;
 }
 
 StaticActor PhysicsWorld::createStaticActor(const TriangleMesh& mesh, const EntityTransform& transform,
-                                            FilterWords filter, EBase* userData) {
+                                            FilterWords filter, ContactListener* userData) {
     StaticActor actor;
     actor.world = this;
     actor.pose = actorPose(transform);
@@ -274,10 +288,10 @@ StaticActor PhysicsWorld::createStaticActor(const TriangleMesh& mesh, const Enti
     return actor;
 }
 
-void PhysicsWorld::addBody(btRigidBody* body, FilterWords filter, EBase* entity) {
+void PhysicsWorld::addBody(btRigidBody* body, FilterWords filter, ContactListener* listener) {
     body->setFriction(kFriction);
     body->setRestitution(kRestitution);
-    body->setUserPointer(entity);
+    body->setUserPointer(listener);
     body->setUserIndex(filter.word0);
     body->setUserIndex2(filter.word1);
     // Bullet's default groups: every pair collides, whatever the filter words.
@@ -289,6 +303,7 @@ void PhysicsWorld::removeBody(btRigidBody* body) {
     world->removeRigidBody(body);
     dynamicBodies.erase(std::remove(dynamicBodies.begin(), dynamicBodies.end(), body), dynamicBodies.end());
     reportThresholds.erase(body);
+    stepStarts.erase(body);
     thresholds.forget(body);
     // A removed ship reports no leaving.
     for (Trigger& trigger : triggers) {
@@ -298,7 +313,7 @@ void PhysicsWorld::removeBody(btRigidBody* body) {
 
 void PhysicsWorld::setReportThreshold(const btRigidBody* body, float force) { reportThresholds[body] = force; }
 
-int PhysicsWorld::addTrigger(const HalfSpace& space, EBase* target) {
+int PhysicsWorld::addTrigger(const HalfSpace& space, ContactListener* target) {
     Trigger trigger;
     trigger.id = nextTriggerId++;
     trigger.space = space;

@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-class EBase;
+class ContactListener;
 class btBroadphaseInterface;
 class btRigidBody;
 class btCollisionDispatcher;
@@ -39,10 +39,15 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    /// Keeps every moving body's pose as the start of the coming step, so that drawing can place
+    /// the bodies between the start and the end of the last step. Call it before steering.
+    void markStepStart();
     /// One step of `dt` seconds; contact and trigger reports are delivered before it returns.
     /// Skipped for dt ≤ 0 (and below Bullet's epsilon, where it would take no step but drop the
     /// forces). Report handlers must not remove bodies: mark the entity destroyed.
     void step(float dt);
+    /// Seconds of the step under way (or of the last one); reports turn impulses into forces with it.
+    float stepSeconds() const { return currentStepSeconds; }
 
     /// The hull of the points; null when they span no volume.
     static std::unique_ptr<ConvexMesh> buildConvexMesh(const std::vector<btVector3>& points);
@@ -52,13 +57,13 @@ public:
                                                            const std::vector<uint32_t>& indices);
 
     /// A body of the hull scaled by the local scale, at the entity's actor pose, with the mass and
-    /// inertia of the solid hull at `density`. `entity` receives its contact reports.
+    /// inertia of the solid hull at `density`. `listener` receives its contact reports.
     DynamicActor createDynamicActor(const ConvexMesh& mesh, const EntityTransform& transform, float density,
-                                    FilterWords filter, EBase* entity, Gravity gravity = Gravity::On);
+                                    FilterWords filter, ContactListener* listener, Gravity gravity = Gravity::On);
     /// A fixed body of the mesh scaled by the local scale, at the entity's actor pose. `userData`
     /// receives its contact reports (null: none).
     StaticActor createStaticActor(const TriangleMesh& mesh, const EntityTransform& transform, FilterWords filter,
-                                  EBase* userData);
+                                  ContactListener* userData);
 
     /// The Bullet world, for debug drawing and inspection.
     btDiscreteDynamicsWorld& dynamicsWorld() { return *world; }
@@ -74,19 +79,21 @@ private:
     struct Trigger {
         int id = 0;
         HalfSpace space;
-        EBase* target = nullptr;
+        ContactListener* target = nullptr;
         std::map<const btCollisionObject*, bool> inside;  ///< per ship, at the last step's start
     };
 
-    void addBody(btRigidBody* body, FilterWords filter, EBase* entity);
+    void addBody(btRigidBody* body, FilterWords filter, ContactListener* listener);
+    /// The centre-of-mass transform the body had when the last step started.
+    btTransform stepStartOf(const btRigidBody* body) const;
     void removeBody(btRigidBody* body);
     void setReportThreshold(const btRigidBody* body, float force);
     float reportThresholdOf(const btCollisionObject* body) const;  ///< +inf when not set
-    int addTrigger(const HalfSpace& space, EBase* target);
+    int addTrigger(const HalfSpace& space, ContactListener* target);
     void removeTrigger(int id);
 
     struct TriggerEvent {
-        EBase* target = nullptr;
+        ContactListener* target = nullptr;
         bool entered = false;
     };
     std::vector<TriggerEvent> crossedTriggers();
@@ -100,6 +107,8 @@ private:
 
     std::vector<btRigidBody*> dynamicBodies;  ///< in creation order
     std::unordered_map<const btCollisionObject*, float> reportThresholds;
+    std::unordered_map<const btRigidBody*, btTransform> stepStarts;
+    float currentStepSeconds = 0.0f;
     ContactThresholds thresholds;
     std::vector<Trigger> triggers;
     int nextTriggerId = 0;

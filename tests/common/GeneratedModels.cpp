@@ -1,6 +1,7 @@
 #include "GeneratedModels.h"
 
 #include "Models.h"
+#include "assets/ObjLoader.h"
 #include "ObjWriter.h"
 
 #include <sstream>
@@ -42,4 +43,9 @@ GeometryData parseObj(const std::string& text) {
 
 GeometryData generatedModelGeometry(const std::string& name) {
     return parseObj(assetgen::objText(buildModel(name), name));
+}
+
+GeometryData generatedModelAsLoaded(const std::string& name) {
+    std::istringstream text(assetgen::objText(buildModel(name), name));
+    return parseObjModel(text, "assets/models/" + name + ".obj");
 }

@@ -9,3 +9,6 @@
 /// "spaceship", "container" or "space_station_modules": the OBJ text the generator writes for
 /// the model, read back into positions and triangle indices (normals and coordinates left empty).
 GeometryData generatedModelGeometry(const std::string& name);
+
+/// The same OBJ text read by the game's own model reader, exactly as the game reads the file.
+GeometryData generatedModelAsLoaded(const std::string& name);

@@ -60,8 +60,9 @@ e2e_write_settings() {
     printf '%s\n' "$1" > "$E2E_WORK/assets/settings.ini"
 }
 
+# e2e_start [argument...]: starts the game in the working folder with these arguments.
 e2e_start() {
-    (cd "$E2E_WORK" && exec "$VORN_GAME") > "$E2E_OUT" 2> "$E2E_ERR" &
+    (cd "$E2E_WORK" && exec "$VORN_GAME" "$@") > "$E2E_OUT" 2> "$E2E_ERR" &
     E2E_PID=$!
 }
 

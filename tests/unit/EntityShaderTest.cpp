@@ -16,8 +16,8 @@
 
 namespace {
 
-const std::filesystem::path kShaderFolder =
-    std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "shaders" / "runtime";
+// From the build's definition: __FILE__ may be relative to wherever the compiler ran.
+const std::filesystem::path kShaderFolder = std::filesystem::path(VORN_SOURCE_DIR) / "shaders" / "runtime";
 
 // SPIR-V opcodes, decorations and storage classes used below.
 constexpr uint32_t kOpName = 5;

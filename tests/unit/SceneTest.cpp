@@ -8,6 +8,7 @@
 namespace {
 
 struct Log {
+    std::vector<int> stepped;
     std::vector<int> updated;
     std::vector<int> drawn;
     std::vector<int> destroyed;
@@ -17,6 +18,9 @@ class Probe : public EBase {
 public:
     Probe(Engine*, Log* log, int id, bool shadow = true) : log(log), id(id) { castsShadow = shadow; }
     ~Probe() override { log->destroyed.push_back(id); }
+    void step(float, const MovementKeys& keys) override {
+        if (keys.w) log->stepped.push_back(id);
+    }
     void update(float) override { log->updated.push_back(id); }
     void drawWithPipeline(VkCommandBuffer, VkPipelineLayout, VkPipeline, bool) override {
         log->drawn.push_back(id);
@@ -46,6 +50,28 @@ TEST(Scene, UpdateRemovesDestroyedEntitiesAndUpdatesTheRest) {
     log.drawn.clear();
     scene.draw(VK_NULL_HANDLE);
     EXPECT_EQ(log.drawn.size(), 2u) << "a removed entity is never drawn again";
+}
+
+TEST(Scene, StepsLiveEntitiesAndRemovesDestroyedOnesInSpawnOrder) {
+    Log log;
+    Scene scene(nullptr);
+    // Enough entities that an order by address or hash would differ from the spawn order.
+    std::vector<Probe*> probes;
+    for (int id = 1; id <= 40; ++id) {
+        probes.push_back(scene.spawn<Probe>(&log, id));
+    }
+    for (int id : {33, 7, 21, 2}) {
+        probes[id - 1]->destroyed = true;
+    }
+    MovementKeys keys;
+    keys.w = true;
+    scene.step(1.0f / 60.0f, keys);
+    EXPECT_EQ(log.stepped.size(), 36u) << "destroyed entities no longer steer";
+
+    scene.removeDestroyed();
+    EXPECT_EQ(log.destroyed, (std::vector<int>{2, 7, 21, 33})) << "the physics world loses their bodies in this order";
+    EXPECT_EQ(scene.size(), 36u);
+    EXPECT_TRUE(log.updated.empty()) << "removal updates nothing";
 }
 
 TEST(Scene, ShadowPassSkipsEntitiesThatCastNoShadow) {

@@ -1,0 +1,42 @@
+#include "core/CommandLine.h"
+
+#include <utility>
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+    CommandLine line;
+    const auto misuse = [&line](std::string problem) {
+        line.action = CommandLine::Action::Misused;
+        line.problem = std::move(problem);
+        return line;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            line.action = CommandLine::Action::ShowHelp;
+            return line;
+        }
+        std::string* target = argument == "--record" ? &line.recordPath
+                              : argument == "--replay" ? &line.replayPath
+                                                       : nullptr;
+        if (target == nullptr) {
+            return misuse("unknown argument \"" + argument + "\"");
+        }
+        // A following option is a forgotten file name, not a file called "--something".
+        if (i + 1 >= argc || argv[i + 1][0] == '\0' || std::string(argv[i + 1]).rfind("--", 0) == 0) {
+            return misuse(argument + " needs a file name");
+        }
+        if (!target->empty()) {
+            return misuse(argument + " is given twice");
+        }
+        *target = argv[++i];
+    }
+    return line;
+}
+
+void printUsage(std::ostream& out, const std::string& program) {
+    out << "usage: " << program << " [--record FILE] [--replay FILE]\n"
+        << "  (no arguments)   play the game\n"
+        << "  --record FILE    write the keys held at every physics step into FILE when the game ends\n"
+        << "  --replay FILE    fly the ship from the keys in FILE (the movement keys are ignored)\n"
+        << "  --help           show this text\n";
+}

@@ -1,0 +1,62 @@
+// The level's physics without a window or a GPU: the ship, the station with its walls and finish,
+// and the containers, laid out by the game's own level layout from the generated models as the
+// game reads them, and stepped the way the engine steps them.
+#pragma once
+
+#include "core/Level.h"
+#include "core/MovementKeys.h"
+#include "core/RandomGenerator.h"
+#include "entities/DynamicBodies.h"
+#include "physics/PhysicsWorld.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CoursePhysics : private LevelBuilder, private ContactListener {
+public:
+    CoursePhysics();
+
+    /// One physics step of `seconds` with the keys held, as the engine runs it: poses kept for
+    /// drawing, the ship steers, the world steps and reports, destroyed bodies go.
+    void step(const MovementKeys& keys, float seconds);
+
+    /// Reads every body's pose between the last two steps, as drawing does each frame.
+    void drawAt(float fraction) const;
+
+    uint64_t steps() const { return stepNumber; }
+    bool won() const { return wonAt != 0; }
+    bool lost() const { return lostAt != 0; }
+    /// The step of the first outcome (0: none yet) and the ship's health then.
+    uint64_t decidedAt() const;
+    float healthWhenDecided() const { return decisionHealth; }
+    /// The ship, while it lasts.
+    const ShipBody* ship() const { return shipBody.get(); }
+    size_t containerCount() const { return containers.size(); }
+    const ContainerBody& container(size_t i) const { return *containers[i]->body; }
+
+private:
+    void spawnShip() override;
+    void spawnStation() override;
+    void spawnField(const glm::vec3&, const glm::quat&, const glm::vec3&) override {}
+    void spawnContainer(const glm::vec3& position) override;
+    /// The finish.
+    void onTrigger() override;
+    void decide();
+
+    PhysicsWorld world;
+    RandomGenerator random;
+    std::unique_ptr<ShipBody> shipBody;
+    bool shipDestroyed = false;
+    StaticActor station;
+    struct Container {
+        std::unique_ptr<ContainerBody> body;
+        bool destroyed = false;
+    };
+    std::vector<std::unique_ptr<Container>> containers;  ///< in spawn order
+    uint64_t stepNumber = 0;
+    uint64_t wonAt = 0;
+    uint64_t lostAt = 0;
+    bool decided = false;
+    float decisionHealth = 0.0f;
+};

@@ -1,0 +1,56 @@
+// Flies a replay file on the level's physics alone, without a window, and prints how it ends:
+// the same "GAME:" lines the game prints. With --trace, the ship's position and health every
+// half second. For making and checking the committed flights.
+//
+//   vorn_fly_replay [--trace] FILE [steps (default: the replay's length plus 10 s)]
+#include "ReplayFlight.h"
+#include "core/ReplayFile.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv) {
+    int arg = 1;
+    const bool trace = argc > arg && std::strcmp(argv[arg], "--trace") == 0;
+    arg += trace ? 1 : 0;
+    if (argc <= arg) {
+        std::cerr << "usage: vorn_fly_replay [--trace] FILE [steps]" << std::endl;
+        return 2;
+    }
+    const auto runs = loadReplayFile(argv[arg]);
+    if (!runs) {
+        return 1;
+    }
+    uint64_t steps = 600;
+    for (const KeyRun& run : *runs) {
+        steps += run.steps;
+    }
+    if (argc > arg + 1) {
+        steps = std::strtoull(argv[arg + 1], nullptr, 10);
+    }
+    const FlightResult result = flyReplay(
+        *runs, steps, [](uint64_t) { return 1.0 / 60.0; },
+        [trace](const CoursePhysics& course) {
+            if (!trace || course.steps() % 30 != 0) {
+                return;
+            }
+            std::cout << "step " << course.steps();
+            if (const ShipBody* ship = course.ship()) {
+                const btVector3 p = ship->actor.globalPose().getOrigin();
+                const btVector3 v = ship->actor.linearVelocity();
+                std::cout << " at (" << p.x() << ", " << p.y() << ", " << p.z() << ") moving (" << v.x() << ", "
+                          << v.y() << ", " << v.z() << ") health " << ship->health.current();
+            }
+            std::cout << ", " << course.containerCount() << " containers" << std::endl;
+        });
+    if (result.won) std::cout << "GAME: you won" << std::endl;
+    if (result.lost) std::cout << "GAME: you lost" << std::endl;
+    if (result.decidedAt == 0) {
+        std::cout << "undecided after " << result.steps << " steps" << std::endl;
+        return 3;
+    }
+    std::cout << result.decidedLine() << std::endl;
+    return 0;
+}

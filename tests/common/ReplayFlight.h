@@ -1,0 +1,33 @@
+// A replay flown on the level's physics alone, with chosen frame times.
+#pragma once
+
+#include "CoursePhysics.h"
+#include "core/Replay.h"
+
+#include <LinearMath/btTransform.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+/// What a flight ended with after its last step.
+struct FlightResult {
+    uint64_t steps = 0;
+    bool won = false;
+    bool lost = false;
+    uint64_t decidedAt = 0;
+    float health = 0.0f;                  ///< the ship's, when decided
+    bool shipAlive = false;
+    btTransform shipPose;                 ///< after the last step, while the ship lasts
+    std::vector<btTransform> containerPoses;
+
+    /// "GAME: decided at step <N> with health <H>" as the game prints it, or "" when undecided.
+    std::string decidedLine() const;
+};
+
+/// Flies `runs` for `steps` physics steps of 1/60 s, frames of `frameSeconds(i)` (i from 0)
+/// feeding the steps through the engine's step accumulator, and the bodies read for drawing
+/// after every frame. `eachStep` (if any) sees the course after every step.
+FlightResult flyReplay(const KeyRuns& runs, uint64_t steps, const std::function<double(uint64_t)>& frameSeconds,
+                       const std::function<void(const CoursePhysics&)>& eachStep = nullptr);

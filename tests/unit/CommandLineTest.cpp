@@ -1,0 +1,68 @@
+// The program's arguments: nothing for a game, --record and --replay with a file each, --help;
+// anything else is a misuse that names what was wrong.
+#include "core/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ArgumentsCase {
+    std::string name;
+    std::vector<std::string> arguments;  ///< after the program's name
+    CommandLine::Action action;
+    std::string record;
+    std::string replay;
+    std::string problem;  ///< part of the problem text
+};
+
+void PrintTo(const ArgumentsCase& c, std::ostream* os) { *os << c.name; }
+
+class Arguments : public testing::TestWithParam<ArgumentsCase> {};
+
+TEST_P(Arguments, AreReadOrRejected) {
+    const ArgumentsCase& c = GetParam();
+    std::vector<const char*> argv = {"VORN_VK_Solution"};
+    for (const std::string& argument : c.arguments) {
+        argv.push_back(argument.c_str());
+    }
+    const CommandLine line = parseCommandLine(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(line.action, c.action);
+    if (c.action == CommandLine::Action::Play) {
+        EXPECT_EQ(line.recordPath, c.record);
+        EXPECT_EQ(line.replayPath, c.replay);
+    }
+    EXPECT_NE(line.problem.find(c.problem), std::string::npos) << line.problem;
+}
+
+using Action = CommandLine::Action;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Arguments,
+    testing::Values(
+        ArgumentsCase{"None", {}, Action::Play, "", "", ""},
+        ArgumentsCase{"Record", {"--record", "flight.replay"}, Action::Play, "flight.replay", "", ""},
+        ArgumentsCase{"Replay", {"--replay", "won.replay"}, Action::Play, "", "won.replay", ""},
+        ArgumentsCase{"Both", {"--replay", "a", "--record", "b"}, Action::Play, "b", "a", ""},
+        ArgumentsCase{"Help", {"--help"}, Action::ShowHelp, "", "", ""},
+        ArgumentsCase{"UnknownOption", {"--fly"}, Action::Misused, "", "", "unknown argument \"--fly\""},
+        ArgumentsCase{"StrayWord", {"won.replay"}, Action::Misused, "", "", "unknown argument \"won.replay\""},
+        ArgumentsCase{"MissingFileName", {"--replay"}, Action::Misused, "", "", "--replay needs a file name"},
+        ArgumentsCase{"EmptyFileName", {"--record", ""}, Action::Misused, "", "", "--record needs a file name"},
+        ArgumentsCase{"OptionInPlaceOfAFile", {"--record", "--replay", "x"}, Action::Misused, "", "",
+                      "--record needs a file name"},
+        ArgumentsCase{"GivenTwice", {"--replay", "a", "--replay", "b"}, Action::Misused, "", "",
+                      "--replay is given twice"}),
+    [](const testing::TestParamInfo<ArgumentsCase>& info) { return info.param.name; });
+
+TEST(Usage, NamesTheProgramAndBothOptions) {
+    std::ostringstream text;
+    printUsage(text, "./VORN_VK_Solution");
+    EXPECT_EQ(text.str().rfind("usage: ./VORN_VK_Solution [--record FILE] [--replay FILE]\n", 0), 0u);
+}
+
+}  // namespace
