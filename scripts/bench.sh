@@ -69,10 +69,8 @@ xdotool windowfocus --sync "$window" 2>/dev/null || true
 
 # The flight, repeated until the time is up: the ship rolls one way and back (Q, E) while the
 # camera orbits it with the left mouse button, looking along the corridor, across it and down at
-# the deck. The game integrates thrust with the frame time in a single physics step, so any script
-# of thrust keys flies a different path at a different frame rate (a slow build shoots out of the
-# station and then draws empty space); turning by time and orbiting by mouse distance show the same
-# views however fast the game runs.
+# the deck. Turning by time and orbiting by mouse distance show the same views however fast the
+# game runs.
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
 # orbit <dx> <dy> <steps>: drags the camera by dx, dy pixels per step, a step every 0.1 s.
 orbit() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, and starts the game from the folder that holds assets/.
-# Without a display it starts a virtual one, plays a short scripted demo, saves a screenshot and
-# quits with Escape.
+# Without a display it starts a virtual one, replays the committed winning flight to its end,
+# prints how it ended, saves a screenshot of the won screen and quits with Escape.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -12,13 +12,13 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo > /dev/null 2>&1; then
     exec ./VORN_VK_Solution
 fi
 
-echo "play: no display found; starting a virtual display for a short scripted demo"
+echo "play: no display found; starting a virtual display to replay the winning flight"
 source "$repo/scripts/xvfb.sh"
 vorn_start_xvfb
 screenshot="$repo/build/vorn-demo.png"
 
 log="$repo/build/vorn-demo.log"
-./VORN_VK_Solution > "$log" 2>&1 &
+./VORN_VK_Solution --replay assets/replays/won.replay > "$log" 2>&1 &
 game=$!
 window=""
 for _ in $(seq 1 600); do
@@ -29,21 +29,16 @@ for _ in $(seq 1 600); do
 done
 [ -n "$window" ] || { echo "play: the game window did not appear"; kill "$game"; exit 1; }
 
-# Keys pressed before the first frame would act over the whole start-up time.
-for _ in $(seq 1 600); do
-    grep -q "^ENGINE: first frame presented after" "$log" && break
+# The flight is decided after about 11 s of game time; the screen shows it from the next frame on.
+for _ in $(seq 1 1500); do
+    grep -q "^GAME: decided at step " "$log" && break
     kill -0 "$game" 2>/dev/null || { wait "$game"; cat "$log"; exit 1; }
     sleep 0.2
 done
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-sleep 1
-# Thrust forward, roll a little each way, zoom the camera in a notch.
-xdotool keydown w; sleep 2; xdotool keyup w
-xdotool keydown q; sleep 0.5; xdotool keyup q
-xdotool keydown e; sleep 0.5; xdotool keyup e
-xdotool mousemove --window "$window" 400 400 click 4
-sleep 1
+grep -q "^GAME: decided at step " "$log" || { echo "play: the flight was not decided"; kill "$game"; exit 1; }
+sleep 1.5
 import -window "$window" "$screenshot"
-echo "play: screenshot saved to $screenshot (the game's output: $log)"
-xdotool key Escape
+grep -E "^GAME: " "$log"
+echo "play: screenshot of the won screen saved to $screenshot (the game's output: $log)"
+xdotool key --window "$window" Escape
 wait "$game"

@@ -79,7 +79,7 @@ std::string parseRun(const std::string& line, KeyRun& run) {
         return "the keys are missing after the step count (- for none)";
     }
     if (keysEnd != line.size()) {
-        return "unexpected text after the keys: \"" + line.substr(keysEnd) + "\"";
+        return "unexpected text after the keys: \"" + trimmed(line.substr(keysEnd)) + "\"";
     }
     return parseKeys(line.substr(keysBegin, keysEnd - keysBegin), run.keys);
 }

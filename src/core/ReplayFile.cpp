@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -33,8 +34,11 @@ int createTemporaryBeside(const std::string& path, std::vector<char>& name) {
 
 std::optional<KeyRuns> loadReplayFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::cout << "ERROR: cannot read the replay file \"" << path << "\": " << std::strerror(errno) << std::endl;
+    // A folder opens like a file here and then reads as empty.
+    std::error_code error;
+    const int problem = !file ? errno : std::filesystem::is_directory(path, error) ? EISDIR : 0;
+    if (problem != 0) {
+        std::cout << "ERROR: cannot read the replay file \"" << path << "\": " << std::strerror(problem) << std::endl;
         return std::nullopt;
     }
     ReplayParse parsed = parseReplay(file);

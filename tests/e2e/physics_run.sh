@@ -1,9 +1,9 @@
-# Shared steps of the flight runs: start the game at a small window (the physics wants frames
-# faster than the software rasteriser gives at full size) with a refresh rate it never reaches, so
-# every frame lasts as long as the machine takes to draw it, let a few frames pass (the first
-# frame's long time would multiply the thrust), and check the orderly end of a run.
+# Shared steps of the flight runs: start the game in a small window (quick to draw on the software
+# rasteriser, so that key presses are seen soon after they happen), let it fly for a moment, and
+# check the orderly end of a run.
 source "$(dirname "$0")/lib.sh"
 
+# physics_run_start [argument...]: the game's arguments.
 physics_run_start() {
     e2e_prepare_assets
     e2e_write_settings "[window]
@@ -15,28 +15,11 @@ shadow_map_size = 1024
 bloom_resolution_divisor = 2
 trilinear_material_maps = false
 pacing_sleeps_when_due = false"
-    physics_run_launch
-}
-
-# physics_run_launch: starts the game in the prepared working folder and waits until it flies.
-physics_run_launch() {
-    e2e_start
+    e2e_start "$@"
     e2e_wait_window || e2e_finish
     e2e_wait_first_frame || e2e_finish
     sleep 2
     xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null
-}
-
-# physics_run_frame_time: prints the mean frame time in seconds over about two seconds, from the
-# frame counts the game reports on SIGUSR1.
-physics_run_frame_time() {
-    local counts
-    kill -USR1 "$E2E_PID"
-    sleep 2
-    kill -USR1 "$E2E_PID"
-    sleep 0.5
-    counts=$(sed -nE 's/^ENGINE: rendered ([0-9]+) frames in ([0-9.e+-]+) s so far$/\1 \2/p' "$E2E_OUT" | tail -n 2)
-    awk 'NR == 1 { n = $1; t = $2 } NR == 2 && $1 > n { printf "%.5f\n", ($2 - t) / ($1 - n) }' <<<"$counts"
 }
 
 # physics_run_wait_outcome <seconds>: waits for the line "GAME: you won" or "GAME: you lost".

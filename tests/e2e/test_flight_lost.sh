@@ -1,41 +1,23 @@
 #!/usr/bin/env bash
-# A run that ends in a loss, driven by keys only: D pushes the ship against the right wall and the
-# brake (Space) settles it there; then W flies it along the wall into the post of the first gate,
-# again and again (S backs it off between the runs) until its health is gone. The collision lines
-# come first, then the game says it is lost, and the ship is gone with the next walk over the scene
-# (nothing collides with it after that); the HUD shows the lost screen and Escape still ends the
-# program normally.
-#
-# How far the ship is from the wall after the push follows the frame times while D is held, which
-# another busy process on the machine can stretch: the ship may then pass the post and fly on to
-# the finish. A run that ends otherwise ends normally and the game starts again, up to three times.
-# Every run must end cleanly; one of them must be lost.
+# A run that ends in a loss, driven by keys and recorded: D pushes the ship towards the right wall
+# and the brake (Space) stops it there; then W flies it along the wall into the post of the first
+# gate, again and again (S backs it off between the runs) until its health is gone. Thrust and
+# brake act per physics step, so the outcome does not follow the machine's speed: the first run
+# must be lost. The collision lines come first, then the game says it is lost, and the ship is gone
+# with the removal after that step (nothing collides with it after that); the HUD shows the lost
+# screen and Escape ends the program normally. Then the recording, replayed in a smaller window at
+# another frame rate, must end with the same decided line.
 source "$(dirname "$0")/physics_run.sh"
 
-attempts=3
-
-# ram_the_post: one run of the game up to its outcome; succeeds when it is lost.
-ram_the_post() {
-    local deadline
+recording=flight.replay
+physics_run_start --record "$recording"
+xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null
+xdotool keydown d sleep 2.5 keyup d keydown space sleep 1.5 keyup space
+deadline=$((SECONDS + 120))
+until grep -qE '^GAME: you (won|lost)$' "$E2E_OUT" || [ $SECONDS -ge $deadline ] ||
+    ! kill -0 "$E2E_PID" 2>/dev/null; do
     xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null
-    xdotool keydown d sleep 2.5 keyup d keydown space sleep 1.5 keyup space
-    deadline=$((SECONDS + 60))
-    until grep -qE '^GAME: you (won|lost)$' "$E2E_OUT" || [ $SECONDS -ge $deadline ] ||
-        ! kill -0 "$E2E_PID" 2>/dev/null; do
-        xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null
-        xdotool keydown w sleep 3 keyup w keydown s sleep 1.2 keyup s
-    done
-    grep -qx 'GAME: you lost' "$E2E_OUT"
-}
-
-physics_run_start
-for attempt in $(seq 1 $attempts); do
-    ram_the_post && break
-    [ "$attempt" -lt "$attempts" ] || { fail "no loss in $attempts runs"; break; }
-    echo "run $attempt: $(grep -xE 'GAME: you (won|lost)' "$E2E_OUT" || echo 'no outcome within 60 s'); starting again"
-    physics_run_quit
-    mv "$E2E_OUT" "$E2E_WORK/run-$attempt.log"; mv "$E2E_ERR" "$E2E_WORK/run-$attempt.err"
-    physics_run_launch
+    xdotool keydown w sleep 3 keyup w keydown s sleep 1.2 keyup s
 done
 physics_run_wait_outcome 5
 sleep 2
@@ -60,4 +42,27 @@ elif [ -z "$destroyed_at" ] || [ "$last_collision" -gt "$destroyed_at" ]; then
     fail "the ship was not destroyed after its collisions, or collided after it was destroyed"
 fi
 [ "$(grep -cxF "$ship_destroyed" "$E2E_OUT")" = 1 ] || fail "the ship was destroyed more than once"
+
+# The recording: written at the exit, whole, and flying the same flight.
+decided=$(grep -E '^GAME: decided at step [0-9]+ with health 0$' "$E2E_OUT")
+[ -n "$decided" ] || fail "no decided line with the health gone"
+expect_line_matching "ENGINE: recorded [0-9]+ physics steps into \"$recording\""
+[ "$(head -n 1 "$E2E_WORK/$recording")" = "vorn-replay 1" ] || fail "the recording does not start with its header"
+[ -z "$(find "$E2E_WORK" -maxdepth 1 -name "$recording.*")" ] || fail "a temporary file was left beside the recording"
+
+E2E_OUT=$E2E_WORK/replay.log
+E2E_ERR=$E2E_WORK/replay.err
+e2e_write_settings "[window]
+width = 240
+height = 240
+refresh_rate = 1000
+present_mode_immediate = true
+[performance]
+render_scale = 0.5
+pacing_sleeps_when_due = false"
+e2e_start --replay "$recording"
+e2e_wait_window || e2e_finish
+e2e_wait_line "GAME: decided at step " 300
+physics_run_quit
+expect_line "$decided"
 e2e_finish

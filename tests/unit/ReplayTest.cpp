@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"LowerCaseLetter", "vorn-replay 1\n12 w\n", 2, "unknown key letter 'w'"},
                     BadCase{"DashWithLetters", "vorn-replay 1\n12 -W\n", 2, "unknown key letter '-'"},
                     BadCase{"RepeatedLetter", "vorn-replay 1\n\n# x\n12 WAW\n", 4, "'W' appears twice"},
-                    BadCase{"TrailingGarbage", "vorn-replay 1\n12 W junk\n", 2, "unexpected text"},
+                    BadCase{"TrailingGarbage", "vorn-replay 1\n12 W junk\n", 2, "unexpected text after the keys: \"junk\""},
                     BadCase{"TrailingComment", "vorn-replay 1\n12 W # thrust\n", 2, "unexpected text"}),
     [](const testing::TestParamInfo<BadCase>& info) { return info.param.name; });
 
@@ -185,7 +185,8 @@ TEST(ReplayFiles, AreReadAndCheckedWithTheirNameAndLine) {
 
     testing::internal::CaptureStdout();
     EXPECT_FALSE(loadReplayFile(dir.path.string()).has_value()) << "a folder is no replay";
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR: "), std::string::npos);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "ERROR: cannot read the replay file \"" + dir.path.string() + "\": Is a directory\n");
 }
 
 std::string contentOf(const std::filesystem::path& file) {

@@ -35,6 +35,7 @@ TEST(Settings, MissingFileKeepsEveryDefaultAndSaysSo) {
     EXPECT_TRUE(settings.depth_prepass);
     EXPECT_FLOAT_EQ(settings.render_scale, 1.0f);
     EXPECT_FALSE(settings.report_timings);
+    EXPECT_TRUE(settings.fixed_steps) << "the same game at any frame rate";
 }
 
 struct BoolCase {
@@ -116,6 +117,11 @@ TEST(Settings, ReadsThePerformanceSection) {
     EXPECT_FALSE(settings.depth_prepass);
     EXPECT_FLOAT_EQ(settings.render_scale, 0.5f);
     EXPECT_TRUE(settings.report_timings);
+}
+
+TEST(Settings, ZeroInThePhysicsSectionGivesOneStepPerFrame) {
+    EXPECT_FALSE(settingsFrom("[physics]\nfixed_steps = 0\n").fixed_steps);
+    EXPECT_TRUE(settingsFrom("[physics]\nfixed_steps = 1\n").fixed_steps);
 }
 
 struct OutOfRangeCase {

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The program's arguments. Misused ones print the usage and end with status 2; a replay that is
+# missing, unreadable or malformed, or a recording that could not be written, ends with status 1
+# and one ERROR line naming the file (and the bad line); all of them before the window opens.
+source "$(dirname "$0")/lib.sh"
+
+e2e_prepare_assets
+mkdir -p "$E2E_WORK/flights"
+printf 'vorn-replay 1\n10 W\n' > "$E2E_WORK/flights/good.replay"
+printf 'vorn-replay 2\n10 W\n' > "$E2E_WORK/flights/version.replay"
+printf 'vorn-replay 1\n# fine\n10 W\n0 S\n' > "$E2E_WORK/flights/zero.replay"
+printf 'vorn-replay 1\n10 WW\n' > "$E2E_WORK/flights/repeated.replay"
+printf 'vorn-replay 1\n99999999999 W\n' > "$E2E_WORK/flights/overflow.replay"
+printf 'vorn-replay 1\n10 W extra\n' > "$E2E_WORK/flights/garbage.replay"
+printf 'vorn-replay 1\n10 W\n' > "$E2E_WORK/flights/unreadable.replay"
+chmod 000 "$E2E_WORK/flights/unreadable.replay"
+
+# status | arguments | an output line (fixed text; "-" for none) on stdout, else on stderr
+readonly CASES='
+2|--fly|unknown argument "--fly"
+2|flights/good.replay|unknown argument "flights/good.replay"
+2|--replay|--replay needs a file name
+2|--record|--record needs a file name
+2|--replay flights/good.replay --replay flights/good.replay|--replay is given twice
+1|--replay flights/none.replay|ERROR: cannot read the replay file "flights/none.replay": No such file or directory
+1|--replay flights|ERROR: cannot read the replay file "flights": Is a directory
+1|--replay flights/version.replay|ERROR: replay file "flights/version.replay", line 1: replay version "2" is not supported (only 1)
+1|--replay flights/zero.replay|ERROR: replay file "flights/zero.replay", line 4: the step count must be at least 1
+1|--replay flights/repeated.replay|ERROR: replay file "flights/repeated.replay", line 2: the key letter '"'"'W'"'"' appears twice
+1|--replay flights/overflow.replay|ERROR: replay file "flights/overflow.replay", line 2: the step count "99999999999" is too large
+1|--replay flights/garbage.replay|ERROR: replay file "flights/garbage.replay", line 2: unexpected text after the keys: "extra"
+1|--record no-such-folder/flight.replay|ERROR: cannot write the replay file "no-such-folder/flight.replay": No such file or directory
+0|--help|usage: 
+'
+# Root reads any file, so the unreadable case only counts for other users.
+if [ "$(id -u)" -ne 0 ]; then
+    CASES_EXTRA='1|--replay flights/unreadable.replay|ERROR: cannot read the replay file "flights/unreadable.replay": Permission denied'
+else
+    CASES_EXTRA=''
+fi
+
+while IFS='|' read -r status arguments expected; do
+    [ -n "$status" ] || continue
+    E2E_OUT=$E2E_WORK/out.log
+    E2E_ERR=$E2E_WORK/err.log
+    # shellcheck disable=SC2086
+    e2e_start $arguments
+    e2e_wait_exit 60
+    [ "$E2E_STATUS" = "$status" ] || fail "$arguments: exit status $E2E_STATUS, expected $status"
+    if [ "$status" = 2 ]; then
+        grep -qF -- "$expected" "$E2E_ERR" || fail "$arguments: no '$expected' on the error stream"
+        grep -q '^usage: ' "$E2E_ERR" || fail "$arguments: no usage text"
+    else
+        grep -qF -- "$expected" "$E2E_OUT" || fail "$arguments: no line '$expected'"
+    fi
+    if [ "$status" = 1 ]; then
+        [ "$(grep -c '^ERROR: ' "$E2E_OUT")" = 1 ] || fail "$arguments: not exactly one ERROR line"
+    fi
+    ! grep -qF "ENGINE: initializing GLFW" "$E2E_OUT" || fail "$arguments: the game started before it stopped"
+done <<< "$CASES
+$CASES_EXTRA"
+e2e_finish
