@@ -4,9 +4,11 @@
 #include "GeneratedModels.h"
 #include "PhysicsTestSupport.h"
 #include "entities/Health.h"
+#include "entities/StaticBodies.h"
 #include "physics/BulletConversions.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <gtest/gtest.h>
@@ -201,24 +203,71 @@ TEST(PhysicsWorld, TheShipsOrientationSurvivesAnOffCentreHit) {
     EXPECT_EQ(ship.angularVelocity(), btVector3(0, 0, 0));
 }
 
-// The station as the level places it: mesh, five walls and the finish, turned 90° about +Y.
+// The station as the game builds it: its mesh, five walls and the finish.
 struct Station {
     explicit Station(PhysicsWorld& world, EBase* entity)
-        : actor(world.createStaticActor(*PhysicsWorld::buildTriangleMesh(modelPoints("space_station_modules"),
-                                                                        generatedModelGeometry("space_station_modules").indices),
-                                        EntityTransform::fromLocalRotationAndPosePosition(aboutY(glm::radians(90.0f)),
-                                                                                          glm::vec3(70, -5, 0)),
-                                        obstacleFilterData, nullptr)) {
-        const float pi = glm::pi<float>();
-        actor.addPlane({-10, 0, 0}, glm::quat(1, 0, 0, 0));
-        actor.addPlane({10, 0, 0}, aboutY(pi));
-        actor.addPlane({0, 7, 0}, aboutZ(-pi / 2));
-        actor.addPlane({0, -2, 0}, aboutZ(pi / 2));
-        actor.addPlane({0, 0, -72}, aboutY(-pi / 2));
-        actor.addTriggerPlane({0, 0, 85}, aboutY(pi / 2), entity);
+        : actor(createMeshActor(world, generatedModelAsLoaded("space_station_modules"), "space_station_modules",
+                                stationTransform())) {
+        addStationBounds(actor, entity);
     }
     StaticActor actor;
 };
+
+/// The solid half-spaces of the world's wall bodies, in world coordinates.
+std::vector<HalfSpace> wallSpaces(PhysicsWorld& world) {
+    std::vector<HalfSpace> walls;
+    const btCollisionObjectArray& objects = world.dynamicsWorld().getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        if (objects[i]->getCollisionShape()->getShapeType() == STATIC_PLANE_PROXYTYPE) {
+            walls.push_back(halfSpaceBehindPlane(objects[i]->getWorldTransform()));
+        }
+    }
+    return walls;
+}
+
+bool inside(const HalfSpace& space, const btVector3& point) { return space.normal.dot(point) <= space.offset; }
+
+struct BoundCase {
+    const char* name;
+    btVector3 solid;  ///< a point just beyond the bound
+    btVector3 open;   ///< the point just inside the course across from it
+};
+
+void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
+
+class StationBounds : public testing::TestWithParam<BoundCase> {};
+
+// The course runs along +X from x = -2 to the finish at x = 155, with y between -7 and 2 and z
+// between -10 and 10: each bound is solid a hair beyond it and open a hair before, by one wall only.
+TEST_P(StationBounds, CloseTheCourseWhereTheLevelSaysAndTheFinishLiesAtItsFarEnd) {
+    PhysicsWorld world;
+    ProbeEntity stationProbe;
+    Station station(world, &stationProbe);
+    const std::vector<HalfSpace> walls = wallSpaces(world);
+    ASSERT_EQ(walls.size(), 5u);
+    const std::vector<HalfSpace> finish = world.triggerSpaces();
+    ASSERT_EQ(finish.size(), 1u);
+
+    const BoundCase& c = GetParam();
+    int solidWalls = 0;
+    for (const HalfSpace& wall : walls) {
+        solidWalls += inside(wall, c.solid) ? 1 : 0;
+        EXPECT_FALSE(inside(wall, c.open)) << "a wall closes the course inside it";
+    }
+    EXPECT_EQ(solidWalls, std::string(c.name) == "Finish" ? 0 : 1);
+    EXPECT_EQ(inside(finish[0], c.solid), std::string(c.name) == "Finish");
+    EXPECT_FALSE(inside(finish[0], c.open));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Course, StationBounds,
+    testing::Values(BoundCase{"Start", {-2.01f, 0, 0}, {-1.99f, 0, 0}},
+                    BoundCase{"Floor", {40, -7.01f, 0}, {40, -6.99f, 0}},
+                    BoundCase{"Ceiling", {40, 2.01f, 0}, {40, 1.99f, 0}},
+                    BoundCase{"Left", {40, 0, -10.01f}, {40, 0, -9.99f}},
+                    BoundCase{"Right", {40, 0, 10.01f}, {40, 0, 9.99f}},
+                    BoundCase{"Finish", {155.01f, 0, 0}, {154.99f, 0, 0}}),
+    [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
 
 DynamicActor createShip(PhysicsWorld& world, EBase* entity, const glm::vec3& position = glm::vec3(0.0f)) {
     DynamicActor ship = world.createDynamicActor(*PhysicsWorld::buildConvexMesh(modelPoints("spaceship")),
@@ -271,12 +320,11 @@ protected:
 };
 
 TEST_F(FinishTrigger, ReportsTheNoseEnteringAndLeavingButNotAContainer) {
-    const float pi = glm::pi<float>();
+    // The game's finish, on a mesh far from the course.
     finish = world.createStaticActor(*PhysicsWorld::buildTriangleMesh(boxPoints({1, 1, 1}, {0, -100, 0}), {0, 1, 2}),
-                                     EntityTransform::fromLocalRotationAndPosePosition(aboutY(pi / 2), glm::vec3(70, -5, 0)),
-                                     obstacleFilterData, nullptr);
-    finish.addTriggerPlane({0, 0, 85}, aboutY(pi / 2), &stationProbe);
-    DynamicActor container = createBox(world, {0.5f, 0.5f, 0.5f}, glm::vec3(160, 5, 0), 1.0f, obstacleFilterData,
+                                     stationTransform(), obstacleFilterData, nullptr);
+    addStationBounds(finish, &stationProbe);
+    DynamicActor container = createBox(world, {0.5f, 0.5f, 0.5f}, glm::vec3(160, 0, 0), 1.0f, obstacleFilterData,
                                        nullptr);
     ASSERT_LT(noseAcross(0.05f).x, 155.0f) << "the origin stays short of the finish";
 
