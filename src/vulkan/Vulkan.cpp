@@ -72,7 +72,7 @@ VulkanContext::VulkanContext(GLFWwindow* window, int32_t requestedWidth, int32_t
     createInstance(enableValidationFeatures, enableDebugMessenger);
     VORN_CHECK_VK(glfwCreateWindowSurface(instance, window, nullptr, &surface), kUnit);
     createDevice();
-    // A size of 0 or less reaches no further than the window; the framework names what is too small.
+    // Positive: the window refuses a side of 0 or less. The framework refuses one below 128.
     createSwapchain({static_cast<uint32_t>(requestedWidth), static_cast<uint32_t>(requestedHeight)},
                     presentModeImmediate);
 

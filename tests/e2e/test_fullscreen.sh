@@ -32,7 +32,8 @@ white=$(convert "$shot" -crop 230x70+20+$((height - 90)) +repage -fx '(r>0.8 && 
 e2e_keys Escape
 e2e_wait_exit 60
 expect_status 0
-expect_line_matching "WARNING: Swapchain config's extents\[800x800\] do not match the surface capabilities' extents\[${screen}\] \(in Vulkan at line #[0-9]+\)"
+expect_line_matching "WARNING: Swapchain config's extents\[800x800\] do not match the surface capabilities' \
+extents\[${screen}\] \(in Vulkan at line #[0-9]+\)"
 expect_no_line_containing "ERROR"
 expect_no_validation_messages
 e2e_finish
