@@ -14,6 +14,8 @@ public:
     /// One step of mouse input: cursor position in window pixels, orbit distance and the two buttons.
     void update(double cursorX, double cursorY, float zoom, bool dragging, bool panning);
 
+    /// Replaces the projection (once the picture's aspect ratio is known).
+    void setProjection(const glm::mat4& matrix) { projection = matrix; }
     /// projection × view.
     glm::mat4 viewProjection() const { return projection * view; }
     /// The eye in world space.

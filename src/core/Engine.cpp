@@ -18,9 +18,9 @@ volatile std::sig_atomic_t frameCountRequested = 0;
 
 extern "C" void requestFrameCount(int) { frameCountRequested = 1; }
 
-glm::mat4 projectionFrom(const Settings& settings) {
+glm::mat4 projectionFrom(const Settings& settings, float aspect) {
     const float fieldOfView = settings.fov * (glm::pi<float>() / 180.0f);
-    return vornPerspectiveProjection(fieldOfView, settings.aspect, settings.near, settings.far);
+    return vornPerspectiveProjection(fieldOfView, aspect, settings.near, settings.far);
 }
 }  // namespace
 
@@ -34,9 +34,9 @@ Engine::Engine()
       window(settings),
       controls(window.window),
       timer(),
-      playerCamera(projectionFrom(settings)),
-      vulkanContext(window.window, settings.width, settings.height, settings.present_mode_immediate, false, false,
-                    settings.trilinear_material_maps, settings.render_scale),
+      playerCamera(projectionFrom(settings, settings.aspect)),
+      vulkanContext(window.window, window.size.width, window.size.height, settings.present_mode_immediate, false,
+                    false, settings.trilinear_material_maps, settings.render_scale),
       hud(window.window, &vulkanContext),
       physicsWorld(),
       scene(this),
@@ -52,6 +52,11 @@ Engine::Engine()
       depthPrepass(&vulkanContext, settings.depth_prepass),
       sceneTarget(&vulkanContext),
       stepAccumulator(settings.fixed_steps) {
+    // The picture's shape is the swapchain's, which full screen (and a surface that decides its
+    // own size) makes differ from the settings'.
+    const VkExtent2D extent = vulkanContext.extent();
+    playerCamera.setProjection(
+        projectionFrom(settings, static_cast<float>(extent.width) / static_cast<float>(extent.height)));
     profiler.keepEveryFrame(settings.report_timings);
 }
 
@@ -275,7 +280,7 @@ void Engine::blurAndBeginMainPass() {
 }
 
 void Engine::beginSwapchainPass() {
-    const VkExtent2D extent{static_cast<uint32_t>(vulkanContext.width), static_cast<uint32_t>(vulkanContext.height)};
+    const VkExtent2D extent = vulkanContext.extent();
     VkRenderPassBeginInfo beginInfo{};
     beginInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
     beginInfo.renderPass = vornGetRenderPass();

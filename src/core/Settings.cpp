@@ -2,7 +2,11 @@
 
 #include <INIReader.h>
 
+#include <cmath>
 #include <iostream>
+#include <limits>
+#include <optional>
+#include <sstream>
 
 namespace {
 constexpr int32_t kFallbackRefreshRate = 60;
@@ -17,6 +21,27 @@ int32_t checked(const std::string& path, const char* key, int32_t value, int32_t
               << "; using " << fallback << " instead." << std::endl;
     return fallback;
 }
+
+/// `value` as a float when it is finite as one (beyond float's range the narrowing itself would be
+/// undefined).
+std::optional<float> finiteFloat(double value) {
+    if (std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max()) {
+        return static_cast<float>(value);
+    }
+    return std::nullopt;
+}
+
+std::string text(double value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+void warnAndReplace(const std::string& path, const char* key, double value, const std::string& expectation,
+                    const std::string& replacement) {
+    std::cout << "WARNING: " << key << " in '" << path << "' must be " << expectation << " but is " << value
+              << "; using " << replacement << " instead." << std::endl;
+}
 }  // namespace
 
 Settings::Settings(const std::string& path) {
@@ -28,12 +53,39 @@ Settings::Settings(const std::string& path) {
 
     width = static_cast<int32_t>(reader.GetInteger("window", "width", width));
     height = static_cast<int32_t>(reader.GetInteger("window", "height", height));
-    brightness = static_cast<float>(reader.GetReal("window", "brightness", brightness));
+    // The members still hold their defaults here. Outside these limits there is no picture to
+    // speak of: no field of view, an empty depth range, negative light.
+    const auto real = [&](const char* section, const char* key, float fallback, auto allowed,
+                          const char* expectation) {
+        const double value = reader.GetReal(section, key, fallback);
+        const std::optional<float> narrowed = finiteFloat(value);
+        if (narrowed && allowed(*narrowed)) {
+            return *narrowed;
+        }
+        warnAndReplace(path, key, value, expectation, text(fallback));
+        return fallback;
+    };
+    brightness = real("window", "brightness", brightness, [](float value) { return value >= 0.0f; }, "0 or more");
     fullscreen = reader.GetBoolean("window", "fullscreen", fullscreen);
     title = reader.Get("window", "title", title);
-    fov = static_cast<float>(reader.GetReal("camera", "fov", fov));
-    near = static_cast<float>(reader.GetReal("camera", "near", near));
-    far = static_cast<float>(reader.GetReal("camera", "far", far));
+    fov = real("camera", "fov", fov, [](float value) { return value >= 1.0f && value <= 179.0f; },
+               "between 1 and 179");
+    const float defaultNear = near;
+    near = real("camera", "near", near, [](float value) { return value > 0.0f; }, "above 0");
+    const double farValue = reader.GetReal("camera", "far", far);
+    const std::optional<float> farNarrowed = finiteFloat(farValue);
+    if (farNarrowed && *farNarrowed > near) {
+        far = *farNarrowed;
+    } else {
+        const std::string expectation = "above near (" + text(near) + ")";
+        std::string replacement = text(far);
+        if (near >= far) {
+            // A near plane beyond the default far plane cannot stay either.
+            near = defaultNear;
+            replacement = "near " + text(near) + " and far " + replacement;
+        }
+        warnAndReplace(path, "far", farValue, expectation, replacement);
+    }
     aspect = static_cast<float>(width) / static_cast<float>(height);
     refresh_rate = static_cast<int32_t>(reader.GetInteger("window", "refresh_rate", refresh_rate));
     present_mode_immediate = reader.GetBoolean("window", "present_mode_immediate", present_mode_immediate);

@@ -33,7 +33,7 @@ Hud::~Hud() {
 }
 
 void Hud::update() {
-    beginHudBackendFrame();
+    beginHudBackendFrame(vulkan->extent());
     drawData = buildHudFrame(fonts, HudState{health, lost, won, &timingRows, replay});
 }
 

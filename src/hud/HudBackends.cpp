@@ -51,9 +51,12 @@ void uploadHudFontTexture(const VulkanContext& vulkan) {
     ImGui_ImplVulkan_DestroyFontUploadObjects();
 }
 
-void beginHudBackendFrame() {
+void beginHudBackendFrame(VkExtent2D extent) {
     ImGui_ImplVulkan_NewFrame();
     ImGui_ImplGlfw_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(extent.width), static_cast<float>(extent.height));
+    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
 }
 
 void shutdownHudBackends() {

@@ -15,8 +15,9 @@ void initHudBackends(GLFWwindow* window, const VulkanContext& vulkan);
 /// finished, releases the staging buffer.
 void uploadHudFontTexture(const VulkanContext& vulkan);
 
-/// Starts an ImGui frame on the backends (input, display size, time).
-void beginHudBackendFrame();
+/// Starts an ImGui frame on the backends (input, time); the display is `extent` pixels, the
+/// swapchain's, whatever size GLFW reports for the window.
+void beginHudBackendFrame(VkExtent2D extent);
 
 /// Releases the backends' objects and restores the window's previous callbacks.
 void shutdownHudBackends();

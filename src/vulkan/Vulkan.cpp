@@ -8,9 +8,11 @@
 #include "vulkan/VORNHelper.h"
 #include "vulkan/VulkanInitializers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,23 +60,24 @@ std::vector<VkDescriptorSetLayoutBinding> entityBindings() {
     return bindings;
 }
 
-[[noreturn]] void setupFailure(const char* message, int line) { vornReportFatalError(message, kUnit, line); }
+[[noreturn]] void setupFailure(const std::string& message, int line) { vornReportFatalError(message, kUnit, line); }
 
 }  // namespace
 
-VulkanContext::VulkanContext(GLFWwindow* window, const int32_t& width, const int32_t& height,
+VulkanContext::VulkanContext(GLFWwindow* window, int32_t requestedWidth, int32_t requestedHeight,
                              bool presentModeImmediate, bool enableValidationFeatures, bool enableDebugMessenger,
                              bool trilinearMaterialMaps, float renderScale)
-    : width(width), height(height), window(window), renderScale(renderScale) {
+    : window(window), renderScale(renderScale) {
     std::memset(&entityUniforms, 0, sizeof(entityUniforms));
     createInstance(enableValidationFeatures, enableDebugMessenger);
     VORN_CHECK_VK(glfwCreateWindowSurface(instance, window, nullptr, &surface), kUnit);
     createDevice();
-    createSwapchain(presentModeImmediate);
+    // Positive: the window refuses a side of 0 or less. The framework refuses one below 128.
+    createSwapchain({static_cast<uint32_t>(requestedWidth), static_cast<uint32_t>(requestedHeight)},
+                    presentModeImmediate);
 
-    depthImage = vornCreateImageWithBackingMemory(physicalDevice, device, static_cast<uint32_t>(width),
-                                                  static_cast<uint32_t>(height), depthFormat,
-                                                  VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT);
+    depthImage = vornCreateImageWithBackingMemory(physicalDevice, device, extent().width, extent().height,
+                                                  depthFormat, VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT);
     clearDepth.depthStencil = {1.0f, 0};
     clearColor.color = {{0.005f, 0.01f, 0.02f, 1.0f}};
     initFramework();
@@ -228,7 +231,7 @@ void VulkanContext::createDevice() {
     vkGetDeviceQueue(device, queueFamilyIndex, 0, &queue);
 }
 
-void VulkanContext::createSwapchain(bool presentModeImmediate) {
+void VulkanContext::createSwapchain(VkExtent2D requested, bool presentModeImmediate) {
     surfaceFormat = chooseSurfaceFormat(physicalDevice, surface);
     const VkSurfaceTransformFlagBitsKHR preTransform = getSurfaceCurrentTransform(physicalDevice, surface);
 
@@ -241,14 +244,30 @@ void VulkanContext::createSwapchain(bool presentModeImmediate) {
                   kUnit);
     presentModes.resize(modeCount);
 
+    const VkExtent2D chosen = chooseSwapchainExtent(requested, capabilities);
+    // A surface may be larger than the device can draw into (an X window of tens of thousands of
+    // pixels): refused here rather than left to fail in every image and framebuffer.
+    VkPhysicalDeviceProperties properties;
+    vkGetPhysicalDeviceProperties(physicalDevice, &properties);
+    const VkPhysicalDeviceLimits& limits = properties.limits;
+    const uint32_t maxWidth = std::min(limits.maxFramebufferWidth, limits.maxImageDimension2D);
+    const uint32_t maxHeight = std::min(limits.maxFramebufferHeight, limits.maxImageDimension2D);
+    if (chosen.width > maxWidth || chosen.height > maxHeight) {
+        setupFailure("The window of " + std::to_string(chosen.width) + "x" + std::to_string(chosen.height) +
+                         " pixels is larger than the device can draw into (" + std::to_string(maxWidth) + "x" +
+                         std::to_string(maxHeight) + ")",
+                     __LINE__);
+    }
+    width = static_cast<int32_t>(chosen.width);
+    height = static_cast<int32_t>(chosen.height);
+
     VkSwapchainCreateInfoKHR createInfo{};
     createInfo.sType = VK_STRUCTURE_TYPE_SWAPCHAIN_CREATE_INFO_KHR;
     createInfo.surface = surface;
     createInfo.minImageCount = chooseSwapchainImageCount(capabilities);
     createInfo.imageFormat = surfaceFormat.format;
     createInfo.imageColorSpace = surfaceFormat.colorSpace;
-    // The window is not resizable: its size is the settings' size.
-    createInfo.imageExtent = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+    createInfo.imageExtent = chosen;
     createInfo.imageArrayLayers = 1;
     createInfo.imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
     createInfo.imageSharingMode = VK_SHARING_MODE_EXCLUSIVE;
@@ -270,7 +289,7 @@ void VulkanContext::createSwapchain(bool presentModeImmediate) {
 void VulkanContext::initFramework() {
     VornSwapchainConfig config;
     config.swapchainHandle = swapchain;
-    config.imageExtent = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+    config.imageExtent = extent();
     for (VkImage image : swapchainImages) {
         VornSwapchainFramebufferComposition composition;
         composition.colorAttachmentImageDetails = {image, surfaceFormat.format, VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT,

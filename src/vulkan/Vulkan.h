@@ -20,11 +20,11 @@ class Camera;
 
 class VulkanContext {
 public:
-    /// Brings Vulkan up for `window`. The extent is read through the references whenever needed.
-    /// `trilinearMaterialMaps` off samples the entities' six material maps from their nearest mip
-    /// level instead of blending the two nearest. The 3-D scene is drawn at `renderScale` of the
+    /// Brings Vulkan up for `window`, asking for a swapchain of `requestedWidth` x `requestedHeight`;
+    /// the surface may decide otherwise (see `width`). `trilinearMaterialMaps` off samples the
+    /// entities' six material maps from their nearest mip level instead of blending the two nearest. The 3-D scene is drawn at `renderScale` of the
     /// window's extent (see `sceneExtent`).
-    VulkanContext(GLFWwindow* window, const int32_t& width, const int32_t& height, bool presentModeImmediate,
+    VulkanContext(GLFWwindow* window, int32_t requestedWidth, int32_t requestedHeight, bool presentModeImmediate,
                   bool enableValidationFeatures, bool enableDebugMessenger, bool trilinearMaterialMaps = true,
                   float renderScale = 1.0f);
     ~VulkanContext();
@@ -39,6 +39,8 @@ public:
     /// The render pass the scene is drawn in, and every pipeline drawing it is made for: the
     /// scene target's when the scene is scaled, else the framework's.
     VkRenderPass sceneRenderPass() const;
+    /// `width` x `height`.
+    VkExtent2D extent() const { return {static_cast<uint32_t>(width), static_cast<uint32_t>(height)}; }
     /// The swapchain images' format, which the framework's render pass draws into.
     VkFormat colorFormat() const { return surfaceFormat.format; }
     /// The format of the framework's depth attachment.
@@ -78,8 +80,10 @@ public:
     VkImage depthImage = VK_NULL_HANDLE;
     VkClearValue clearColor{};
     VkClearValue clearDepth{};
-    const int32_t& width;
-    const int32_t& height;
+    /// The swapchain's extent, which everything drawn to the window is sized from: the surface's
+    /// size where it has one (full screen takes the video mode's), else the requested size.
+    int32_t width = 0;
+    int32_t height = 0;
     EntityUniforms entityUniforms{};
     LightUniforms lightUniforms;
     GLFWwindow* window;
@@ -92,7 +96,7 @@ public:
 private:
     void createInstance(bool enableValidationFeatures, bool enableDebugMessenger);
     void createDevice();
-    void createSwapchain(bool presentModeImmediate);
+    void createSwapchain(VkExtent2D requested, bool presentModeImmediate);
     void initFramework();
     void createEntityPipelines();
     void createDescriptorObjects();

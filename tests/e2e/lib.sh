@@ -213,3 +213,53 @@ expect_no_validation_messages() {
         fail "validation layer reported:"; grep -hE 'Validation (Performance )?(Error|Warning): \[' "$E2E_OUT" "$E2E_ERR" | head -n 20
     fi
 }
+
+# e2e_wait_frames <count> [seconds]: waits until the game has presented at least <count> frames,
+# asking with SIGUSR1 (call it after the first frame, once the game handles the signal).
+e2e_wait_frames() {
+    local deadline=$((SECONDS + ${2:-120})) frames
+    while [ $SECONDS -lt $deadline ]; do
+        kill -USR1 "$E2E_PID" 2>/dev/null || break
+        sleep 0.5
+        frames=$(sed -n 's/^ENGINE: rendered \([0-9]*\) frames in .* so far$/\1/p' "$E2E_OUT" | tail -n 1)
+        [ -n "$frames" ] && [ "$frames" -ge "$1" ] && return 0
+    done
+    fail "fewer than $1 frames presented"
+    return 1
+}
+
+# e2e_display_size: "<width>x<height>" of the virtual screen.
+e2e_display_size() { xdotool getdisplaygeometry | tr ' ' x; }
+
+# e2e_expect_health_ring <png> <centre x> <centre y>: the full-health gauge around the centre: its
+# colour (0, 0.4, 1), which is about (0, 170, 255) in the sRGB swapchain, at radius 50 on the side
+# clear of the percentage, and not at radii 38 and 63.
+e2e_expect_health_ring() {
+    local degrees radius x y r g b
+    for radius in 50 38 63; do
+        for degrees in 90 135 180 225 270; do
+            read -r x y <<< "$(awk -v cx="$2" -v cy="$3" -v r="$radius" -v a="$degrees" \
+                'BEGIN { t = a * atan2(0, -1) / 180; printf "%d %d", cx + r * cos(t) + 0.5, cy - r * sin(t) + 0.5 }')"
+            read -r r g b <<< "$(e2e_pixel "$1" "$x" "$y")"
+            if (( r <= 8 && g >= 162 && g <= 178 && b >= 247 )); then
+                [ "$radius" = 50 ] || fail "the ring reaches radius $radius at $degrees degrees ($x, $y)"
+            else
+                [ "$radius" != 50 ] || fail "no ring at radius 50, $degrees degrees ($x, $y): ($r $g $b)"
+            fi
+        done
+    done
+}
+
+# e2e_expect_scene_everywhere <png>: every cell of a 6 x 4 grid over the picture shows detail (a
+# grey-level spread of at least 8 of 255), so the scene covers the whole window, not a corner.
+e2e_expect_scene_everywhere() {
+    local width height x y spread
+    read -r width height <<< "$(identify -format '%w %h' "$1")"
+    for y in 0 1 2 3; do
+        for x in 0 1 2 3 4 5; do
+            spread=$(convert "$1" -crop $((width / 6))x$((height / 4))+$((x * width / 6))+$((y * height / 4)) +repage \
+                -colorspace gray -format '%[fx:round(255*standard_deviation)]' info:)
+            (( spread >= 8 )) || fail "cell ($x, $y) of the $width x $height picture is flat (spread $spread)"
+        done
+    done
+}

@@ -154,6 +154,111 @@ INSTANTIATE_TEST_SUITE_P(
                     OutOfRangeCase{"RenderScaleNotANumber", "render_scale = nan", "WARNING: render_scale"}),
     [](const testing::TestParamInfo<OutOfRangeCase>& info) { return info.param.name; });
 
+// Camera and brightness values that cannot draw a picture: one warning line naming the key and its
+// value, and the default kept (for a near plane beyond the default far plane, both defaults).
+struct CameraValueCase {
+    const char* name;
+    const char* lines;    ///< the file's content
+    const char* warning;  ///< the warning line, with PATH for the file's path
+    float fov, near, far, brightness;
+};
+
+class CameraOrBrightnessOutsideItsLimits : public testing::TestWithParam<CameraValueCase> {};
+
+TEST_P(CameraOrBrightnessOutsideItsLimits, WarnsOnceAndKeepsTheDefault) {
+    TempDir dir;
+    const std::string path = dir.write("settings.ini", GetParam().lines);
+    testing::internal::CaptureStdout();
+    const Settings settings(path);
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::string warning = GetParam().warning;
+    warning.replace(warning.find("PATH"), 4, path);
+    EXPECT_EQ(out, warning + "\n");
+    EXPECT_FLOAT_EQ(settings.fov, GetParam().fov);
+    EXPECT_FLOAT_EQ(settings.near, GetParam().near);
+    EXPECT_FLOAT_EQ(settings.far, GetParam().far);
+    EXPECT_FLOAT_EQ(settings.brightness, GetParam().brightness);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, CameraOrBrightnessOutsideItsLimits,
+    testing::Values(
+        CameraValueCase{"FovZero", "[camera]\nfov = 0\n",
+                        "WARNING: fov in 'PATH' must be between 1 and 179 but is 0; using 60 instead.", 60, 0.1f, 100,
+                        1},
+        CameraValueCase{"FovStraightAngle", "[camera]\nfov = 180\nnear = 0.5\n",
+                        "WARNING: fov in 'PATH' must be between 1 and 179 but is 180; using 60 instead.", 60, 0.5f,
+                        100, 1},
+        CameraValueCase{"FovJustBelowOne", "[camera]\nfov = 0.99\n",
+                        "WARNING: fov in 'PATH' must be between 1 and 179 but is 0.99; using 60 instead.", 60, 0.1f,
+                        100, 1},
+        CameraValueCase{"FovNotANumber", "[camera]\nfov = nan\n",
+                        "WARNING: fov in 'PATH' must be between 1 and 179 but is nan; using 60 instead.", 60, 0.1f,
+                        100, 1},
+        CameraValueCase{"NearZero", "[camera]\nnear = 0\n",
+                        "WARNING: near in 'PATH' must be above 0 but is 0; using 0.1 instead.", 60, 0.1f, 100, 1},
+        CameraValueCase{"NearNegative", "[camera]\nnear = -2\nfar = 50\n",
+                        "WARNING: near in 'PATH' must be above 0 but is -2; using 0.1 instead.", 60, 0.1f, 50, 1},
+        // Narrowed to float, 1e-50 is no distance at all.
+        CameraValueCase{"NearUnderflowsToZero", "[camera]\nnear = 1e-50\n",
+                        "WARNING: near in 'PATH' must be above 0 but is 1e-50; using 0.1 instead.", 60, 0.1f, 100, 1},
+        CameraValueCase{"FarBelowNear", "[camera]\nfar = 0.05\n",
+                        "WARNING: far in 'PATH' must be above near (0.1) but is 0.05; using 100 instead.", 60, 0.1f,
+                        100, 1},
+        CameraValueCase{"FarEqualToNear", "[camera]\nnear = 5\nfar = 5\n",
+                        "WARNING: far in 'PATH' must be above near (5) but is 5; using 100 instead.", 60, 5, 100, 1},
+        CameraValueCase{"NearBeyondTheDefaultFar", "[camera]\nnear = 200\n",
+                        "WARNING: far in 'PATH' must be above near (200) but is 100; using near 0.1 and far 100 "
+                        "instead.",
+                        60, 0.1f, 100, 1},
+        CameraValueCase{"FarInfinite", "[camera]\nfar = inf\n",
+                        "WARNING: far in 'PATH' must be above near (0.1) but is inf; using 100 instead.", 60, 0.1f,
+                        100, 1},
+        CameraValueCase{"BrightnessNegative", "[window]\nbrightness = -0.5\n",
+                        "WARNING: brightness in 'PATH' must be 0 or more but is -0.5; using 1 instead.", 60, 0.1f,
+                        100, 1},
+        CameraValueCase{"BrightnessInfinite", "[window]\nbrightness = inf\n",
+                        "WARNING: brightness in 'PATH' must be 0 or more but is inf; using 1 instead.", 60, 0.1f, 100,
+                        1},
+        CameraValueCase{"BrightnessNotANumber", "[window]\nbrightness = nan\n",
+                        "WARNING: brightness in 'PATH' must be 0 or more but is nan; using 1 instead.", 60, 0.1f, 100,
+                        1},
+        CameraValueCase{"BrightnessBeyondFloat", "[window]\nbrightness = 1e39\n",
+                        "WARNING: brightness in 'PATH' must be 0 or more but is 1e+39; using 1 instead.", 60, 0.1f,
+                        100, 1}),
+    [](const testing::TestParamInfo<CameraValueCase>& info) { return info.param.name; });
+
+// Values at the limits are used as given, without a word.
+struct CameraLimitCase {
+    const char* name;
+    const char* lines;
+    float fov, near, far, brightness;
+};
+
+class CameraOrBrightnessAtItsLimits : public testing::TestWithParam<CameraLimitCase> {};
+
+TEST_P(CameraOrBrightnessAtItsLimits, IsUsedAsGiven) {
+    testing::internal::CaptureStdout();
+    const Settings settings = settingsFrom(GetParam().lines);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FLOAT_EQ(settings.fov, GetParam().fov);
+    EXPECT_FLOAT_EQ(settings.near, GetParam().near);
+    EXPECT_FLOAT_EQ(settings.far, GetParam().far);
+    EXPECT_FLOAT_EQ(settings.brightness, GetParam().brightness);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, CameraOrBrightnessAtItsLimits,
+    testing::Values(CameraLimitCase{"FovOne", "[camera]\nfov = 1\n", 1, 0.1f, 100, 1},
+                    CameraLimitCase{"Fov179", "[camera]\nfov = 179\n", 179, 0.1f, 100, 1},
+                    CameraLimitCase{"TinyNear", "[camera]\nnear = 0.000001\n", 60, 0.000001f, 100, 1},
+                    CameraLimitCase{"FarJustBeyondNear", "[camera]\nnear = 1\nfar = 1.001\n", 60, 1, 1.001f, 1},
+                    CameraLimitCase{"NearBeyondTheDefaultFarWithItsOwnFar", "[camera]\nnear = 200\nfar = 5000\n",
+                                    60, 200, 5000, 1},
+                    CameraLimitCase{"BrightnessZero", "[window]\nbrightness = 0\n", 60, 0.1f, 100, 0},
+                    CameraLimitCase{"BrightnessHigh", "[window]\nbrightness = 25\n", 60, 0.1f, 100, 25}),
+    [](const testing::TestParamInfo<CameraLimitCase>& info) { return info.param.name; });
+
 struct RefreshRateCase {
     const char* name;
     const char* value;

@@ -34,6 +34,62 @@ INSTANTIATE_TEST_SUITE_P(
                     ImageCountCase{"NoLimitsAtAll", 0, 0, 2}),
     [](const testing::TestParamInfo<ImageCountCase>& info) { return info.param.name; });
 
+struct ExtentCase {
+    const char* name;
+    VkExtent2D current;  ///< 0xFFFFFFFF on both sides: the surface leaves the size to the swapchain
+    VkExtent2D minimum;
+    VkExtent2D maximum;
+    VkExtent2D requested;
+    VkExtent2D expected;
+};
+
+class SwapchainExtent : public testing::TestWithParam<ExtentCase> {};
+
+TEST_P(SwapchainExtent, FollowsTheSurfaceAndWarnsWhenItDiffersFromTheRequest) {
+    const ExtentCase& c = GetParam();
+    VkSurfaceCapabilitiesKHR capabilities{};
+    capabilities.currentExtent = c.current;
+    capabilities.minImageExtent = c.minimum;
+    capabilities.maxImageExtent = c.maximum;
+    testing::internal::CaptureStdout();
+    const VkExtent2D chosen = chooseSwapchainExtent(c.requested, capabilities);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(chosen.width, c.expected.width);
+    EXPECT_EQ(chosen.height, c.expected.height);
+    if (c.expected.width == c.requested.width && c.expected.height == c.requested.height) {
+        EXPECT_EQ(out, "");
+    } else {
+        const std::string warning = "WARNING: Swapchain config's extents[" + std::to_string(c.requested.width) + "x" +
+                                    std::to_string(c.requested.height) +
+                                    "] do not match the surface capabilities' extents[" +
+                                    std::to_string(c.expected.width) + "x" + std::to_string(c.expected.height) +
+                                    "] (in Vulkan at line #";
+        EXPECT_EQ(out.rfind(warning, 0), 0u) << out;
+        EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
+    }
+}
+
+constexpr uint32_t kUndefined = 0xFFFFFFFFu;
+
+INSTANTIATE_TEST_SUITE_P(
+    SwapchainChoice, SwapchainExtent,
+    testing::Values(
+        // A full-screen window on a 1920 x 1080 screen, asked for the default 800 x 800.
+        ExtentCase{"DefinedFullScreen", {1920, 1080}, {1920, 1080}, {1920, 1080}, {800, 800}, {1920, 1080}},
+        ExtentCase{"DefinedSameAsRequest", {800, 800}, {800, 800}, {800, 800}, {800, 800}, {800, 800}},
+        ExtentCase{"DefinedDiffersInHeightOnly", {1280, 700}, {1280, 700}, {1280, 700}, {1280, 720}, {1280, 700}},
+        // The surface's size wins even where its own limits would allow the request.
+        ExtentCase{"DefinedWithWiderLimits", {640, 480}, {1, 1}, {4096, 4096}, {800, 600}, {640, 480}},
+        ExtentCase{"UndefinedRequestInside", {kUndefined, kUndefined}, {1, 1}, {4096, 4096}, {1280, 720}, {1280, 720}},
+        ExtentCase{"UndefinedRequestBelow", {kUndefined, kUndefined}, {200, 150}, {4096, 4096}, {100, 100}, {200, 150}},
+        ExtentCase{"UndefinedRequestAbove", {kUndefined, kUndefined}, {1, 1}, {16384, 8192}, {100000, 9000},
+                   {16384, 8192}},
+        ExtentCase{"UndefinedOneSideEach", {kUndefined, kUndefined}, {300, 300}, {2000, 2000}, {100, 5000},
+                   {300, 2000}},
+        ExtentCase{"UndefinedAtTheLimits", {kUndefined, kUndefined}, {128, 128}, {2048, 2048}, {128, 2048},
+                   {128, 2048}}),
+    [](const testing::TestParamInfo<ExtentCase>& info) { return std::string(info.param.name); });
+
 struct PresentModeCase {
     const char* name;
     bool immediateRequested;
