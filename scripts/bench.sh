@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # The game's benchmark: runs the built game at 800 x 800 with the frame cap far out of reach and the
-# immediate present mode, waits for its first frame, flies a fixed script of keys and mouse drags
-# in the corridor for a fixed time, quits with Escape and prints one table: start-up time (process start to the first
-# presented frame), frames per second (mean and 1 % low), the GPU milliseconds of every pass, the
-# CPU milliseconds of every phase of the frame, and the peak resident memory. The game measures
-# and prints the figures itself at exit ([performance] report_timings). Builds nothing.
+# immediate present mode, waits for its first frame, shows it a fixed set of views, quits with
+# Escape and prints one table: start-up time (process start to the first presented frame), frames
+# per second (mean and 1 % low), the GPU milliseconds of every pass, the CPU milliseconds of every
+# phase of the frame, the process's CPU time per frame, how busy each core of the machine was and
+# which threads of the game used it, and the peak resident memory. The game measures and prints
+# most figures itself at exit ([performance] report_timings). Builds nothing.
 #
-#   scripts/bench.sh [build folder (default: build)] [seconds of flight (default: 20)]
+#   scripts/bench.sh [build folder (default: build)] [seconds of the orbit views (default: 20)]
+#
+# The views (VORN_BENCH_VIEWS):
+#   flight (default)  the committed winning flight replayed through the whole course, the camera
+#                     following the ship: the same views at any frame rate, ended 2 s after the
+#                     finish is crossed
+#   orbit             at the start: the ship rolls to and fro while the camera orbits it with the
+#                     mouse, for the given seconds
 #
 # The [performance] section is the one of the build's settings.ini (the shipped values), unless
 # VORN_BENCH_PERFORMANCE holds the section's lines instead, to compare settings (an empty value
@@ -54,8 +62,27 @@ $performance
 report_timings = true
 SETTINGS
 
+views=${VORN_BENCH_VIEWS:-flight}
+case $views in
+    flight) arguments=(--replay assets/replays/won.replay) ;;
+    orbit) arguments=() ;;
+    *) echo "bench: VORN_BENCH_VIEWS must be flight or orbit" >&2; exit 2 ;;
+esac
+
+# busy_ticks: "<cpu> <busy> <total>" per core from /proc/stat (busy = all but idle and iowait).
+busy_ticks() { awk '/^cpu[0-9]/ { t = 0; for (i = 2; i <= NF; i++) t += $i; print $1, t - $5 - $6, t }' /proc/stat; }
+# thread_ticks <pid>: "<name> <user+system ticks>" per thread of the process.
+thread_ticks() {
+    local task
+    for task in /proc/"$1"/task/*; do
+        # The name may hold spaces; the fields after its closing parenthesis start with the state.
+        awk -v name="$(cat "$task/comm" 2>/dev/null)" '{ sub(/^.*\) /, ""); print name "\t" $12 + $13 }' \
+            "$task/stat" 2>/dev/null || true
+    done
+}
+
 load_before=$(cut -d' ' -f1 /proc/loadavg)
-(cd "$work" && exec "$game") > "$work/stdout.log" 2> "$work/stderr.log" &
+(cd "$work" && exec "$game" "${arguments[@]}") > "$work/stdout.log" 2> "$work/stderr.log" &
 pid=$!
 deadline=$((SECONDS + 120))
 until grep -q '^ENGINE: first frame presented after ' "$work/stdout.log"; do
@@ -66,25 +93,39 @@ done
 window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
 [ -n "$window" ] || { echo "bench: no window" >&2; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null || true
+cores_before=$(busy_ticks)
+threads_before=$(thread_ticks "$pid")
 
-# The flight, repeated until the time is up: the ship rolls one way and back (Q, E) while the
-# camera orbits it with the left mouse button, looking along the corridor, across it and down at
-# the deck. Turning by time and orbiting by mouse distance show the same views however fast the
-# game runs.
-hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
-# orbit <dx> <dy> <steps>: drags the camera by dx, dy pixels per step, a step every 0.1 s.
-orbit() {
-    xdotool mousedown 1
-    for _ in $(seq 1 "$3"); do xdotool mousemove_relative -- "$1" "$2"; sleep 0.1; done
-    xdotool mouseup 1
-}
-xdotool mousemove --window "$window" 400 400
-flight_end=$((SECONDS + seconds))
-while [ $SECONDS -lt $flight_end ]; do
-    orbit 30 0 10; hold q 0.8; orbit 0 -8 8; hold e 0.8
-    orbit -30 0 20; hold q 0.8; orbit 0 8 8; hold e 0.8; orbit 30 0 10
-done
+if [ "$views" = flight ]; then
+    deadline=$((SECONDS + 600))
+    until grep -q '^GAME: decided at step ' "$work/stdout.log"; do
+        kill -0 "$pid" 2>/dev/null || { echo "bench: the game ended during the flight" >&2; exit 1; }
+        [ $SECONDS -lt $deadline ] || { echo "bench: the flight was not decided within 600 s" >&2; exit 1; }
+        sleep 0.1
+    done
+    grep -q '^GAME: you won$' "$work/stdout.log" || echo "bench: the flight did not end as recorded" >&2
+    sleep 2
+else
+    # Repeated until the time is up: the ship rolls one way and back (Q, E) while the camera orbits
+    # it with the left mouse button, looking along the corridor, across it and down at the deck.
+    # Turning by time and orbiting by mouse distance show the same views however fast the game runs.
+    hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
+    # orbit <dx> <dy> <steps>: drags the camera by dx, dy pixels per step, a step every 0.1 s.
+    orbit() {
+        xdotool mousedown 1
+        for _ in $(seq 1 "$3"); do xdotool mousemove_relative -- "$1" "$2"; sleep 0.1; done
+        xdotool mouseup 1
+    }
+    xdotool mousemove --window "$window" 400 400
+    flight_end=$((SECONDS + seconds))
+    while [ $SECONDS -lt $flight_end ]; do
+        orbit 30 0 10; hold q 0.8; orbit 0 -8 8; hold e 0.8
+        orbit -30 0 20; hold q 0.8; orbit 0 8 8; hold e 0.8; orbit 30 0 10
+    done
+fi
 
+cores_after=$(busy_ticks)
+threads_after=$(thread_ticks "$pid")
 load_after=$(cut -d' ' -f1 /proc/loadavg)
 xdotool key Escape
 wait "$pid" || { echo "bench: the game exited with status $?" >&2; exit 1; }
@@ -98,6 +139,7 @@ fi
 row() { printf '| %-34s | %12s |\n' "$1" "$2"; }
 row "figure" "value"
 echo "|------------------------------------|--------------|"
+row "views" "$views"
 row "load average before / after" "$load_before / $load_after"
 row "performance settings" "$(tr '\n' ' ' <<< "$performance" | sed 's/ *= */=/g; s/ $//')"
 row "start-up to first frame (s)" "$(value startup_seconds)"
@@ -116,3 +158,18 @@ for phase in wait physics input scene hud uniforms acquire recording submit_and_
 done
 row "process CPU per frame (ms)" "$(value process_cpu_ms_per_frame)"
 row "peak resident memory (MiB)" "$(value peak_rss_mib)"
+# Over the views: each core's busy share, and each of the game's threads in per cent of one core
+# (threads of one name, such as the driver's rasteriser threads, apart by their names).
+while read -r cpu busy total; do
+    read -r busy0 total0 <<< "$(awk -v c="$cpu" '$1 == c { print $2, $3 }' <<< "$cores_before")"
+    row "$cpu busy (%)" "$(awk -v b="$((busy - busy0))" -v t="$((total - total0))" 'BEGIN { printf "%.0f", t ? 100 * b / t : 0 }')"
+done <<< "$cores_after"
+window_ticks=$(awk -v c="$(head -n 1 <<< "$cores_after" | cut -d' ' -f1)" '$1 == c { print $3 }' <<< "$cores_after")
+window_ticks0=$(awk -v c="$(head -n 1 <<< "$cores_after" | cut -d' ' -f1)" '$1 == c { print $3 }' <<< "$cores_before")
+awk -F '\t' -v span="$((window_ticks - window_ticks0))" '
+    NR == FNR { before[$1] += $2; next }
+    { after[$1] += $2 }
+    END { for (name in after) if (span > 0 && after[name] - before[name] > 0)
+              printf "%s\t%.0f\n", name, 100 * (after[name] - before[name]) / span }' \
+    <(printf '%s\n' "$threads_before") <(printf '%s\n' "$threads_after") | sort -t$'\t' -k2,2nr |
+    while IFS=$'\t' read -r name share; do row "thread $name (% of a core)" "$share"; done
