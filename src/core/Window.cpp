@@ -14,6 +14,7 @@ Window::Window(const Settings& settings) {
     std::cout << "ENGINE: initializing GLFW" << std::endl;
     glfwSetErrorCallback(glfwErrorCallback);
     if (!glfwInit()) {
+        glfwTerminate();
         vornReportFatalError("Failed to init GLFW", "Engine", __LINE__);
     }
 
@@ -28,6 +29,8 @@ Window::Window(const Settings& settings) {
     const int height = std::max(0, settings.height);
     window = glfwCreateWindow(width, height, settings.title.c_str(), monitor, nullptr);
     if (!window) {
+        // A constructor that throws runs no destructor: GLFW ends here.
+        glfwTerminate();
         vornReportFatalError("Failed to create window", "Engine", __LINE__);
     }
 }
