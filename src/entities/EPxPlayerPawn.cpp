@@ -2,6 +2,7 @@
 
 #include "core/Engine.h"
 #include "entities/EntityAssets.h"
+#include "entities/ModelCollision.h"
 #include "physics/BulletConversions.h"
 
 #include <iostream>
@@ -19,8 +20,8 @@ const btVector3 kTurnAxis{1, 0, 0};
 EPxPlayerPawn::EPxPlayerPawn(Engine* engine)
     : EEntity(engine, modelPathOf("spaceship"), texturePathsOf("spaceship", "spaceship"),
               EntityTransform::fromLocal(glm::vec3(0.0f), glm::quat(1, 0, 0, 0), glm::vec3(kScale)), nullptr) {
-    const auto hull = PhysicsWorld::buildConvexMesh(toPhysicsPoints(graphics->geometry));
-    actor = engine->physicsWorld.createDynamicActor(*hull, transform, kDensity, playerFilterData, this, Gravity::Off);
+    actor = engine->physicsWorld.createDynamicActor(*modelHull(*this), transform, kDensity, playerFilterData, this,
+                                                    Gravity::Off);
     entityColor = {1.0f, 0.8f, 0.5f, 2.0f};
     actor.setContactReportThreshold(kReportThreshold);
     // Only the Q and E keys turn the ship; the solver never does.
