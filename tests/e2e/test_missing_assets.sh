@@ -3,10 +3,11 @@
 # runs with a file cut to half its length; the SPIR-V cases reach every pass that loads shaders.
 # Models that load but give no collision shape (one flat quad, every point in one place) stand in
 # for the ship's, a container's and the station's. Every run must end by itself within a bound,
-# with exit status 1 (no crash signal, no core dump), one "ERROR: " line on standard output that
-# names the file (its path, or its name where the framework reports the name it searched for), no
-# GLFW error line (the teardown after a fatal error still has GLFW), and no validation-layer
-# message (objects left alive at device destruction included).
+# with exit status 1 (no crash signal, no core dump), one error report ("ERROR: ... (in <unit> at
+# line #<n>)") on standard output, an "ERROR: " line that names the file (its path, or its name
+# where the framework reports the name it searched for), no GLFW error line (the teardown after a
+# fatal error still has GLFW), and no validation-layer message (objects left alive at device
+# destruction included).
 source "$(dirname "$0")/lib.sh"
 
 readonly kCaseTimeout=240   # seconds; a run that takes longer has hung
@@ -122,8 +123,9 @@ check_case() {
     local named errors
     named=$(grep "^ERROR: " "$E2E_OUT" | grep -m 1 -F "$(basename "$file")")
     [ -n "$named" ] || fail "$name: no ERROR line naming $(basename "$file")"
-    errors=$(grep -c "^ERROR: " "$E2E_OUT")
-    [ "$errors" -eq 1 ] || fail "$name: $errors ERROR lines, expected the one fatal line"
+    # The shader compiler's log may hold "ERROR:" lines of its own; reports end in "(in <unit> at line #<n>)".
+    errors=$(grep -cE "^ERROR: .* \(in [A-Za-z]+ at line #[0-9]+\)$" "$E2E_OUT")
+    [ "$errors" -eq 1 ] || fail "$name: $errors error reports, expected the one fatal line"
     grep -q "^GLFW error " "$E2E_OUT" && fail "$name: GLFW error line: $(grep -m 1 "^GLFW error " "$E2E_OUT")"
     grep -qi "core dumped" "$E2E_OUT" "$E2E_ERR" && fail "$name: core dump"
     expect_no_validation_messages
