@@ -1,8 +1,6 @@
 // Read access to the framework state for the game. None of these checks the initialisation flag.
 #include "FrameworkState.h"
 
-#include <GLFW/glfw3.h>
-
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -14,7 +12,6 @@ namespace {
 /// The accessors' shorter fatal report: no unit, no line.
 [[noreturn]] void reportAccessorError(const std::string& message) {
     std::cout << "ERROR:   " << message << std::endl;
-    glfwTerminate();
     throw std::runtime_error(message);
 }
 

@@ -56,6 +56,8 @@ void vornDestroyHostCoherentBufferAndItsBackingMemory(VkBuffer buffer) {
     }
     auto& memories = resourceRecords().mBufferMemories;
     const auto record = memories.find(buffer);
+    // The buffer goes first: memory freed under a live buffer leaves the buffer pointing at nothing.
+    frameworkState().mDevice.destroyBuffer(buffer);
     if (record != memories.end()) {
         memories.erase(record);
     } else {
@@ -64,5 +66,4 @@ void vornDestroyHostCoherentBufferAndItsBackingMemory(VkBuffer buffer) {
                      "haven't already destroyed this VkBuffer?"
                   << std::endl;
     }
-    frameworkState().mDevice.destroyBuffer(buffer);
 }

@@ -95,10 +95,11 @@ void createBuiltInMesh(FrameworkState& state) {
 }
 
 void releaseBuiltInMesh(FrameworkState& state) {
-    state.mBuiltInIndexMemory.reset();
+    // Each buffer before its memory: memory freed under a live buffer leaves it pointing at nothing.
     state.mBuiltInIndexBuffer.reset();
-    state.mBuiltInVertexMemory.reset();
+    state.mBuiltInIndexMemory.reset();
     state.mBuiltInVertexBuffer.reset();
+    state.mBuiltInVertexMemory.reset();
     state.mBuiltInIndexCount = 0;
 }
 

@@ -1,8 +1,6 @@
 // Fatal-error report, result names and the Vulkan result check shared by framework and game.
 #include "Utils.h"
 
-#include <GLFW/glfw3.h>
-
 #include <iostream>
 #include <stdexcept>
 
@@ -61,7 +59,8 @@ const char* vornVkResultToString(VkResult result) {
 
 void vornReportFatalError(const std::string& message, const std::string& unit, int line) {
     std::cout << "ERROR: " << message << " (in " << unit << " at line #" << line << ")" << std::endl;
-    glfwTerminate();
+    // GLFW stays up: the unwinding teardown still destroys the swapchain, the surface and the
+    // window through it, and the window's owner ends GLFW last.
     throw std::runtime_error(message);
 }
 

@@ -61,6 +61,8 @@ void vornDestroyImageAndItsBackingMemory(VkImage image) {
     }
     auto& memories = resourceRecords().mImageMemories;
     const auto record = memories.find(image);
+    // The image goes first: memory freed under a live image leaves the image pointing at nothing.
+    frameworkState().mDevice.destroyImage(image);
     if (record != memories.end()) {
         memories.erase(record);
     } else {
@@ -69,5 +71,4 @@ void vornDestroyImageAndItsBackingMemory(VkImage image) {
                      "destroyed this VkImage?"
                   << std::endl;
     }
-    frameworkState().mDevice.destroyImage(image);
 }

@@ -47,8 +47,8 @@ bool vornIsFrameworkInitialized();
 /// The enumerator name of a result; unknown values as decimal text in one shared static buffer.
 const char* vornVkResultToString(VkResult result);
 
-/// Prints "ERROR: <message> (in <unit> at line #<line>)", terminates GLFW and throws
-/// std::runtime_error(message).
+/// Prints "ERROR: <message> (in <unit> at line #<line>)" and throws std::runtime_error(message).
+/// GLFW is left running for the teardown that follows; its owner terminates it.
 [[noreturn]] void vornReportFatalError(const std::string& message, const std::string& unit, int line);
 
 /// The Vulkan result check. A negative result prints the error line; with `verbose` every other

@@ -26,10 +26,10 @@ public:
     void spawnField(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) override {
         engine.scene.spawn<EStaticField>(position, rotation, scale);
     }
-    void spawnContainer(const glm::vec3& position) override {
+    void spawnContainer(const glm::vec3& position, const glm::vec3& spin) override {
         const btTransform pose(btQuaternion::getIdentity(), toBullet(position));
         const EEntity* container = engine.scene.spawn<EPxDynamicContainer>(
-            pose, firstContainer ? firstContainer->sharedGraphics() : nullptr);
+            pose, toBullet(spin), firstContainer ? firstContainer->sharedGraphics() : nullptr);
         if (!firstContainer) {
             firstContainer = container;
         }
@@ -47,10 +47,12 @@ void layOutLevel(LevelBuilder& builder, RandomGenerator& random) {
     builder.spawnStation();
     builder.spawnField({40, 0, -10}, glm::angleAxis(radians(90.0f), glm::vec3(1, 0, 0)), {50, 2, 10});
     builder.spawnField({40, 0, 10}, glm::angleAxis(radians(270.0f), glm::vec3(1, 0, 0)), {50, 2, 10});
-    builder.spawnContainer({10, 0, 2});
+    // Each container spins at up to 1 rad/s about each axis.
+    const auto spin = [&random] { return random.randomVec3(glm::vec3(0.0f), glm::vec3(1.0f)); };
+    builder.spawnContainer({10, 0, 2}, spin());
     for (int i = 2; i <= 23; ++i) {
         const glm::vec3 offset = random.randomVec3({-2, -5, -0.5f}, {2, 5, 0.5f});
-        builder.spawnContainer(glm::vec3(6.0f * static_cast<float>(i), 5.0f, 0.0f) + offset);
+        builder.spawnContainer(glm::vec3(6.0f * static_cast<float>(i), 5.0f, 0.0f) + offset, spin());
     }
 }
 

@@ -7,8 +7,7 @@
 class Engine;
 class RandomGenerator;
 
-/// What the layout asks for, in order. The game spawns entities into its scene; a container
-/// draws its own spin from the random generator when it is made, between the layout's draws.
+/// What the layout asks for, in order. The game spawns entities into its scene.
 class LevelBuilder {
 public:
     virtual ~LevelBuilder() = default;
@@ -16,10 +15,12 @@ public:
     virtual void spawnStation() = 0;
     virtual void spawnField(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) = 0;
     /// The first container loads the model and textures; every later one shares the first's.
-    virtual void spawnContainer(const glm::vec3& position) = 0;
+    /// `spin` is its angular velocity in radians per second.
+    virtual void spawnContainer(const glm::vec3& position, const glm::vec3& spin) = 0;
 };
 
-/// Lays out the level through `builder`, drawing the containers' offsets from `random`.
+/// Lays out the level through `builder`, drawing from `random` in this order: the first
+/// container's spin, then for each later container its offset and its spin.
 void layOutLevel(LevelBuilder& builder, RandomGenerator& random);
 
 /// Lays out the level into the engine's scene.

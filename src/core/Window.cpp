@@ -29,6 +29,7 @@ Window::Window(const Settings& settings) {
     std::cout << "ENGINE: initializing GLFW" << std::endl;
     glfwSetErrorCallback(glfwErrorCallback);
     if (!glfwInit()) {
+        glfwTerminate();
         vornReportFatalError("Failed to init GLFW", "Engine", __LINE__);
     }
 
@@ -46,6 +47,8 @@ Window::Window(const Settings& settings) {
     size = {std::max(0, size.width), std::max(0, size.height)};
     window = glfwCreateWindow(size.width, size.height, settings.title.c_str(), monitor, nullptr);
     if (!window) {
+        // A constructor that throws runs no destructor: GLFW ends here.
+        glfwTerminate();
         vornReportFatalError("Failed to create window", "Engine", __LINE__);
     }
 }

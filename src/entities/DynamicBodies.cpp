@@ -1,16 +1,11 @@
 #include "entities/DynamicBodies.h"
 
-#include "Utils.h"
-#include "assets/VulkanGeometry.h"
-#include "core/RandomGenerator.h"
+#include "entities/ModelCollision.h"
 #include "physics/BulletConversions.h"
-#include "physics/PhysicsMeshes.h"
 
 #include <iostream>
 
 namespace {
-
-const char* const kUnit = "DynamicBodies";
 
 constexpr float kShipScale = 0.2f;
 constexpr float kShipDensity = 10.0f;
@@ -22,15 +17,6 @@ constexpr float kContainerScale = 0.4f;
 constexpr float kContainerDensity = 1.0f;
 constexpr float kContainerHealth = 1000.0f;
 
-ConvexMesh hullOf(const GeometryData& model, const std::string& modelPath) {
-    auto hull = PhysicsWorld::buildConvexMesh(toPhysicsPoints(model));
-    if (!hull) {
-        vornReportFatalError("the model \"" + modelPath + "\" has no volume to build a collision hull from", kUnit,
-                             __LINE__);
-    }
-    return std::move(*hull);
-}
-
 EntityTransform scaledBy(float scale) {
     return EntityTransform::fromLocal(glm::vec3(0.0f), glm::quat(1, 0, 0, 0), glm::vec3(scale));
 }
@@ -39,7 +25,8 @@ EntityTransform scaledBy(float scale) {
 
 DynamicBody::DynamicBody(PhysicsWorld& world, const GeometryData& model, const std::string& modelPath,
                          const EntityTransform& transform, float density, FilterWords filter)
-    : actor(world.createDynamicActor(hullOf(model, modelPath), transform, density, filter, this, Gravity::Off)),
+    : actor(world.createDynamicActor(*modelHull(model, modelPath, transform.local.scale), transform, density, filter,
+                                     this, Gravity::Off)),
       world(world) {}
 
 void DynamicBody::onCollision(float impulseSum) { health.damage(meanForce(impulseSum)); }
@@ -93,9 +80,9 @@ void ShipBody::onCollision(float impulseSum) {
 EntityTransform ContainerBody::transform() { return scaledBy(kContainerScale); }
 
 ContainerBody::ContainerBody(PhysicsWorld& world, const GeometryData& model, const std::string& modelPath,
-                             const btTransform& worldPose, RandomGenerator& random)
+                             const btTransform& worldPose, const btVector3& spin)
     : DynamicBody(world, model, modelPath, transform(), kContainerDensity, obstacleFilterData) {
     actor.setGlobalPose(worldPose);
-    actor.setAngularVelocity(toBullet(random.randomVec3(glm::vec3(0.0f), glm::vec3(1.0f))));
+    actor.setAngularVelocity(spin);
     health.setCurrent(kContainerHealth);
 }

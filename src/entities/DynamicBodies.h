@@ -15,7 +15,6 @@
 #include <string>
 
 struct GeometryData;
-class RandomGenerator;
 
 /// A body of the model's convex hull with a health record. It is its own body's listener, so it
 /// stays where it was made (no copies, no moves).
@@ -77,8 +76,8 @@ public:
     /// Scale 0.4; the pose comes separately.
     static EntityTransform transform();
 
-    /// Places the body at `worldPose`, spins it at a rate drawn from `random` (x, y and z each
-    /// between 0 and 1 rad/s) and gives it 1000 health.
+    /// Places the body at `worldPose`, spins it at `spin` (radians per second, as the level drew
+    /// it) and gives it 1000 health.
     ContainerBody(PhysicsWorld& world, const GeometryData& model, const std::string& modelPath,
-                  const btTransform& worldPose, RandomGenerator& random);
+                  const btTransform& worldPose, const btVector3& spin);
 };

@@ -8,7 +8,7 @@
 class EPxDynamicContainer : public EPxDynamic {
 public:
     /// An empty `sharedGraphics` loads the container model and textures; the level hands the first
-    /// container's to all the others. Draws its spin from the engine's random generator.
-    EPxDynamicContainer(Engine* engine, const btTransform& worldPose,
+    /// container's to all the others. `spin` is the angular velocity the level drew for it.
+    EPxDynamicContainer(Engine* engine, const btTransform& worldPose, const btVector3& spin,
                         std::shared_ptr<entitySharedGraphics> sharedGraphics);
 };

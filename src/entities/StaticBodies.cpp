@@ -1,14 +1,11 @@
 #include "entities/StaticBodies.h"
 
-#include "Utils.h"
-#include "assets/VulkanGeometry.h"
-#include "physics/PhysicsMeshes.h"
+#include "entities/ModelCollision.h"
 
 #include <glm/gtc/constants.hpp>
 
 namespace {
 
-const char* const kUnit = "StaticBodies";
 constexpr float kPi = glm::pi<float>();
 const glm::vec3 kUp{0, 1, 0};
 const glm::vec3 kForward{0, 0, 1};
@@ -17,12 +14,7 @@ const glm::vec3 kForward{0, 0, 1};
 
 StaticActor createMeshActor(PhysicsWorld& world, const GeometryData& model, const std::string& modelPath,
                             const EntityTransform& transform) {
-    const auto mesh = PhysicsWorld::buildTriangleMesh(toPhysicsPoints(model), model.indices);
-    if (!mesh) {
-        vornReportFatalError("the model \"" + modelPath + "\" has no triangles to build a collision mesh from", kUnit,
-                             __LINE__);
-    }
-    return world.createStaticActor(*mesh, transform, obstacleFilterData, nullptr);
+    return world.createStaticActor(*modelTriangles(model, modelPath), transform, obstacleFilterData, nullptr);
 }
 
 EntityTransform stationTransform() {

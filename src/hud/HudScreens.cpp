@@ -4,6 +4,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -17,6 +18,13 @@ constexpr float kHealthThickness = 13.0f;
 constexpr float kTrackThickness = 8.0f;
 const ImVec4 kHealthColor(0.0f, 0.4f, 1.0f, 1.0f);
 const ImVec4 kTrackColor(0.0f, 0.4f, 1.0f, 0.3f);
+
+// Every text gets a thin dark outline: itself in this colour one pixel off in the eight directions,
+// under the text, so that it reads over bright surfaces and the glow as well as over space.
+constexpr float kOutlineWidth = 1.0f;
+const ImVec4 kOutlineColor(0.0f, 0.0f, 0.0f, 0.85f);
+// The least distance from a text to the window's right edge, its outline included.
+constexpr float kEdgeMargin = 4.0f;
 
 constexpr float kOverlayInset = 10.0f;
 constexpr float kOverlayBackgroundAlpha = 0.75f;
@@ -35,6 +43,33 @@ void strokeGaugeArc(ImDrawList& drawList, ImVec2 centre, float fraction, const I
     drawList.PathStroke(ImGui::GetColorU32(color), 0, thickness);
 }
 
+// The text at the cursor in `color`, over its outline; the cursor moves on as after any text.
+void outlinedText(const char* text, const ImVec4& color) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImDrawList& drawList = *ImGui::GetWindowDrawList();
+    const ImU32 outline = ImGui::GetColorU32(kOutlineColor);
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (dx != 0 || dy != 0) {
+                const ImVec2 offset(static_cast<float>(dx) * kOutlineWidth, static_cast<float>(dy) * kOutlineWidth);
+                drawList.AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(at.x + offset.x, at.y + offset.y),
+                                 outline, text);
+            }
+        }
+    }
+    ImGui::PushStyleColor(ImGuiCol_Text, color);
+    ImGui::TextUnformatted(text);
+    ImGui::PopStyleColor();
+}
+
+void outlinedText(const char* text) { outlinedText(text, ImGui::GetStyleColorVec4(ImGuiCol_Text)); }
+
+// The same at a cursor position in the HUD window.
+void outlinedTextAt(ImVec2 position, const char* text) {
+    ImGui::SetCursorPos(position);
+    outlinedText(text);
+}
+
 void buildPlayingScreen(const HudFonts& fonts, float health, ImVec2 size) {
     const ImVec2 centre(size.x - kGaugeInset, size.y - kGaugeInset);
     const ImVec2 origin = ImGui::GetWindowPos();
@@ -47,33 +82,30 @@ void buildPlayingScreen(const HudFonts& fonts, float health, ImVec2 size) {
     char percentage[16];
     std::snprintf(percentage, sizeof percentage, "%.0f%%", static_cast<double>(health * 100.0f));
     const ImVec2 percentageSize = ImGui::CalcTextSize(percentage);
-    ImGui::SetCursorPos(ImVec2(centre.x - 0.3f * percentageSize.x, centre.y - 0.5f * percentageSize.y - 5.0f));
-    ImGui::TextUnformatted(percentage);
+    // Left of the centre by 0.3 of its width; a wide one ("100%") would reach past the window's
+    // edge there, so it moves left just as far as it must.
+    const float percentageX = std::min(centre.x - 0.3f * percentageSize.x, size.x - kEdgeMargin - percentageSize.x);
+    outlinedTextAt(ImVec2(percentageX, centre.y - 0.5f * percentageSize.y - 5.0f), percentage);
     ImGui::PopFont();
 
     ImGui::PushFont(fonts.solidIconFont);
     const ImVec2 iconSize = ImGui::CalcTextSize(kHudHeartIcon);
-    ImGui::SetCursorPos(ImVec2(centre.x - 0.5f * iconSize.x, centre.y - 0.5f * iconSize.y + 25.0f));
-    ImGui::TextUnformatted(kHudHeartIcon);
+    outlinedTextAt(ImVec2(centre.x - 0.5f * iconSize.x, centre.y - 0.5f * iconSize.y + 25.0f), kHudHeartIcon);
     ImGui::PopFont();
 
     ImGui::PushFont(fonts.headingFont);
-    ImGui::SetCursorPos(ImVec2(20.0f, size.y - 90.0f));
-    ImGui::TextUnformatted("Objectives");
+    outlinedTextAt(ImVec2(20.0f, size.y - 90.0f), "Objectives");
     ImGui::PopFont();
 
     ImGui::PushFont(fonts.textFont);
-    ImGui::SetCursorPos(ImVec2(20.0f, size.y - 60.0f));
-    ImGui::TextUnformatted("Don't get hit by the obstacles");
-    ImGui::SetCursorPos(ImVec2(20.0f, size.y - 40.0f));
-    ImGui::TextUnformatted("Reach the end of the city");
+    outlinedTextAt(ImVec2(20.0f, size.y - 60.0f), "Don't get hit by the obstacles");
+    outlinedTextAt(ImVec2(20.0f, size.y - 40.0f), "Reach the end of the city");
     ImGui::PopFont();
 }
 
 void buildOutcomeScreen(const HudFonts& fonts, const char* text, ImVec2 size) {
     ImGui::PushFont(fonts.headingFont);
-    ImGui::SetCursorPos(ImVec2(0.5f * size.x, 0.5f * size.y));
-    ImGui::TextUnformatted(text);
+    outlinedTextAt(ImVec2(0.5f * size.x, 0.5f * size.y), text);
     ImGui::PopFont();
 }
 
@@ -99,14 +131,14 @@ void buildTimingOverlay(const HudFonts& fonts, const std::vector<TimingRow>& row
             ImGui::TableNextRow();
             ImGui::TableSetColumnIndex(0);
             if (row.value.empty()) {
-                ImGui::TextColored(kOverlayHeadingColor, "%s", row.label.c_str());
+                outlinedText(row.label.c_str(), kOverlayHeadingColor);
                 continue;
             }
-            ImGui::TextUnformatted(row.label.c_str());
+            outlinedText(row.label.c_str());
             ImGui::TableSetColumnIndex(1);
             const float width = ImGui::CalcTextSize(row.value.c_str()).x;
             ImGui::SetCursorPosX(ImGui::GetCursorPosX() + kOverlayValueWidth - width);
-            ImGui::TextUnformatted(row.value.c_str());
+            outlinedText(row.value.c_str());
         }
         ImGui::EndTable();
     }
@@ -127,7 +159,12 @@ ImDrawData* buildHudFrame(const HudFonts& fonts, const HudState& state) {
     const ImVec2 size = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f), ImGuiCond_Always, ImVec2(0.0f, 0.0f));
     ImGui::SetNextWindowSize(size);
+    // No padding and no border: the window's clip rectangle is then the whole display, so a text
+    // near an edge is cut only where the display ends.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::Begin(kWindowName, nullptr, hudWindowFlags());
+    ImGui::PopStyleVar(2);
     if (state.won) {
         buildOutcomeScreen(fonts, "You won!", size);
     } else if (state.lost) {

@@ -51,7 +51,8 @@ void createOffscreenTarget(VulkanContext* context, GenerationScratch& scratch, V
 
     VkCommandBuffer layoutCommands = context->createCommandBuffer(VK_COMMAND_BUFFER_LEVEL_PRIMARY, true);
     setImageLayout(layoutCommands, scratch.image, VK_IMAGE_ASPECT_COLOR_BIT, VK_IMAGE_LAYOUT_UNDEFINED,
-                   VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL);
+                   VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT,
+                   VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT);
     context->flushCommandBuffer(layoutCommands, context->queue, context->commandPool, true);
 }
 
@@ -153,8 +154,9 @@ void renderCubeFaces(VulkanContext* context, const CubeFaceJob& job) {
     vkCmdSetScissor(commands, 0, 1, &scissor);
 
     const VkImageSubresourceRange wholeCube{VK_IMAGE_ASPECT_COLOR_BIT, 0, mipLevels, 0, 6};
+    // Each barrier names the stages of the layouts' users: drawing, copying, the shaders that sample.
     setImageLayout(commands, target.image.image, VK_IMAGE_LAYOUT_UNDEFINED, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
-                   wholeCube);
+                   wholeCube, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT);
 
     VkClearValue clearValue{};
     clearValue.color = {{0.0f, 0.0f, 0.2f, 0.0f}};
@@ -182,7 +184,8 @@ void renderCubeFaces(VulkanContext* context, const CubeFaceJob& job) {
             vkCmdEndRenderPass(commands);
 
             setImageLayout(commands, scratch.image, VK_IMAGE_ASPECT_COLOR_BIT,
-                           VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL);
+                           VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
+                           VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT);
             VkImageCopy region{};
             region.srcSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
             region.srcOffset = {0, 0, 0};
@@ -192,10 +195,12 @@ void renderCubeFaces(VulkanContext* context, const CubeFaceJob& job) {
             vkCmdCopyImage(commands, scratch.image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, target.image.image,
                            VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &region);
             setImageLayout(commands, scratch.image, VK_IMAGE_ASPECT_COLOR_BIT, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
-                           VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL);
+                           VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL, VK_PIPELINE_STAGE_TRANSFER_BIT,
+                           VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT);
         }
     }
     setImageLayout(commands, target.image.image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
-                   VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL, wholeCube);
+                   VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL, wholeCube, VK_PIPELINE_STAGE_TRANSFER_BIT,
+                   VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT);
     context->flushCommandBuffer(commands, context->queue, context->commandPool, true);
 }

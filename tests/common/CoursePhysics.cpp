@@ -25,11 +25,11 @@ void CoursePhysics::spawnStation() {
     addStationBounds(station, this);
 }
 
-void CoursePhysics::spawnContainer(const glm::vec3& position) {
+void CoursePhysics::spawnContainer(const glm::vec3& position, const glm::vec3& spin) {
     static const GeometryData model = generatedModelAsLoaded("container");
     const btTransform pose(btQuaternion::getIdentity(), toBullet(position));
     auto container = std::make_unique<Container>();
-    container->body = std::make_unique<ContainerBody>(world, model, "container", pose, random);
+    container->body = std::make_unique<ContainerBody>(world, model, "container", pose, toBullet(spin));
     container->body->health.onDeath = [flag = &container->destroyed] { *flag = true; };
     containers.push_back(std::move(container));
 }

@@ -39,7 +39,7 @@ private:
     void spawnShip() override;
     void spawnStation() override;
     void spawnField(const glm::vec3&, const glm::quat&, const glm::vec3&) override {}
-    void spawnContainer(const glm::vec3& position) override;
+    void spawnContainer(const glm::vec3& position, const glm::vec3& spin) override;
     /// The finish.
     void onTrigger() override;
     void decide();

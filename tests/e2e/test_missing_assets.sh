@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Missing and broken assets: for each kind of file the game reads, runs with a file removed and
-# runs with a file cut to half its length; the SPIR-V cases reach every pass that loads shaders. Every run must end by itself within a bound, with exit
-# status 1 (no crash signal, no core dump), an "ERROR: " line on standard output that names the
-# file (its path, or its name where the framework reports the name it searched for), and no
-# validation-layer message (objects left alive at device destruction included).
+# runs with a file cut to half its length; the SPIR-V cases reach every pass that loads shaders.
+# Models that load but give no collision shape (one flat quad, every point in one place) stand in
+# for the ship's, a container's and the station's. Every run must end by itself within a bound,
+# with exit status 1 (no crash signal, no core dump), one error report ("ERROR: ... (in <unit> at
+# line #<n>)") on standard output, an "ERROR: " line that names the file (its path, or its name
+# where the framework reports the name it searched for), no GLFW error line (the teardown after a
+# fatal error still has GLFW), and no validation-layer message (objects left alive at device
+# destruction included).
 source "$(dirname "$0")/lib.sh"
 
 readonly kCaseTimeout=240   # seconds; a run that takes longer has hung
 readonly kParallelRuns=2
 
-# name | file under assets/ | removed or truncated
+# name | file under assets/ | removed, truncated, or replaced by a flat_quad or one_point model
 readonly CASES="
 model_missing|models/container.obj|removed
 model_truncated|models/spaceship.obj|truncated
@@ -48,10 +52,35 @@ tessellation_vertex_shader_truncated|shader/base_for_tessellation_vert.spv|trunc
 ship_fragment_shader_missing|shader/texture_frag.spv|removed
 sky_glsl_source_missing|shader/cubemap.vert|removed
 entity_glsl_source_truncated|shader/texture.frag|truncated
+container_model_flat|models/container.obj|flat_quad
+ship_model_one_point|models/spaceship.obj|one_point
+station_model_one_point|models/space_station_modules.obj|one_point
 "
 
+# Valid OBJ files without a solid: four corners on the plane y = 0 as two triangles, and a
+# triangle whose three corners are the same point.
+readonly FLAT_QUAD_OBJ="v -1 0 -1
+v 1 0 -1
+v 1 0 1
+v -1 0 1
+vt 0 0
+vt 1 0
+vt 1 1
+vt 0 1
+vn 0 1 0
+f 1/1/1 2/2/1 3/3/1
+f 1/1/1 3/3/1 4/4/1"
+readonly ONE_POINT_OBJ="v 0.5 0.5 0.5
+v 0.5 0.5 0.5
+v 0.5 0.5 0.5
+vt 0 0
+vt 1 0
+vt 0 1
+vn 0 1 0
+f 1/1/1 2/2/1 3/3/1"
+
 # case_assets <folder> <file> <mode>: a copy of the asset tree made of links, one file per link,
-# with the one file removed or replaced by its first half (whole 32-bit words).
+# with the one file removed, replaced by its first half (whole 32-bit words) or by a model above.
 case_assets() {
     local folder=$1 file=$2 mode=$3
     (cd "$VORN_ASSET_DIR" && find . -type d) | while read -r dir; do mkdir -p "$folder/assets/$dir"; done
@@ -59,11 +88,15 @@ case_assets() {
         ln -s "$VORN_ASSET_DIR/$path" "$folder/assets/$path"
     done
     rm "$folder/assets/$file"
-    if [ "$mode" = truncated ]; then
-        local size
-        size=$(stat -L -c %s "$VORN_ASSET_DIR/$file")
-        head -c $((size / 2 / 4 * 4)) "$VORN_ASSET_DIR/$file" > "$folder/assets/$file"
-    fi
+    case "$mode" in
+        truncated)
+            local size
+            size=$(stat -L -c %s "$VORN_ASSET_DIR/$file")
+            head -c $((size / 2 / 4 * 4)) "$VORN_ASSET_DIR/$file" > "$folder/assets/$file"
+            ;;
+        flat_quad) printf '%s\n' "$FLAT_QUAD_OBJ" > "$folder/assets/$file" ;;
+        one_point) printf '%s\n' "$ONE_POINT_OBJ" > "$folder/assets/$file" ;;
+    esac
 }
 
 # run_case <name> <file> <mode>: runs the game on the broken tree; writes the exit status.
@@ -87,9 +120,13 @@ check_case() {
         137) fail "$name: no end within $kCaseTimeout s" ;;
         *) fail "$name: exit status $status, expected 1" ;;
     esac
-    local named
+    local named errors
     named=$(grep "^ERROR: " "$E2E_OUT" | grep -m 1 -F "$(basename "$file")")
     [ -n "$named" ] || fail "$name: no ERROR line naming $(basename "$file")"
+    # The shader compiler's log may hold "ERROR:" lines of its own; reports end in "(in <unit> at line #<n>)".
+    errors=$(grep -cE "^ERROR: .* \(in [A-Za-z]+ at line #[0-9]+\)$" "$E2E_OUT")
+    [ "$errors" -eq 1 ] || fail "$name: $errors error reports, expected the one fatal line"
+    grep -q "^GLFW error " "$E2E_OUT" && fail "$name: GLFW error line: $(grep -m 1 "^GLFW error " "$E2E_OUT")"
     grep -qi "core dumped" "$E2E_OUT" "$E2E_ERR" && fail "$name: core dump"
     expect_no_validation_messages
     if [ "$E2E_FAILURES" -eq "$before" ]; then

@@ -18,7 +18,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::cout.setstate(std::ios::failbit);  // the warning lines are expected; keep the log readable
     const Settings settings(path);
     std::cout.clear();
-    if (settings.refresh_rate <= 0) {
+    // What the engine relies on: a frame cap that ends its wait, and performance values within
+    // the ranges the passes are built for (NaN fails every comparison below).
+    const bool usable = settings.refresh_rate > 0 && settings.shadow_map_size >= 256 &&
+                        settings.shadow_map_size <= 8192 &&
+                        (settings.bloom_resolution_divisor == 1 || settings.bloom_resolution_divisor == 2 ||
+                         settings.bloom_resolution_divisor == 4) &&
+                        settings.render_scale >= 0.25f && settings.render_scale <= 1.0f;
+    if (!usable) {
+        std::cerr << "unusable settings: refresh_rate " << settings.refresh_rate << ", shadow_map_size "
+                  << settings.shadow_map_size << ", bloom_resolution_divisor " << settings.bloom_resolution_divisor
+                  << ", render_scale " << settings.render_scale << std::endl;
         std::abort();
     }
     return 0;

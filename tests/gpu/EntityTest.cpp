@@ -6,9 +6,11 @@
 #include "entities/EEntity.h"
 #include "vulkan/VORNHelper.h"
 
+#include <chrono>
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 
 namespace vorn::test {
 namespace {
@@ -97,12 +99,20 @@ TEST_F(EntityTest, UniformsHoldTheEntitysMatricesColourAndBrightness) {
     brightness = 1.5f;
     EntityUniforms uniforms{};
     uniforms.viewProjection = glm::mat4(2.0f);
+    uniforms.time = -1.0f;  // no clock gives this
     entity->updateUniforms(&uniforms);
     EXPECT_EQ(uniforms.model[3], glm::vec4(3, 4, 5, 1));
     EXPECT_EQ(uniforms.entityColor, entity->entityColor);
     EXPECT_EQ(uniforms.brightness, 1.5f);
     EXPECT_EQ(uniforms.viewProjection, glm::mat4(2.0f)) << "camera fields are the frame loop's";
-    EXPECT_GE(uniforms.time, 0.0f);
+    EXPECT_GE(uniforms.time, 0.0f) << "the time is written";
+
+    // The shaders' time runs with the real clock: a later update shows the time slept in between
+    // (less a margin for the rounding of seconds held as a float).
+    const float first = uniforms.time;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    entity->updateUniforms(&uniforms);
+    EXPECT_GE(uniforms.time - first, 0.045f);
 }
 
 }  // namespace

@@ -15,7 +15,6 @@ VornSwapchainConfig makeSwapchainConfig(VkSwapchainKHR swapchain, VkExtent2D ext
                                         VkFormat colorFormat, VkImage depthImage);
 
 /// Stands in for a swapchain where no frame is presented: vornInitFramework only stores it.
-/// A real one would not survive the glfwTerminate of a fatal error (see GpuTestEnvironment.h).
 VkSwapchainKHR unusedSwapchainHandle();
 
 /// A framework initialised on plain images (three colour, one depth, 256 x 256) and the surface

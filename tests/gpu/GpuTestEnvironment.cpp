@@ -38,23 +38,12 @@ void rememberGlfwError(int code, const char* description) {
     gLastGlfwError = std::to_string(code) + ": " + (description != nullptr ? description : "");
 }
 
-/// Counts the starts of GLFW, each with a new display connection.
-int gGlfwGeneration = 0;
-
-bool glfwRunning() {
-    return glfwGetTimerFrequency() != 0;  // 0 (and a GLFW error) when not initialised
-}
-
-/// Starts GLFW unless it runs; after a fatal error's glfwTerminate that is a new start.
+/// Starts GLFW unless it runs (a second glfwInit does nothing).
 void startGlfw() {
     glfwSetErrorCallback(rememberGlfwError);
-    if (glfwRunning()) {
-        return;
-    }
     if (glfwInit() != GLFW_TRUE) {
         throw std::runtime_error("GLFW could not start (" + gLastGlfwError + "); GPU tests need a display ($DISPLAY)");
     }
-    ++gGlfwGeneration;
 }
 
 void check(VkResult result, const char* call) {
@@ -68,7 +57,6 @@ class SharedGpu {
 public:
     SharedGpu() {
         startGlfw();
-        mGlfwGeneration = gGlfwGeneration;
         uint32_t glfwExtensionCount = 0;
         const char** glfwExtensions = glfwGetRequiredInstanceExtensions(&glfwExtensionCount);
         if (glfwExtensions == nullptr) {
@@ -155,11 +143,9 @@ public:
     }
 
     const GpuDevice& get() const { return mGpu; }
-    int glfwGeneration() const { return mGlfwGeneration; }
 
 private:
     GpuDevice mGpu;
-    int mGlfwGeneration = 0;
     VkDebugUtilsMessengerEXT mMessenger = VK_NULL_HANDLE;
 };
 
@@ -223,24 +209,7 @@ void expectSuccess(VkResult result, const char* call) {
     EXPECT_EQ(result, VK_SUCCESS) << call;
 }
 
-namespace {
-
-/// Mesa's X11 presentation caches what it learnt about a display connection under the
-/// connection's address, for the life of the instance. A connection opened after a fatal error's
-/// glfwTerminate may reuse a closed one's address and would inherit its stale state (and fail with
-/// an X error at swapchain creation). A fresh instance starts with an empty cache.
-void renewSharedGpuAfterGlfwRestart() {
-    if (gSharedGpu != nullptr && (!glfwRunning() || gSharedGpu->glfwGeneration() != gGlfwGeneration)) {
-        gSharedGpu->destroy();
-        delete gSharedGpu;
-        gSharedGpu = nullptr;
-    }
-}
-
-}  // namespace
-
 void GpuTest::SetUp() {
-    renewSharedGpuAfterGlfwRestart();
     gpu();
     const std::vector<std::string> earlier = takeValidationMessages();
     EXPECT_TRUE(earlier.empty()) << "validation messages before the test:\n" << testing::PrintToString(earlier);
@@ -264,7 +233,6 @@ TestWindow::TestWindow(uint32_t width, uint32_t height) {
 
 TestWindow::~TestWindow() {
     vkDestroySurfaceKHR(gpu().instance, surface, nullptr);
-    // Does nothing when a fatal error has terminated GLFW (and with it the window) already.
     glfwDestroyWindow(window);
 }
 

@@ -4,11 +4,7 @@
 // validation warning and error; GpuTest fails a test that caused one. Windows come from GLFW on
 // the virtual display named by $DISPLAY.
 //
-// GLFW stays running from test to test. Fatal errors of the framework call glfwTerminate, which
-// closes GLFW's display connection and its windows:
-// - a surface survives that (destroying it touches no X resources), a swapchain does not: tests
-//   that expect a fatal error use a TestWindow for its surface but never a TestSwapchain;
-// - the next GpuTest starts GLFW again on a fresh instance and device (see GpuTest::SetUp).
+// GLFW stays running from test to test; the framework's fatal errors leave it running too.
 #pragma once
 
 #include <vulkan/vulkan.h>
@@ -39,8 +35,7 @@ const GpuDevice& gpu();
 /// Validation warnings and errors recorded since the last call; the list is emptied.
 std::vector<std::string> takeValidationMessages();
 
-/// Base fixture: the test fails on any validation warning or error recorded while it ran. When
-/// GLFW has been restarted since the shared device was made, the device is made anew first.
+/// Base fixture: the test fails on any validation warning or error recorded while it ran.
 class GpuTest : public testing::Test {
 protected:
     void SetUp() override;

@@ -98,9 +98,7 @@ TEST_F(ResourcesTest, AfterDestroyCreationAndDestructionReportTheirMessages) {
     vornDestroyFramework();
     EXPECT_TRUE(reportsFatalError([] { vornCreateHostCoherentBufferWithBackingMemory(32, VK_BUFFER_USAGE_VERTEX_BUFFER_BIT); },
                                   "Framework not initialized. Ensure to invoke vornInitFramework beforehand!"));
-    // The guard stands before the record lookup, so any handle shows it. A buffer of the framework's
-    // own could only be released by initialising again on a new window after the fatal error's
-    // glfwTerminate, on the same instance, which Mesa's X11 presentation does not survive reliably.
+    // The guard stands before the record lookup, so any handle shows it.
     const VkBuffer buffer = createForeignBuffer();
     EXPECT_TRUE(reportsFatalError([&] { vornDestroyHostCoherentBufferAndItsBackingMemory(buffer); },
                                   "Framework not initialized. Ensure to not invoke vornDestroyFramework beforehand!"));

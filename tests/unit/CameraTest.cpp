@@ -2,6 +2,7 @@
 #include "core/Controls.h"
 
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,13 +55,23 @@ TEST_F(PlayerCameraTest, ConstructionOrbitsTheOriginAtYawAndPitchOne) {
     expectNear(transformPoint(camera.getView(), camera.target()), {0.0f, 0.0f, -10.0f});
 }
 
-TEST_F(PlayerCameraTest, ViewProjectionIsProjectionTimesView) {
-    const glm::mat4 projection(2.0f);
-    PlayerCamera scaled(projection);
-    const glm::mat4 expected = projection * scaled.getView();
-    for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 4; ++row) {
-            EXPECT_FLOAT_EQ(scaled.viewProjection()[column][row], expected[column][row]);
+TEST_F(PlayerCameraTest, ViewProjectionAppliesTheViewFirst) {
+    // A perspective does not commute with the orbit's view, so the order of the product shows.
+    const glm::mat4 projection = glm::perspective(1.0f, 1.5f, 0.1f, 100.0f);
+    const PlayerCamera perspective(projection);
+    // The view puts the target 10 straight ahead and the eye at the origin; the projection of
+    // those view-space points is the expected clip position.
+    const struct {
+        const char* name;
+        glm::vec3 world;
+        glm::vec4 viewSpace;
+    } points[] = {{"target", perspective.target(), {0.0f, 0.0f, -10.0f, 1.0f}},
+                  {"eye", perspective.position(), {0.0f, 0.0f, 0.0f, 1.0f}}};
+    for (const auto& point : points) {
+        const glm::vec4 clip = perspective.viewProjection() * glm::vec4(point.world, 1.0f);
+        const glm::vec4 expected = projection * point.viewSpace;
+        for (int axis = 0; axis < 4; ++axis) {
+            EXPECT_NEAR(clip[axis], expected[axis], kTolerance) << point.name << ", component " << axis;
         }
     }
 }

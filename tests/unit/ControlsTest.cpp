@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -104,15 +105,24 @@ TEST_F(ControlsTest, CycleKeysStepOnEachRelease) {
     }
 }
 
-TEST_F(ControlsTest, OtherKeysChangeNothing) {
-    key(GLFW_KEY_X, GLFW_PRESS);
-    key(GLFW_KEY_X, GLFW_RELEASE);
-    key(GLFW_KEY_F7, GLFW_RELEASE);
-    EXPECT_FALSE(controls.switches.wireframe);
-    EXPECT_FALSE(controls.switches.physicsDebug);
-    EXPECT_FALSE(controls.switches.passthrough);
-    EXPECT_TRUE(controls.mouse.followPlayer);
-    EXPECT_FALSE(controls.keys.w);
+// Every field of the input state, to compare a whole state with the defaults.
+auto fieldsOf(const MouseState& m, const MovementKeys& k, const RenderSwitches& r) {
+    return std::make_tuple(m.cursorX, m.cursorY, m.leftButton, m.rightButton, m.zoom, m.followPlayer, k.w, k.s, k.a,
+                           k.d, k.q, k.e, k.space, r.wireframe, r.physicsDebug, r.passthrough, r.tessellationLevel,
+                           r.cullMode, r.timings);
+}
+
+TEST_F(ControlsTest, UnboundKeysChangeNothing) {
+    // Letters and function keys next to the bound ones, and keys a player may hit by chance.
+    const int unbound[] = {GLFW_KEY_X, GLFW_KEY_R, GLFW_KEY_F, GLFW_KEY_F8, GLFW_KEY_F9, GLFW_KEY_F12,
+                           GLFW_KEY_ENTER, GLFW_KEY_TAB, GLFW_KEY_LEFT_SHIFT, GLFW_KEY_UP, GLFW_KEY_UNKNOWN};
+    for (int k : unbound) {
+        key(k, GLFW_PRESS);
+        key(k, GLFW_REPEAT);
+        key(k, GLFW_RELEASE);
+    }
+    EXPECT_EQ(fieldsOf(controls.mouse, controls.keys, controls.switches),
+              fieldsOf(MouseState{}, MovementKeys{}, RenderSwitches{}));
 }
 
 TEST_F(ControlsTest, MouseButtonsFollowPressAndRelease) {

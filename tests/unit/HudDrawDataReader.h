@@ -32,8 +32,11 @@ struct Box {
 struct TextRun {
     std::string text;
     const ImFont* font = nullptr;
+    ImU32 color = 0;
     ImVec2 origin;  ///< the position the text was drawn at (its line box's top-left corner)
     Box box;        ///< of the glyph quads
+    ImVec4 clip;    ///< the clip rectangle it was drawn with (min x, min y, max x, max y)
+    int order = 0;  ///< among all runs, light and dark, in drawing order
 };
 
 /// Vertices of one colour that belong to no glyph.
@@ -42,8 +45,19 @@ struct Shape {
     Box box;
 };
 
+/// A text colour at most this bright in every channel counts as dark (an outline or a shadow).
+constexpr unsigned int kDarkChannelLimit = 0x40;
+
+inline bool isDark(ImU32 color) {
+    for (int shift : {IM_COL32_R_SHIFT, IM_COL32_G_SHIFT, IM_COL32_B_SHIFT}) {
+        if (((color >> shift) & 0xFF) > kDarkChannelLimit) return false;
+    }
+    return true;
+}
+
 struct Picture {
-    std::vector<TextRun> texts;
+    std::vector<TextRun> texts;      ///< the texts themselves
+    std::vector<TextRun> darkTexts;  ///< dark copies of texts, such as outlines
     std::map<ImU32, Shape> shapes;
 
     const TextRun* findText(const std::string& text) const {
@@ -89,10 +103,19 @@ inline Picture readDrawData(const ImDrawData& drawData, const ImFontAtlas& atlas
     }
 
     Picture picture;
+    int order = 0;
     for (int list = 0; list < drawData.CmdListsCount; ++list) {
-        const ImVector<ImDrawVert>& vertices = drawData.CmdLists[list]->VtxBuffer;
+        const ImDrawList& drawList = *drawData.CmdLists[list];
+        const ImVector<ImDrawVert>& vertices = drawList.VtxBuffer;
+        std::vector<ImVec4> clipOf(static_cast<size_t>(vertices.Size));
+        for (const ImDrawCmd& command : drawList.CmdBuffer) {
+            for (unsigned int index = command.IdxOffset; index < command.IdxOffset + command.ElemCount; ++index) {
+                clipOf[drawList.IdxBuffer[static_cast<int>(index)] + command.VtxOffset] = command.ClipRect;
+            }
+        }
         TextRun* run = nullptr;
         float lastX = 0.0f;
+        float lastAdvance = 0.0f;
         for (int at = 0; at < vertices.Size;) {
             // A glyph is one quad: top-left, top-right, bottom-right, bottom-left.
             const auto found = at + 3 < vertices.Size
@@ -110,18 +133,26 @@ inline Picture readDrawData(const ImDrawData& drawData, const ImFontAtlas& atlas
             const ImFont& font = *found->second.font;
             const ImFontGlyph& glyph = *found->second.glyph;
             const ImVec2 origin(vertices[at].pos.x - glyph.X0, vertices[at].pos.y - glyph.Y0);
-            const bool sameLine = run != nullptr && run->font == &font && std::abs(run->origin.y - origin.y) < 0.5f &&
-                                  origin.x > lastX;
+            const ImU32 color = vertices[at].col;
+            // The next glyph of a line starts at least one advance after the previous one; a copy
+            // of the same text drawn again a pixel away does not.
+            const bool sameLine = run != nullptr && run->font == &font && run->color == color &&
+                                  std::abs(run->origin.y - origin.y) < 0.5f && origin.x > lastX + lastAdvance - 0.5f;
             if (!sameLine) {
-                picture.texts.push_back(TextRun{});
-                run = &picture.texts.back();
+                std::vector<TextRun>& runs = isDark(color) ? picture.darkTexts : picture.texts;
+                runs.push_back(TextRun{});
+                run = &runs.back();
                 run->font = &font;
+                run->color = color;
                 run->origin = origin;
+                run->clip = clipOf[static_cast<size_t>(at)];
+                run->order = order++;
             }
             appendUtf8(run->text, glyph.Codepoint);
             run->box.add(vertices[at].pos);
             run->box.add(vertices[at + 2].pos);
             lastX = origin.x;
+            lastAdvance = glyph.AdvanceX;
             at += 4;
         }
     }

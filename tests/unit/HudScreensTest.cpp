@@ -3,6 +3,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -110,10 +111,8 @@ TEST_P(HudLayout, GaugeFollowsTheLowerRightAndObjectivesTheLowerLeftCorner) {
         ImFont* font;
         ImVec2 origin;
     };
-    const ImVec2 percentage = textSize(fonts.largeFont, "100%");
     const ImVec2 heart = textSize(fonts.solidIconFont, kHudHeartIcon);
     const Placed expected[] = {
-        {"100%", fonts.largeFont, {centre.x - 0.3f * percentage.x, centre.y - 0.5f * percentage.y - 5.0f}},
         {kHudHeartIcon, fonts.textFont, {centre.x - 0.5f * heart.x, centre.y - 0.5f * heart.y + 25.0f}},
         {"Objectives", fonts.headingFont, {20.0f, size.y - 90.0f}},
         {"Don'tgethitbytheobstacles", fonts.textFont, {20.0f, size.y - 60.0f}},
@@ -137,6 +136,43 @@ TEST_P(HudLayout, GaugeFollowsTheLowerRightAndObjectivesTheLowerLeftCorner) {
     EXPECT_LT(heartRun->box.max.y, centre.y + kRadius);
 }
 
+TEST_P(HudLayout, PercentageThatFitsStandsLeftOfTheCentreByAThirdOfItsWidth) {
+    const ImVec2 size = GetParam().size;
+    const ImVec2 centre(size.x - 70.0f, size.y - 70.0f);
+    const Picture picture = frame(HudState{0.5f, false, false}, size);
+    const TextRun* run = picture.findText("50%");
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->font, fonts.largeFont);
+    const ImVec2 text = textSize(fonts.largeFont, "50%");
+    EXPECT_NEAR(run->origin.x, centre.x - 0.3f * text.x, 1.0f);
+    EXPECT_NEAR(run->origin.y, centre.y - 0.5f * text.y - 5.0f, 1.0f);
+}
+
+// "100%" in the large font is wider than the room right of the gauge's centre allows at 0.3.
+TEST_P(HudLayout, PercentageAndItsOutlineAreNeverClipped) {
+    const ImVec2 size = GetParam().size;
+    const ImVec2 centre(size.x - 70.0f, size.y - 70.0f);
+    for (const float health : {1.0f, 0.999f, 0.5f, 0.0f}) {
+        const Picture picture = frame(HudState{health, false, false}, size);
+        std::vector<const TextRun*> runs;
+        for (const auto* texts : {&picture.texts, &picture.darkTexts}) {
+            for (const TextRun& run : *texts) {
+                if (run.font == fonts.largeFont) runs.push_back(&run);
+            }
+        }
+        ASSERT_GE(runs.size(), 2u) << "the percentage and its outline, at health " << health;
+        for (const TextRun* run : runs) {
+            EXPECT_GE(run->box.min.x, std::max(run->clip.x, 0.0f)) << run->text << " at health " << health;
+            EXPECT_LE(run->box.max.x, std::min(run->clip.z, size.x)) << run->text << " at health " << health;
+            EXPECT_GE(run->box.min.y, std::max(run->clip.y, 0.0f)) << run->text << " at health " << health;
+            EXPECT_LE(run->box.max.y, std::min(run->clip.w, size.y)) << run->text << " at health " << health;
+            // Still over the gauge.
+            EXPECT_LT(run->box.min.x, centre.x);
+            EXPECT_GT(run->box.max.x, centre.x);
+        }
+    }
+}
+
 TEST_P(HudLayout, OutcomeTextStartsAtTheWindowCentre) {
     const ImVec2 size = GetParam().size;
     for (const HudState& state : {HudState{1.0f, false, true}, HudState{1.0f, true, false}}) {
@@ -155,6 +191,49 @@ INSTANTIATE_TEST_SUITE_P(Hud, HudLayout,
                                          SizeCase{"Small640x480", {640.0f, 480.0f}},
                                          SizeCase{"Tall600x1000", {600.0f, 1000.0f}}),
                          [](const testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
+
+// ---- Outlines --------------------------------------------------------------------------------
+
+struct OutlineCase {
+    const char* name;
+    HudState state;
+};
+
+class TextOutline : public HudFrameTest, public testing::WithParamInterface<OutlineCase> {};
+
+// Each text has dark copies of itself in the same font, drawn before it (so under it), at most
+// 2 px away on every side: left, right, above and below.
+TEST_P(TextOutline, EveryTextHasAThinDarkOutlineUnderIt) {
+    const Picture picture = frame(GetParam().state);
+    ASSERT_FALSE(picture.texts.empty());
+    for (const TextRun& text : picture.texts) {
+        bool left = false, right = false, above = false, below = false;
+        for (const TextRun& dark : picture.darkTexts) {
+            const float dx = dark.origin.x - text.origin.x;
+            const float dy = dark.origin.y - text.origin.y;
+            if (dark.text != text.text || dark.font != text.font || dark.order > text.order || std::abs(dx) > 2.0f ||
+                std::abs(dy) > 2.0f) {
+                continue;
+            }
+            left = left || dx < -0.5f;
+            right = right || dx > 0.5f;
+            above = above || dy < -0.5f;
+            below = below || dy > 0.5f;
+        }
+        EXPECT_TRUE(left && right && above && below)
+            << text.text << ": outline left " << left << ", right " << right << ", above " << above << ", below "
+            << below;
+    }
+}
+
+const std::vector<TimingRow> kTimingRows = {{"GPU ms", ""}, {"shadow", "6.1"}, {"frame rate", "18.2"}};
+
+INSTANTIATE_TEST_SUITE_P(Hud, TextOutline,
+                         testing::Values(OutlineCase{"Playing", {0.75f, false, false}},
+                                         OutlineCase{"Won", {1.0f, false, true}},
+                                         OutlineCase{"Lost", {0.0f, true, false}},
+                                         OutlineCase{"TimingOverlay", {1.0f, false, false, &kTimingRows}}),
+                         [](const testing::TestParamInfo<OutlineCase>& info) { return info.param.name; });
 
 // ---- The health arc --------------------------------------------------------------------------
 

@@ -1,21 +1,19 @@
-// The level: what is spawned in which order, and where the containers go, with the containers'
-// own spin draws interleaved with the layout's offset draws.
+// The level: what is spawned in which order, and where the containers go and how they spin, as
+// the layout draws both from the game's random generator.
 #include "core/Level.h"
 #include "core/RandomGenerator.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
+#include <cmath>
 #include <string>
 #include <vector>
 
 namespace {
 
-/// Records the layout; draws a container's spin the way the container itself does.
+/// Records what the layout asks for.
 class RecordingBuilder : public LevelBuilder {
 public:
-    explicit RecordingBuilder(RandomGenerator& random) : random(random) {}
-
     void spawnShip() override { kinds.push_back("ship"); }
     void spawnStation() override { kinds.push_back("station"); }
     void spawnField(const glm::vec3& position, const glm::quat&, const glm::vec3& scale) override {
@@ -23,37 +21,21 @@ public:
         fieldPositions.push_back(position);
         fieldScales.push_back(scale);
     }
-    void spawnContainer(const glm::vec3& position) override {
+    void spawnContainer(const glm::vec3& position, const glm::vec3& spin) override {
         kinds.push_back("container");
         containerPositions.push_back(position);
-        spins.push_back(random.randomVec3(glm::vec3(0.0f), glm::vec3(1.0f)));
+        spins.push_back(spin);
     }
 
-    RandomGenerator& random;
     std::vector<std::string> kinds;
     std::vector<glm::vec3> fieldPositions, fieldScales, containerPositions, spins;
 };
-
-/// The n-th draw (from 0) of the default-seeded Mersenne Twister, mapped into [lower, upper).
-float referenceDraw(size_t n, float lower, float upper) {
-    std::mt19937 generator;
-    generator.discard(n);
-    return static_cast<float>(generator()) / 4294967296.0f * (upper - lower) + lower;
-}
-
-/// Container i (from 2 on): its offset follows the first container's spin and, for each earlier
-/// container, an offset and a spin: three draws each.
-glm::vec3 referenceContainerPosition(int i) {
-    const size_t first = 3 + static_cast<size_t>(i - 2) * 6;
-    return glm::vec3(6.0f * static_cast<float>(i), 5.0f, 0.0f) +
-           glm::vec3(referenceDraw(first, -2, 2), referenceDraw(first + 1, -5, 5), referenceDraw(first + 2, -0.5f, 0.5f));
-}
 
 class LevelLayoutTest : public testing::Test {
 protected:
     void SetUp() override { layOutLevel(builder, random); }
     RandomGenerator random;
-    RecordingBuilder builder{random};
+    RecordingBuilder builder;
 };
 
 TEST_F(LevelLayoutTest, SpawnsTwentySevenEntitiesInOrder) {
@@ -64,26 +46,37 @@ TEST_F(LevelLayoutTest, SpawnsTwentySevenEntitiesInOrder) {
     EXPECT_EQ(builder.fieldScales, (std::vector<glm::vec3>{{50, 2, 10}, {50, 2, 10}}));
 }
 
-TEST_F(LevelLayoutTest, FirstContainerSitsExactlyAtItsPlaceAndSpinsWithTheFirstDraws) {
-    EXPECT_EQ(builder.containerPositions.at(0), glm::vec3(10, 0, 2));
-    EXPECT_NEAR(builder.spins.at(0).x, 0.81472f, 1e-5f);
-    EXPECT_NEAR(builder.spins.at(0).y, 0.13548f, 1e-5f);
-    EXPECT_NEAR(builder.spins.at(0).z, 0.90579f, 1e-5f);
+struct ContainerCase {
+    const char* name;
+    int number;  ///< from 1, in spawn order
+    glm::vec3 position;
+    glm::vec3 spin;
+};
+
+class Container : public LevelLayoutTest, public testing::WithParamInterface<ContainerCase> {};
+
+TEST_P(Container, SitsAndSpinsAsTheDrawsInLayoutOrderGive) {
+    const ContainerCase& expected = GetParam();
+    const size_t at = static_cast<size_t>(expected.number - 1);
+    ASSERT_LT(at, builder.containerPositions.size());
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(builder.containerPositions[at][axis], expected.position[axis], 1e-4f) << "position, axis " << axis;
+        EXPECT_NEAR(builder.spins[at][axis], expected.spin[axis], 1e-5f) << "spin, axis " << axis;
+    }
 }
 
-class ContainerPositionTest : public LevelLayoutTest, public testing::WithParamInterface<int> {};
-
-TEST_P(ContainerPositionTest, MatchesTheInterleavedDraws) {
-    const int i = GetParam();
-    const glm::vec3 expected = referenceContainerPosition(i);
-    const glm::vec3 actual = builder.containerPositions.at(static_cast<size_t>(i - 1));
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
-
-INSTANTIATE_TEST_SUITE_P(Containers, ContainerPositionTest, testing::Values(2, 3, 12),
-                         [](const testing::TestParamInfo<int>& info) { return "Container" + std::to_string(info.param); });
+// Reference values: the default-seeded 32-bit Mersenne Twister's outputs u0, u1, ... (an
+// implementation of the published algorithm, not the game's), each mapped to
+// u / 2^32 * (upper - lower) + lower. The draws go: the first container's spin (u0..u2), then per
+// later container its offset from (6 i, 5, 0) within (±2, ±5, ±0.5) and its spin within [0, 1).
+INSTANTIATE_TEST_SUITE_P(
+    Level, Container,
+    testing::Values(ContainerCase{"FirstAtItsFixedPlace", 1, {10, 0, 2}, {0.81472f, 0.13548f, 0.90579f}},
+                    ContainerCase{"Second", 2, {13.34003f, 1.26987f, 0.46887f}, {0.91338f, 0.22103f, 0.63236f}},
+                    ContainerCase{"Third", 3, {17.23267f, 0.97540f, 0.04722f}, {0.27850f, 0.18838f, 0.54688f}},
+                    ContainerCase{"Twelfth", 12, {71.26620f, 2.76923f, 0.37243f}, {0.04617f, 0.14911f, 0.09713f}},
+                    ContainerCase{"Last", 23, {137.69266f, 9.59291f, 0.08096f}, {0.54722f, 0.15806f, 0.13862f}}),
+    [](const testing::TestParamInfo<ContainerCase>& info) { return info.param.name; });
 
 TEST_F(LevelLayoutTest, ContainersStayAlongTheCourse) {
     for (const glm::vec3& position : builder.containerPositions) {
@@ -93,15 +86,6 @@ TEST_F(LevelLayoutTest, ContainersStayAlongTheCourse) {
         EXPECT_LE(position.y, 10.0f);
         EXPECT_LE(std::abs(position.z), 2.0f);
     }
-}
-
-TEST(LevelLayout, TwoRunsGiveTheSameLevel) {
-    RandomGenerator firstRandom, secondRandom;
-    RecordingBuilder first(firstRandom), second(secondRandom);
-    layOutLevel(first, firstRandom);
-    layOutLevel(second, secondRandom);
-    EXPECT_EQ(first.containerPositions, second.containerPositions);
-    EXPECT_EQ(first.spins, second.spins);
 }
 
 }  // namespace

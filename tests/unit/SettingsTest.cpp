@@ -124,35 +124,50 @@ TEST(Settings, ZeroInThePhysicsSectionGivesOneStepPerFrame) {
     EXPECT_TRUE(settingsFrom("[physics]\nfixed_steps = 1\n").fixed_steps);
 }
 
-struct OutOfRangeCase {
+struct PerformanceValueCase {
     const char* name;
     const char* line;
-    const char* warning;
+    int32_t shadowMapSize;
+    int32_t bloomDivisor;
+    float renderScale;
+    const char* warning;  ///< null: the value is taken without a word
 };
 
-class PerformanceValueOutOfRange : public testing::TestWithParam<OutOfRangeCase> {};
+class PerformanceValue : public testing::TestWithParam<PerformanceValueCase> {};
 
-TEST_P(PerformanceValueOutOfRange, WarnsAndKeepsTheFullQualityValue) {
+TEST_P(PerformanceValue, IsTakenWithinItsRangeElseWarnsAndKeepsTheFullQualityValue) {
+    const PerformanceValueCase& value = GetParam();
     testing::internal::CaptureStdout();
-    const Settings settings = settingsFrom(std::string("[performance]\n") + GetParam().line + "\n");
+    const Settings settings = settingsFrom(std::string("[performance]\n") + value.line + "\n");
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(settings.shadow_map_size, 2048);
-    EXPECT_EQ(settings.bloom_resolution_divisor, 1);
-    EXPECT_FLOAT_EQ(settings.render_scale, 1.0f);
-    EXPECT_NE(out.find(GetParam().warning), std::string::npos) << out;
+    EXPECT_EQ(settings.shadow_map_size, value.shadowMapSize);
+    EXPECT_EQ(settings.bloom_resolution_divisor, value.bloomDivisor);
+    EXPECT_FLOAT_EQ(settings.render_scale, value.renderScale);
+    if (value.warning != nullptr) {
+        EXPECT_NE(out.find(value.warning), std::string::npos) << out;
+    } else {
+        EXPECT_EQ(out.find("WARNING"), std::string::npos) << out;
+    }
 }
 
+// The limits themselves are allowed: 256 and 8192 texels, 0.25 and 1 of the window.
 INSTANTIATE_TEST_SUITE_P(
-    Settings, PerformanceValueOutOfRange,
-    testing::Values(OutOfRangeCase{"ShadowMapTooSmall", "shadow_map_size = 128", "WARNING: shadow_map_size"},
-                    OutOfRangeCase{"ShadowMapTooLarge", "shadow_map_size = 16384", "WARNING: shadow_map_size"},
-                    OutOfRangeCase{"BloomDivisorThree", "bloom_resolution_divisor = 3", "using 1 instead"},
-                    OutOfRangeCase{"BloomDivisorZero", "bloom_resolution_divisor = 0",
-                                   "WARNING: bloom_resolution_divisor"},
-                    OutOfRangeCase{"RenderScaleTooSmall", "render_scale = 0.2", "WARNING: render_scale"},
-                    OutOfRangeCase{"RenderScaleAboveOne", "render_scale = 1.5", "using 1 instead"},
-                    OutOfRangeCase{"RenderScaleNotANumber", "render_scale = nan", "WARNING: render_scale"}),
-    [](const testing::TestParamInfo<OutOfRangeCase>& info) { return info.param.name; });
+    Settings, PerformanceValue,
+    testing::Values(
+        PerformanceValueCase{"ShadowMapAtTheLowerLimit", "shadow_map_size = 256", 256, 1, 1.0f, nullptr},
+        PerformanceValueCase{"ShadowMapAtTheUpperLimit", "shadow_map_size = 8192", 8192, 1, 1.0f, nullptr},
+        PerformanceValueCase{"ShadowMapJustBelow", "shadow_map_size = 255", 2048, 1, 1.0f, "WARNING: shadow_map_size"},
+        PerformanceValueCase{"ShadowMapJustAbove", "shadow_map_size = 8193", 2048, 1, 1.0f, "using 2048 instead"},
+        PerformanceValueCase{"BloomDivisorFour", "bloom_resolution_divisor = 4", 2048, 4, 1.0f, nullptr},
+        PerformanceValueCase{"BloomDivisorThree", "bloom_resolution_divisor = 3", 2048, 1, 1.0f, "using 1 instead"},
+        PerformanceValueCase{"BloomDivisorZero", "bloom_resolution_divisor = 0", 2048, 1, 1.0f,
+                             "WARNING: bloom_resolution_divisor"},
+        PerformanceValueCase{"RenderScaleAtTheLowerLimit", "render_scale = 0.25", 2048, 1, 0.25f, nullptr},
+        PerformanceValueCase{"RenderScaleAtTheUpperLimit", "render_scale = 1", 2048, 1, 1.0f, nullptr},
+        PerformanceValueCase{"RenderScaleJustBelow", "render_scale = 0.249", 2048, 1, 1.0f, "WARNING: render_scale"},
+        PerformanceValueCase{"RenderScaleJustAbove", "render_scale = 1.001", 2048, 1, 1.0f, "using 1 instead"},
+        PerformanceValueCase{"RenderScaleNotANumber", "render_scale = nan", 2048, 1, 1.0f, "WARNING: render_scale"}),
+    [](const testing::TestParamInfo<PerformanceValueCase>& info) { return info.param.name; });
 
 // Camera and brightness values that cannot draw a picture: one warning line naming the key and its
 // value, and the default kept (for a near plane beyond the default far plane, both defaults).
