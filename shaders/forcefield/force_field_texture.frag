@@ -14,7 +14,7 @@ layout(set = 0, binding = 0) uniform EntityUniforms {
 } entity;
 
 layout(set = 0, binding = 3) uniform sampler2D albedoMap;  // rgb colour, a coverage
-layout(set = 0, binding = 8) uniform sampler2D emissionMap;
+layout(set = 0, binding = 6) uniform sampler2D emissionMap;
 
 layout(location = 0) in vec3 worldPosition;
 layout(location = 1) in vec3 worldNormal;

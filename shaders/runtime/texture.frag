@@ -39,14 +39,12 @@ layout(set = 0, binding = 2) uniform LightParameters {
 // Every map is stored so that the sampler's sRGB decode yields the linear value to use.
 layout(set = 0, binding = 3) uniform sampler2D albedoMap;
 layout(set = 0, binding = 4) uniform sampler2D normalMap;  // tangent space, n * 0.5 + 0.5
-layout(set = 0, binding = 5) uniform sampler2D metallicMap;
-layout(set = 0, binding = 6) uniform sampler2D roughnessMap;
-layout(set = 0, binding = 7) uniform sampler2D aoMap;
-layout(set = 0, binding = 8) uniform sampler2D emissionMap;
-layout(set = 0, binding = 9) uniform samplerCube irradianceMap;
-layout(set = 0, binding = 10) uniform samplerCube prefilteredMap;
-layout(set = 0, binding = 11) uniform sampler2D brdfLookup;
-layout(set = 0, binding = 12) uniform sampler2D shadowMap;
+layout(set = 0, binding = 5) uniform sampler2D materialMap;  // r metallic, g roughness, b ambient occlusion
+layout(set = 0, binding = 6) uniform sampler2D emissionMap;
+layout(set = 0, binding = 7) uniform samplerCube irradianceMap;
+layout(set = 0, binding = 8) uniform samplerCube prefilteredMap;
+layout(set = 0, binding = 9) uniform sampler2D brdfLookup;
+layout(set = 0, binding = 10) uniform sampler2D shadowMap;
 
 layout(location = 0) in vec3 worldPosition;
 layout(location = 1) in vec3 worldNormal;
@@ -168,9 +166,10 @@ vec3 toneMapAces(vec3 color) {
 
 void main() {
     vec3 albedo = texture(albedoMap, texCoord).rgb;
-    float metallic = clamp(texture(metallicMap, texCoord).r, 0.0, 1.0);
-    float roughness = clamp(texture(roughnessMap, texCoord).r, MIN_ROUGHNESS, 1.0);
-    float occlusion = texture(aoMap, texCoord).r;
+    vec3 material = texture(materialMap, texCoord).rgb;
+    float metallic = clamp(material.r, 0.0, 1.0);
+    float roughness = clamp(material.g, MIN_ROUGHNESS, 1.0);
+    float occlusion = material.b;
     vec3 emission = texture(emissionMap, texCoord).rgb * entity.entityColor.rgb * entity.entityColor.a;
     vec3 tangentNormal = texture(normalMap, texCoord).xyz * 2.0 - 1.0;
 

@@ -14,7 +14,8 @@
 namespace {
 
 constexpr uint32_t kFirstTextureBinding = 3;
-constexpr uint32_t kTextureBindingCount = 10;  // six material maps, three lighting maps, the shadow map
+// Albedo, normal, material, emission; three lighting maps; the shadow map.
+constexpr uint32_t kTextureBindingCount = 8;
 
 }  // namespace
 
@@ -66,11 +67,10 @@ void EEntity::writeDescriptorSets() {
     const EntityLighting& lighting = environment.lighting;
     const VkDescriptorImageInfo images[kTextureBindingCount] = {
         material(graphics->albedo.view),    material(graphics->normal.view),
-        material(graphics->metallic.view),  material(graphics->roughness.view),
-        material(graphics->ambientOcclusion.view), material(graphics->emission.view),
+        material(graphics->material.view),  material(graphics->emission.view),
         sampled(lighting.irradianceCube),  sampled(lighting.preFilteredCube),
         sampled(lighting.brdfLut),         lighting.shadowMap};
-    // One write of ten descriptors from binding 3: the update carries over into bindings 4 to 12.
+    // One write of eight descriptors from binding 3: the update carries over into bindings 4 to 10.
     VkWriteDescriptorSet write{};
     write.sType = VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET;
     write.dstSet = gpuResources.mainSet;

@@ -10,7 +10,7 @@ class Engine;
 class VulkanContext;
 struct RenderSwitches;
 
-/// The image-based lighting maps and the shadow map, bound at 9 to 12 of every entity's main set.
+/// The image-based lighting maps and the shadow map, bound at 7 to 10 of every entity's main set.
 struct EntityLighting {
     VkImageView irradianceCube = VK_NULL_HANDLE;
     VkImageView preFilteredCube = VK_NULL_HANDLE;

@@ -9,15 +9,11 @@
 #include <vector>
 
 entitySharedGraphics::entitySharedGraphics(VulkanContext* context, const Texture& albedo, const Texture& normal,
-                                           const Texture& roughness, const Texture& metallic,
-                                           const Texture& ambientOcclusion, const Texture& emission,
-                                           GeometryData geometry)
+                                           const Texture& material, const Texture& emission, GeometryData geometry)
     : context(context),
       albedo(albedo),
       normal(normal),
-      roughness(roughness),
-      metallic(metallic),
-      ambientOcclusion(ambientOcclusion),
+      material(material),
       emission(emission),
       geometry(std::move(geometry)),
       gpuGeometry(createAndUploadIntoGpuMemory(this->geometry)) {}
@@ -25,7 +21,7 @@ entitySharedGraphics::entitySharedGraphics(VulkanContext* context, const Texture
 entitySharedGraphics::~entitySharedGraphics() {
     vkDeviceWaitIdle(context->device);
     destroyGpuGeometry(gpuGeometry);
-    const Texture* textures[] = {&albedo, &normal, &metallic, &roughness, &ambientOcclusion, &emission};
+    const Texture* textures[] = {&albedo, &normal, &material, &emission};
     for (const Texture* texture : textures) {
         vornDestroyImageAndItsBackingMemory(texture->image);
     }
@@ -52,6 +48,10 @@ public:
                                           context->textureUpload));
         return textures.back();
     }
+    Texture loadMaterial(const std::array<std::string, 3>& paths) {
+        textures.push_back(loadMaterialTexture(context->device, context->queue, context->commandPool, paths));
+        return textures.back();
+    }
     /// Hands the textures over to their owner.
     void release() { textures.clear(); }
 
@@ -67,13 +67,11 @@ std::shared_ptr<entitySharedGraphics> createSharedGraphics(VulkanContext* contex
     LoadedTextures loaded(context);
     const Texture albedo = loaded.load(texturePaths[0]);
     const Texture normal = loaded.load(texturePaths[1]);
-    const Texture roughness = loaded.load(texturePaths[3]);
-    const Texture metallic = loaded.load(texturePaths[2]);
-    const Texture ambientOcclusion = loaded.load(texturePaths[4]);
+    const Texture material = loaded.loadMaterial({texturePaths[2], texturePaths[3], texturePaths[4]});
     const Texture emission = loaded.load(texturePaths[5]);
     GeometryData geometry = loadObjModel(modelPath);
-    auto graphics = std::make_shared<entitySharedGraphics>(context, albedo, normal, roughness, metallic,
-                                                           ambientOcclusion, emission, std::move(geometry));
+    auto graphics =
+        std::make_shared<entitySharedGraphics>(context, albedo, normal, material, emission, std::move(geometry));
     loaded.release();
     return graphics;
 }

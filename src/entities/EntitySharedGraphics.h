@@ -16,26 +16,23 @@ using TexturePaths = std::array<std::string, 6>;
 
 struct entitySharedGraphics {
     entitySharedGraphics(VulkanContext* context, const Texture& albedo, const Texture& normal,
-                         const Texture& roughness, const Texture& metallic, const Texture& ambientOcclusion,
-                         const Texture& emission, GeometryData geometry);
-    /// Waits for the device, then destroys the mesh buffers, the six images and their views.
+                         const Texture& material, const Texture& emission, GeometryData geometry);
+    /// Waits for the device, then destroys the mesh buffers, the four images and their views.
     ~entitySharedGraphics();
     entitySharedGraphics(const entitySharedGraphics&) = delete;
     entitySharedGraphics& operator=(const entitySharedGraphics&) = delete;
 
     VulkanContext* context;
-    // Roughness before metallic here; the paths and the descriptor bindings have them the other way.
     Texture albedo;
     Texture normal;
-    Texture roughness;
-    Texture metallic;
-    Texture ambientOcclusion;
+    /// The metallic, roughness and ambient-occlusion maps in one: red, green and blue.
+    Texture material;
     Texture emission;
     GeometryData geometry;  ///< kept on the CPU for the physics shapes
     GpuGeometry gpuGeometry;
 };
 
-/// Loads the six textures (albedo, normal, roughness, metallic, ambient occlusion, emission) and
-/// the model, and uploads the mesh.
+/// Loads the six maps (albedo, normal; metallic, roughness and ambient occlusion packed into one
+/// texture; emission) and the model, and uploads the mesh.
 std::shared_ptr<entitySharedGraphics> createSharedGraphics(VulkanContext* context, const std::string& modelPath,
                                                            const TexturePaths& texturePaths);

@@ -60,7 +60,7 @@ public:
 
     VkPipeline shadowPipeline = VK_NULL_HANDLE;
     VkPipelineLayout shadowPipelineLayout = VK_NULL_HANDLE;  ///< the entity set layout as set 0
-    /// Sampler, view and depth-stencil-read-only layout: binding 12 of every entity set.
+    /// Sampler, view and depth-stencil-read-only layout: binding 10 of every entity set.
     VkDescriptorImageInfo shadowMapDescriptor{};
 
     OffscreenPass offscreenPass;

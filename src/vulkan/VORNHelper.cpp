@@ -6,7 +6,9 @@
 #include "vulkan/Synchronization2.h"
 #include "Utils.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -297,60 +299,56 @@ BlockFormat blockFormatOf(vorn::DdsBlockFormat format) {
     return BlockFormat::BC1Opaque;
 }
 
-/// Every level of one DDS file decoded into RGBA, each in its own staging buffer. The file has
-/// passed the framework's checks, so its levels lie inside its bytes.
-std::vector<VkBuffer> decodedLevels(const std::string& path, uint32_t levelCount) {
+/// Every level of one DDS file decoded into RGBA. The file has passed the framework's checks, so
+/// its levels lie inside its bytes; a level shorter than its blocks is fatal.
+std::vector<std::vector<uint8_t>> decodedLevels(const std::string& path, uint32_t levelCount) {
     vorn::DdsFile file;
     if (vorn::readDdsFile(path, file) != vorn::DdsStatus::Ok || file.levels.size() < levelCount) {
         vornReportFatalError("Unable to load DDS image file from path[" + path + "]", kUnit, __LINE__);
     }
-    std::vector<VkBuffer> buffers;
+    std::vector<std::vector<uint8_t>> levels;
     for (uint32_t level = 0; level < levelCount; ++level) {
         const vorn::DdsLevel& stored = file.levels[level];
         const BlockFormat format = blockFormatOf(file.format);
         if (stored.size < blockImageBytes(format, stored.width, stored.height)) {
             vornReportFatalError("Unable to load DDS image file from path[" + path + "]", kUnit, __LINE__);
         }
-        const std::vector<uint8_t> rgba =
-            decodeBlockImage(format, file.data.data() + stored.offset, stored.width, stored.height);
-        buffers.push_back(vornCreateHostCoherentBufferWithBackingMemory(
-            rgba.size(), VK_BUFFER_USAGE_TRANSFER_SRC_BIT | VK_BUFFER_USAGE_TRANSFER_DST_BIT));
-        vornCopyDataIntoHostCoherentBuffer(buffers.back(), rgba.data(), rgba.size());
+        levels.push_back(decodeBlockImage(format, file.data.data() + stored.offset, stored.width, stored.height));
     }
-    return buffers;
+    return levels;
 }
 
-}  // namespace
-
-Texture loadDdsTexture(VkDevice device, VkQueue queue, VkCommandPool pool, const char* path, TextureUpload upload) {
-    return loadDdsTextureLayers(device, queue, pool, {path}, upload);
+VkBuffer stagingBufferWith(const std::vector<uint8_t>& bytes) {
+    const VkBuffer buffer = vornCreateHostCoherentBufferWithBackingMemory(
+        bytes.size(), VK_BUFFER_USAGE_TRANSFER_SRC_BIT | VK_BUFFER_USAGE_TRANSFER_DST_BIT);
+    vornCopyDataIntoHostCoherentBuffer(buffer, bytes.data(), bytes.size());
+    return buffer;
 }
 
-Texture loadDdsTextureLayers(VkDevice device, VkQueue queue, VkCommandPool pool,
-                             const std::vector<std::string>& layerFiles, TextureUpload upload) {
-    const uint32_t layerCount = static_cast<uint32_t>(layerFiles.size());
-    if (layerCount != 1u && layerCount != 6u) {
-        vornReportFatalError("image_layers == 1u || image_layers == 6u", kUnit, __LINE__);
-    }
-    const bool cube = layerCount == 6u;
-    const VornDdsImageInfo base = vornGetDdsImageInfo(layerFiles[0].c_str(), 0);
-    const uint32_t levelCount = fullMipChainLength(base.width, base.height);
-
-    // Every level of every file is looked up before anything is created, so a file with too few
-    // levels fails with the DDS reader's level error without leaving an image, staging buffers
-    // and a half-recorded command buffer behind.
-    std::vector<std::vector<VornDdsImageInfo>> levels(layerCount);
-    for (uint32_t layer = 0; layer < layerCount; ++layer) {
+/// The extent of every level of every file, looked up before anything is created, so that a file
+/// with too few levels fails with the DDS reader's level error without leaving an image, staging
+/// buffers and a half-recorded command buffer behind.
+std::vector<std::vector<VornDdsImageInfo>> levelExtents(const std::vector<std::string>& files, uint32_t levelCount) {
+    std::vector<std::vector<VornDdsImageInfo>> levels(files.size());
+    for (size_t file = 0; file < files.size(); ++file) {
         for (uint32_t level = 0; level < levelCount; ++level) {
-            levels[layer].push_back(vornGetDdsImageInfo(layerFiles[layer].c_str(), level));
+            levels[file].push_back(vornGetDdsImageInfo(files[file].c_str(), level));
         }
     }
+    return levels;
+}
 
-    const bool decoded = upload == TextureUpload::Decoded;
-    const VkFormat format = decoded ? VK_FORMAT_R8G8B8A8_SRGB : base.format;
+/// Creates a sampled image of `layerCount` layers and `levelCount` levels and fills each level of
+/// each layer from the staging buffer `staging(layer, level)` returns (the caller's, destroyed
+/// here once the copies are done). Leaves the image in the shader-read-only layout.
+Texture uploadLevels(VkDevice device, VkQueue queue, VkCommandPool pool, VkFormat format, uint32_t layerCount,
+                     const std::vector<std::vector<VornDdsImageInfo>>& extents,
+                     const std::function<VkBuffer(uint32_t, uint32_t)>& staging) {
+    const bool cube = layerCount == 6u;
+    const uint32_t levelCount = static_cast<uint32_t>(extents[0].size());
     Texture texture;
     texture.image = vornCreateImageWithBackingMemory(
-        base.width, base.height, format,
+        extents[0][0].width, extents[0][0].height, format,
         VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_SAMPLED_BIT, layerCount,
         cube ? VK_IMAGE_CREATE_CUBE_COMPATIBLE_BIT : 0);
 
@@ -361,12 +359,9 @@ Texture loadDdsTextureLayers(VkDevice device, VkQueue queue, VkCommandPool pool,
 
     std::vector<VkBuffer> stagingBuffers;
     for (uint32_t layer = 0; layer < layerCount; ++layer) {
-        const std::vector<VkBuffer> decodedBuffers =
-            decoded ? decodedLevels(layerFiles[layer], levelCount) : std::vector<VkBuffer>{};
         for (uint32_t level = 0; level < levelCount; ++level) {
-            const VornDdsImageInfo& extent = levels[layer][level];
-            stagingBuffers.push_back(decoded ? decodedBuffers[level]
-                                             : vornLoadDdsImageIntoHostCoherentBuffer(layerFiles[layer].c_str(), level));
+            const VornDdsImageInfo& extent = extents[layer][level];
+            stagingBuffers.push_back(staging(layer, level));
             const VkImageSubresourceRange range = colorLevelAndLayer(level, layer);
             recordTransition(commandBuffer, texture.image, range, true);
 
@@ -389,13 +384,89 @@ Texture loadDdsTextureLayers(VkDevice device, VkQueue queue, VkCommandPool pool,
 
     VORN_CHECK_VK(vkEndCommandBuffer(commandBuffer), kUnit);
     endSingleTimeCommands(device, queue, pool, &commandBuffer);
-    for (VkBuffer staging : stagingBuffers) {
-        vornDestroyHostCoherentBufferAndItsBackingMemory(staging);
+    for (VkBuffer buffer : stagingBuffers) {
+        vornDestroyHostCoherentBufferAndItsBackingMemory(buffer);
     }
 
     texture.view =
         createImageView(device, texture.image, cube ? VK_IMAGE_VIEW_TYPE_CUBE : VK_IMAGE_VIEW_TYPE_2D, format);
     return texture;
+}
+
+}  // namespace
+
+Texture loadDdsTexture(VkDevice device, VkQueue queue, VkCommandPool pool, const char* path, TextureUpload upload) {
+    return loadDdsTextureLayers(device, queue, pool, {path}, upload);
+}
+
+Texture loadDdsTextureLayers(VkDevice device, VkQueue queue, VkCommandPool pool,
+                             const std::vector<std::string>& layerFiles, TextureUpload upload) {
+    const uint32_t layerCount = static_cast<uint32_t>(layerFiles.size());
+    if (layerCount != 1u && layerCount != 6u) {
+        vornReportFatalError("image_layers == 1u || image_layers == 6u", kUnit, __LINE__);
+    }
+    const VornDdsImageInfo base = vornGetDdsImageInfo(layerFiles[0].c_str(), 0);
+    const uint32_t levelCount = fullMipChainLength(base.width, base.height);
+    const std::vector<std::vector<VornDdsImageInfo>> extents = levelExtents(layerFiles, levelCount);
+
+    const bool decoded = upload == TextureUpload::Decoded;
+    // One layer's decoded levels at a time: they are copied into staging buffers as they are asked for.
+    std::vector<std::vector<uint8_t>> layerLevels;
+    uint32_t decodedLayer = layerCount;
+    const auto staging = [&](uint32_t layer, uint32_t level) {
+        if (!decoded) {
+            return vornLoadDdsImageIntoHostCoherentBuffer(layerFiles[layer].c_str(), level);
+        }
+        if (decodedLayer != layer) {
+            layerLevels = decodedLevels(layerFiles[layer], levelCount);
+            decodedLayer = layer;
+        }
+        return stagingBufferWith(layerLevels[level]);
+    };
+    return uploadLevels(device, queue, pool, decoded ? VK_FORMAT_R8G8B8A8_SRGB : base.format, layerCount, extents,
+                        staging);
+}
+
+void packMaterialChannel(std::vector<uint8_t>& packed, const std::vector<uint8_t>& map, int channel) {
+    if (packed.size() != map.size()) {
+        packed.assign(map.size(), 255);
+    }
+    for (size_t texel = 0; texel + 3 < map.size(); texel += 4) {
+        packed[texel + static_cast<size_t>(channel)] = map[texel];
+    }
+}
+
+Texture loadMaterialTexture(VkDevice device, VkQueue queue, VkCommandPool pool,
+                            const std::array<std::string, 3>& paths) {
+    const VornDdsImageInfo base = vornGetDdsImageInfo(paths[0].c_str(), 0);
+    for (size_t map = 1; map < paths.size(); ++map) {
+        const VornDdsImageInfo other = vornGetDdsImageInfo(paths[map].c_str(), 0);
+        if (other.width != base.width || other.height != base.height) {
+            vornReportFatalError("material map \"" + paths[map] + "\" is " + std::to_string(other.width) + "x" +
+                                     std::to_string(other.height) + ", but \"" + paths[0] + "\" is " +
+                                     std::to_string(base.width) + "x" + std::to_string(base.height) +
+                                     "; the metallic, roughness and ambient-occlusion maps must be the same size",
+                                 kUnit, __LINE__);
+        }
+    }
+    const uint32_t levelCount = fullMipChainLength(base.width, base.height);
+    const std::vector<std::vector<VornDdsImageInfo>> extents =
+        levelExtents({paths.begin(), paths.end()}, levelCount);
+    // One decoded map at a time beside the packed levels, and each packed level gone once staged:
+    // the loading's peak stays near that of a single decoded map.
+    std::vector<std::vector<uint8_t>> packed(levelCount);
+    for (size_t map = 0; map < paths.size(); ++map) {
+        const std::vector<std::vector<uint8_t>> levels = decodedLevels(paths[map], levelCount);
+        for (uint32_t level = 0; level < levelCount; ++level) {
+            packMaterialChannel(packed[level], levels[level], static_cast<int>(map));
+        }
+    }
+    const auto staging = [&](uint32_t, uint32_t level) {
+        const VkBuffer buffer = stagingBufferWith(packed[level]);
+        std::vector<uint8_t>().swap(packed[level]);
+        return buffer;
+    };
+    return uploadLevels(device, queue, pool, VK_FORMAT_R8G8B8A8_SRGB, 1, {extents[0]}, staging);
 }
 
 void writeUniformBufferDescriptor(VkDevice device, VkDescriptorSet set, VkBuffer buffer) {

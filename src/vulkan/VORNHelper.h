@@ -5,6 +5,8 @@
 #include "assets/Texture.h"
 #include "assets/VulkanGeometry.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,14 @@ Texture loadDdsTexture(VkDevice device, VkQueue queue, VkCommandPool pool, const
 Texture loadDdsTextureLayers(VkDevice device, VkQueue queue, VkCommandPool pool,
                              const std::vector<std::string>& layerFiles,
                              TextureUpload upload = TextureUpload::AsStored);
+
+/// Writes the red channel of the decoded RGBA image `map` into channel `channel` (0 to 2) of the
+/// RGBA image `packed`; a `packed` of another size starts over as opaque white of the map's size.
+void packMaterialChannel(std::vector<uint8_t>& packed, const std::vector<uint8_t>& map, int channel);
+/// The metallic, roughness and ambient-occlusion DDS maps (`paths` in that order, all the same
+/// size) decoded and packed into one sRGB RGBA8 texture with its whole mip chain: the entity
+/// shader reads all three with one fetch. Each channel decodes as its own map would have.
+Texture loadMaterialTexture(VkDevice device, VkQueue queue, VkCommandPool pool, const std::array<std::string, 3>& paths);
 
 /// Binding 0 of `set` = the whole of `buffer`.
 void writeUniformBufferDescriptor(VkDevice device, VkDescriptorSet set, VkBuffer buffer);

@@ -22,7 +22,8 @@ constexpr uint32_t kMaxDescriptorSets = 256;
 constexpr uint32_t kUniformBufferDescriptors = 256;
 constexpr uint32_t kImageSamplerDescriptors = 576;
 constexpr uint32_t kEntityUniformBufferBindings = 3;  // the entity record and the two light blocks
-constexpr uint32_t kEntityTextureBindings = 10;       // six material maps, three lighting maps, the shadow map
+// Albedo, normal, material (metallic, roughness, occlusion), emission; three lighting maps; the shadow map.
+constexpr uint32_t kEntityTextureBindings = 8;
 
 VKAPI_ATTR VkBool32 VKAPI_CALL debugMessengerCallback(VkDebugUtilsMessageSeverityFlagBitsEXT severity,
                                                       VkDebugUtilsMessageTypeFlagsEXT,

@@ -154,10 +154,14 @@ EntityMaps::EntityMaps(VulkanContext& context) : device(context.device) {
         return createFilledTexture(context, 10, 2, 1, VK_FORMAT_R8G8B8A8_SRGB, texels.data(), texels.size());
     };
     albedo = grey(0.5f);
-    metallic = grey(0.0f);
-    roughness = grey(0.5f);
-    occlusion = grey(1.0f);
     emission = grey(0.0f);
+    // Metallic 0 in red, roughness 0.5 in green, occlusion 1 in blue.
+    std::vector<uint8_t> materialTexels;
+    for (int texel = 0; texel < 20; ++texel) {
+        materialTexels.insert(materialTexels.end(), {srgbByte(0.0f), srgbByte(0.5f), srgbByte(1.0f), uint8_t{255}});
+    }
+    material = createFilledTexture(context, 10, 2, 1, VK_FORMAT_R8G8B8A8_SRGB, materialTexels.data(),
+                                   materialTexels.size());
 
     // 10 x 2 texels, five regions of 2 x 2.
     const float tilt = 0.70710678f;

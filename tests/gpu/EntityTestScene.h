@@ -51,9 +51,9 @@ void writeUniformBindings(VulkanContext& context, EntityGpuResources& resources,
 void recordShadowPass(VkCommandBuffer commandBuffer, const ShadowMapping& shadow, VkDescriptorSet set,
                       const std::vector<const GpuGeometry*>& casters);
 
-/// Bindings 3 to 11 of an entity set in plain test values: 10 x 2 maps of grey albedo (0.5),
-/// metallic 0, roughness 0.5, occlusion 1 and no emission, a normal map of five regions, 1 x 1
-/// lighting cubes of 0.1 and a 1 x 1 BRDF table of (0.5, 0.1).
+/// Bindings 3 to 9 of an entity set in plain test values: 10 x 2 maps of grey albedo (0.5), a
+/// material map of metallic 0, roughness 0.5 and occlusion 1, no emission, a normal map of five
+/// regions, 1 x 1 lighting cubes of 0.1 and a 1 x 1 BRDF table of (0.5, 0.1).
 struct EntityMaps {
     explicit EntityMaps(VulkanContext& context);
     ~EntityMaps();
@@ -65,15 +65,13 @@ struct EntityMaps {
     static glm::vec2 regionCorner(int region) { return {(2.0f * static_cast<float>(region) + 0.6f) / 10.0f, 0.3f}; }
     static constexpr glm::vec2 kRegionSpan{0.08f, 0.4f};
 
-    std::array<GpuImage*, 9> all() {
-        return {&albedo, &normal, &metallic, &roughness, &occlusion, &emission, &irradiance, &prefiltered, &brdf};
-    }
+    std::array<GpuImage*, 7> all() { return {&albedo, &normal, &material, &emission, &irradiance, &prefiltered, &brdf}; }
 
     VkDevice device;
-    GpuImage albedo, normal, metallic, roughness, occlusion, emission, irradiance, prefiltered, brdf;
+    GpuImage albedo, normal, material, emission, irradiance, prefiltered, brdf;
 };
 
-/// Bindings 3 to 12 of `set`, in binding order, the way the entities write them.
+/// Bindings 3 to 10 of `set`, in binding order, the way the entities write them.
 void writeImageBindings(VulkanContext& context, VkDescriptorSet set, EntityMaps& maps, const ShadowMapping& shadow);
 
 /// One byte of an 8-bit sRGB texel whose decoded value is `linear`.

@@ -1,5 +1,5 @@
 // The entity shaders compile and declare exactly what the six entity pipelines feed them: three
-// vertex attributes and the 13-binding entity descriptor set.
+// vertex attributes and the 11-binding entity descriptor set.
 #include "Utils.h"
 
 #include <glslang/Include/glslang_c_interface.h>
@@ -104,21 +104,20 @@ TEST_F(EntityShaders, VertexShaderReadsTheThreeVertexStreamsAndTheEntityRecord) 
 TEST_F(EntityShaders, FragmentShaderDeclaresTheWholeEntitySet) {
     const Interface fragment = compile("texture.frag", GLSLANG_STAGE_FRAGMENT);
     std::set<std::pair<uint32_t, uint32_t>> expected;
-    for (uint32_t binding = 0; binding < 13; ++binding) {
+    for (uint32_t binding = 0; binding < 11; ++binding) {
         expected.insert({0u, binding});
     }
     EXPECT_EQ(fragment.bindings, expected);
 }
 
-// The entities write the maps in this order (albedo, normal, metallic, roughness, occlusion,
-// emission, then the lighting maps and the shadow map); a shader reading them under other names
-// would, for instance, take roughness for metalness.
+// The entities write the maps in this order (albedo, normal, the packed material map, emission,
+// then the lighting maps and the shadow map); a shader reading them under other names would, for
+// instance, take the emission for the material.
 TEST_F(EntityShaders, FragmentShaderReadsEachMapAtItsBinding) {
     const Interface fragment = compile("texture.frag", GLSLANG_STAGE_FRAGMENT);
     const std::map<uint32_t, std::string> expected = {
-        {3, "albedoMap"},     {4, "normalMap"},      {5, "metallicMap"},    {6, "roughnessMap"},
-        {7, "aoMap"},         {8, "emissionMap"},    {9, "irradianceMap"},  {10, "prefilteredMap"},
-        {11, "brdfLookup"},   {12, "shadowMap"}};
+        {3, "albedoMap"},      {4, "normalMap"},       {5, "materialMap"}, {6, "emissionMap"},
+        {7, "irradianceMap"},  {8, "prefilteredMap"},  {9, "brdfLookup"},  {10, "shadowMap"}};
     for (const auto& [binding, name] : expected) {
         ASSERT_EQ(fragment.nameAtBinding.count(binding), 1u) << "binding " << binding;
         EXPECT_EQ(fragment.nameAtBinding.at(binding), name) << "binding " << binding;
