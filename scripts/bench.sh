@@ -71,13 +71,19 @@ esac
 
 # busy_ticks: "<cpu> <busy> <total>" per core from /proc/stat (busy = all but idle and iowait).
 busy_ticks() { awk '/^cpu[0-9]/ { t = 0; for (i = 2; i <= NF; i++) t += $i; print $1, t - $5 - $6, t }' /proc/stat; }
-# thread_ticks <pid>: "<name> <user+system ticks>" per thread of the process.
+# thread_ticks <pid>: "<name> <user+system ticks>" per thread of the process; the main thread is
+# "main", the game's other threads keep their names (the driver's queue thread has the game's).
 thread_ticks() {
     local task
     for task in /proc/"$1"/task/*; do
         # The name may hold spaces; the fields after its closing parenthesis start with the state.
-        awk -v name="$(cat "$task/comm" 2>/dev/null)" '{ sub(/^.*\) /, ""); print name "\t" $12 + $13 }' \
-            "$task/stat" 2>/dev/null || true
+        awk -v name="$([ "${task##*/}" = "$1" ] && echo main || cat "$task/comm" 2>/dev/null)" \
+            '{ sub(/^.*\) /, ""); print name "\t" $12 + $13 }' "$task/stat" 2>/dev/null || true
+    done
+    # The virtual display draws what the game presents.
+    local xvfb
+    for xvfb in $(pgrep -x Xvfb); do
+        awk '{ sub(/^.*\) /, ""); print "Xvfb (all displays)\t" $12 + $13 }' "/proc/$xvfb/stat" 2>/dev/null || true
     done
 }
 
@@ -172,4 +178,4 @@ awk -F '\t' -v span="$((window_ticks - window_ticks0))" '
     END { for (name in after) if (span > 0 && after[name] - before[name] > 0)
               printf "%s\t%.0f\n", name, 100 * (after[name] - before[name]) / span }' \
     <(printf '%s\n' "$threads_before") <(printf '%s\n' "$threads_after") | sort -t$'\t' -k2,2nr |
-    while IFS=$'\t' read -r name share; do row "thread $name (% of a core)" "$share"; done
+    while IFS=$'\t' read -r name share; do row "$name (% of a core)" "$share"; done

@@ -69,7 +69,13 @@ vk::Pipeline createPipeline(const VornGraphicsPipelineConfig& config, ShaderOrig
     const vk::Viewport viewport(0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height), 0.0f,
                                 1.0f);
     const vk::Rect2D scissor({0, 0}, extent);
-    const vk::PipelineViewportStateCreateInfo viewportState({}, viewport, scissor);
+    vk::PipelineViewportStateCreateInfo viewportState({}, viewport, scissor);
+    const std::array<vk::DynamicState, 2> dynamicStates = {vk::DynamicState::eViewport, vk::DynamicState::eScissor};
+    const vk::PipelineDynamicStateCreateInfo dynamicState({}, dynamicStates);
+    if (config.dynamicViewport) {
+        viewportState.pViewports = nullptr;
+        viewportState.pScissors = nullptr;
+    }
 
     const vk::PipelineRasterizationStateCreateInfo rasterization(
         {}, VK_FALSE, VK_FALSE, vk::PolygonMode(config.polygonMode), vk::CullModeFlags(config.cullMode),
@@ -95,7 +101,7 @@ vk::Pipeline createPipeline(const VornGraphicsPipelineConfig& config, ShaderOrig
 
     const vk::GraphicsPipelineCreateInfo createInfo(
         {}, stages, &vertexInput, &inputAssembly, nullptr, &viewportState, &rasterization, &multisample, &depthStencil,
-        &colorBlend, nullptr, *pipelineLayout,
+        &colorBlend, config.dynamicViewport ? &dynamicState : nullptr, *pipelineLayout,
         config.renderPass != VK_NULL_HANDLE ? vk::RenderPass(config.renderPass) : *state.mRenderPass, 0, nullptr, -1);
     const vk::Pipeline pipeline = device.createGraphicsPipeline(nullptr, createInfo).value;
 

@@ -155,6 +155,9 @@ struct VornGraphicsPipelineConfig {
     std::vector<VkDescriptorSetLayoutBinding> descriptorSetLayoutBindings;
     /// The fixed viewport and scissor; a zero extent means the swapchain's.
     VkExtent2D viewportExtent = {0, 0};
+    /// The viewport and scissor are set while recording instead (dynamic state); `viewportExtent`
+    /// is then unused.
+    bool dynamicViewport = false;
     /// The render pass it is used in (subpass 0); null means the framework's.
     VkRenderPass renderPass = VK_NULL_HANDLE;
 };

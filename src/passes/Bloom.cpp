@@ -26,6 +26,7 @@ const char* const kUpsampleVertexShader = "assets/shader/bloom_upsample_vert.spv
 const char* const kUpsampleFragmentShader = "assets/shader/bloom_upsample_frag.spv";
 constexpr int32_t kHorizontal = 0;  // blurDirection of the offscreen blur
 constexpr int32_t kVertical = 1;    // blurDirection of the composite
+constexpr float kTapSpacingInWindowPixels = 1.0f;
 
 /// What differs between the three pipelines; the rest of their state is shared.
 struct BloomPipelineDescription {
@@ -94,12 +95,12 @@ void Bloom::build() {
     blurUniformBuffer = vornCreateHostCoherentBufferWithBackingMemory(sizeof(BlurUniforms),
                                                                       VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
     blurUniformDescriptor = {blurUniformBuffer, 0, sizeof(BlurUniforms)};
-    // Taps a fraction of a texel apart at reduced resolution keep the glow as wide on the screen.
-    blurUniforms.blurScale /= static_cast<float>(this->divisor);
+    spaceTapsForScene();
     uploadBlurUniforms();
 
-    // Of the scene's extent: at divisor 1 the composite reads the glow texel under each scene pixel.
-    const VkExtent2D scene = context->sceneExtent();
+    // Of the scene's largest extent: at divisor 1 the composite reads the glow texel under each
+    // scene pixel. A smaller scene uses the top-left corner.
+    const VkExtent2D scene = context->maxSceneExtent();
     width = std::max(1u, scene.width / this->divisor);
     height = std::max(1u, scene.height / this->divisor);
     VkFormat depthFormat = VK_FORMAT_UNDEFINED;
@@ -117,6 +118,19 @@ void Bloom::build() {
     createPipelines();
     blurSetA = createBlurSet(targets[0]);
     blurSetB = createBlurSet(targets[1]);
+}
+
+void Bloom::spaceTapsForScene() {
+    // One glow texel covers divisor ÷ scale window pixels; taps that many texels apart stay one
+    // window pixel apart, so the glow is as wide on the window at any resolution.
+    const float sceneScale =
+        static_cast<float>(context->sceneExtent().width) / static_cast<float>(std::max(1, context->width));
+    blurUniforms.blurScale = kTapSpacingInWindowPixels * sceneScale / static_cast<float>(divisor);
+}
+
+VkExtent2D Bloom::drawnExtent() const {
+    const VkExtent2D scene = context->sceneExtent();
+    return {std::max(1u, std::min(width, scene.width / divisor)), std::max(1u, std::min(height, scene.height / divisor))};
 }
 
 void Bloom::uploadBlurUniforms() {

@@ -38,8 +38,14 @@ public:
     Bloom(const Bloom&) = delete;
     Bloom& operator=(const Bloom&) = delete;
 
+    /// Sets the blur's tap spacing for the scene's extent this frame, so that the glow keeps its
+    /// width on the window whatever the scene's resolution and the divisor.
+    void spaceTapsForScene();
     /// Writes `blurUniforms` into the blur uniform buffer.
     void uploadBlurUniforms();
+    /// The part of the targets drawn this frame: the scene's current extent divided by the divisor
+    /// (the top-left corner; all of it unless the scene is drawn below its largest size).
+    VkExtent2D drawnExtent() const;
 
     /// Drawn below the scene's resolution, with the y blur offscreen.
     bool reducedResolution() const { return divisor > 1; }
@@ -71,7 +77,7 @@ public:
     VkDescriptorSetLayout emissionSetLayout = VK_NULL_HANDLE;
 
     uint32_t divisor = 1;  ///< of the scene extent
-    uint32_t width = 0;    ///< the scene extent at construction, divided by `divisor`
+    uint32_t width = 0;    ///< the scene's largest extent, divided by `divisor`
     uint32_t height = 0;
 
     VkRenderPass renderPass = VK_NULL_HANDLE;

@@ -92,6 +92,7 @@ void EnvironmentCubemap::createSkyboxPipeline() {
     config.cullMode = VK_CULL_MODE_FRONT_BIT;
     config.descriptorSetLayoutBindings = skyboxBindings;
     config.viewportExtent = context->sceneExtent();
+    config.dynamicViewport = context->dynamicResolution;
     config.renderPass = context->sceneRenderPass();
     skyboxPipeline = vornCreateGraphicsPipeline(config);
 }

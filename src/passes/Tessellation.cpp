@@ -100,8 +100,11 @@ void Tessellation::createPipelines() {
     state.vertexAttributes = meshVertexAttributes();
     state.inputAssembly.topology = VK_PRIMITIVE_TOPOLOGY_PATCH_LIST;
     state.patchControlPoints = 3;
-    // Fixed over the scene, as the framework's entity pipelines: these have no dynamic state.
-    state.fixViewport(context->sceneExtent());
+    // Fixed over the scene, as the framework's entity pipelines, unless the scene changes its size
+    // from frame to frame.
+    if (!context->dynamicResolution) {
+        state.fixViewport(context->sceneExtent());
+    }
     state.rasterization.cullMode = VK_CULL_MODE_BACK_BIT;
 
     const auto create = [&](const ShaderStages& stages, VkPolygonMode polygonMode, VkPipeline* pipeline) {

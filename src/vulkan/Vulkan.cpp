@@ -9,6 +9,7 @@
 #include "vulkan/VulkanInitializers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
@@ -67,8 +68,8 @@ std::vector<VkDescriptorSetLayoutBinding> entityBindings() {
 
 VulkanContext::VulkanContext(GLFWwindow* window, int32_t requestedWidth, int32_t requestedHeight,
                              bool presentModeImmediate, bool enableValidationFeatures, bool enableDebugMessenger,
-                             bool trilinearMaterialMaps, float renderScale)
-    : window(window), renderScale(renderScale) {
+                             bool trilinearMaterialMaps, float renderScale, bool dynamicResolution)
+    : window(window), renderScale(renderScale), dynamicResolution(dynamicResolution), sceneScale(renderScale) {
     std::memset(&entityUniforms, 0, sizeof(entityUniforms));
     createInstance(enableValidationFeatures, enableDebugMessenger);
     VORN_CHECK_VK(glfwCreateWindowSurface(instance, window, nullptr, &surface), kUnit);
@@ -305,8 +306,15 @@ void VulkanContext::initFramework() {
 }
 
 bool VulkanContext::sceneScaled() const {
-    const VkExtent2D scene = sceneExtent();
-    return scene.width != static_cast<uint32_t>(width) || scene.height != static_cast<uint32_t>(height);
+    const VkExtent2D scene = maxSceneExtent();
+    return dynamicResolution || scene.width != static_cast<uint32_t>(width) ||
+           scene.height != static_cast<uint32_t>(height);
+}
+
+void VulkanContext::setSceneScale(float scale) {
+    if (dynamicResolution && std::isfinite(scale)) {
+        sceneScale = std::min(std::max(scale, 0.05f), renderScale);
+    }
 }
 
 VkRenderPass VulkanContext::sceneRenderPass() const {
@@ -325,6 +333,7 @@ void VulkanContext::createEntityPipelines() {
                                {2, 2, VK_FORMAT_R32G32_SFLOAT, 0}};
     config.descriptorSetLayoutBindings = entityBindings();
     config.viewportExtent = sceneExtent();
+    config.dynamicViewport = dynamicResolution;
     config.renderPass = sceneRenderPass();
 
     const VkPolygonMode polygonModes[] = {VK_POLYGON_MODE_FILL, VK_POLYGON_MODE_LINE};

@@ -22,19 +22,30 @@ class VulkanContext {
 public:
     /// Brings Vulkan up for `window`, asking for a swapchain of `requestedWidth` x `requestedHeight`;
     /// the surface may decide otherwise (see `width`). `trilinearMaterialMaps` off samples the
-    /// entities' six material maps from their nearest mip level instead of blending the two nearest. The 3-D scene is drawn at `renderScale` of the
-    /// window's extent (see `sceneExtent`).
+    /// entities' material maps from their nearest mip level instead of blending the two nearest.
+    /// The 3-D scene is drawn at `renderScale` of the window's extent (see `sceneExtent`); with
+    /// `dynamicResolution` that is the largest scale, and the scene's pipelines take their viewport
+    /// while recording, so that `setSceneScale` can draw it smaller from frame to frame.
     VulkanContext(GLFWwindow* window, int32_t requestedWidth, int32_t requestedHeight, bool presentModeImmediate,
                   bool enableValidationFeatures, bool enableDebugMessenger, bool trilinearMaterialMaps = true,
-                  float renderScale = 1.0f);
+                  float renderScale = 1.0f, bool dynamicResolution = false);
     ~VulkanContext();
     VulkanContext(const VulkanContext&) = delete;
     VulkanContext& operator=(const VulkanContext&) = delete;
 
-    /// The extent the 3-D scene is drawn at: the window's, times the render scale. The entity
-    /// pipelines' fixed viewport covers it.
-    VkExtent2D sceneExtent() const { return scaledSceneExtent(width, height, renderScale); }
-    /// The scene is drawn below the window's resolution (into its own target, then enlarged).
+    /// The extent the 3-D scene is drawn at this frame: the window's, times the scene scale. Without
+    /// dynamic resolution the entity pipelines' fixed viewport covers it.
+    VkExtent2D sceneExtent() const { return scaledSceneExtent(width, height, sceneScale); }
+    /// The largest extent the scene is drawn at: the window's, times the render scale. The scene's
+    /// targets have this size; a smaller scene covers their top-left corner.
+    VkExtent2D maxSceneExtent() const { return scaledSceneExtent(width, height, renderScale); }
+    /// The share of the window's width and height the scene is drawn at, up to the render scale.
+    float currentSceneScale() const { return sceneScale; }
+    /// Draws the scene from the next frame on at `scale` (clamped to 0.05 up to the render scale);
+    /// only with dynamic resolution.
+    void setSceneScale(float scale);
+    /// The scene is drawn below the window's resolution, or may be (into its own target, then
+    /// enlarged).
     bool sceneScaled() const;
     /// The render pass the scene is drawn in, and every pipeline drawing it is made for: the
     /// scene target's when the scene is scaled, else the framework's.
@@ -87,13 +98,16 @@ public:
     EntityUniforms entityUniforms{};
     LightUniforms lightUniforms;
     GLFWwindow* window;
-    float renderScale = 1.0f;
+    float renderScale = 1.0f;        ///< the largest scene scale
+    bool dynamicResolution = false;  ///< the scene scale may change while the game runs
     /// The device is a software rasteriser (lavapipe), where some formats sample far more slowly.
     bool cpuDevice = false;
     /// Decoded on a CPU device, whose sampler would decode a compressed block for every texel read.
     TextureUpload textureUpload = TextureUpload::AsStored;
 
 private:
+    float sceneScale = 1.0f;
+
     void createInstance(bool enableValidationFeatures, bool enableDebugMessenger);
     void createDevice();
     void createSwapchain(VkExtent2D requested, bool presentModeImmediate);
