@@ -6,6 +6,8 @@
 #include <glm/gtc/constants.hpp>
 
 #include <csignal>
+#include <iomanip>
+#include <sstream>
 #include <iostream>
 
 namespace {
@@ -36,7 +38,7 @@ Engine::Engine()
       timer(),
       playerCamera(projectionFrom(settings, settings.aspect)),
       vulkanContext(window.window, window.size.width, window.size.height, settings.present_mode_immediate, false,
-                    false, settings.trilinear_material_maps, settings.render_scale),
+                    false, settings.trilinear_material_maps, settings.render_scale, settings.target_frame_rate > 0),
       hud(window.window, &vulkanContext),
       physicsWorld(),
       scene(this),
@@ -51,7 +53,8 @@ Engine::Engine()
       profiler(vulkanContext),
       depthPrepass(&vulkanContext, settings.depth_prepass),
       sceneTarget(&vulkanContext),
-      stepAccumulator(settings.fixed_steps) {
+      stepAccumulator(settings.fixed_steps),
+      resolution(settings.min_render_scale, settings.render_scale, settings.target_frame_rate) {
     // The picture's shape is the swapchain's, which full screen (and a surface that decides its
     // own size) makes differ from the settings'.
     const VkExtent2D extent = vulkanContext.extent();
@@ -118,11 +121,12 @@ void Engine::frame() {
     scene.update(timer.delta());
     vulkanContext.updateCamera(playerCamera);
     profiler.endPhase(CpuPhase::Scene);
-    hud.setTimingRows(controls.switches.timings ? profiler.overlayRows() : std::vector<TimingRow>{});
+    hud.setTimingRows(controls.switches.timings ? overlayRows() : std::vector<TimingRow>{});
     hud.update();
     profiler.endPhase(CpuPhase::Hud);
     scene.updateUniforms(&vulkanContext.entityUniforms);
     cubeMaps.updateSkybox(&vulkanContext.entityUniforms);
+    bloom.spaceTapsForScene();
     bloom.uploadBlurUniforms();
     // The shadowed region follows the camera's focus along the course.
     shadowMapping.updateLight(vulkanContext.lightUniforms.lightDirection(),
@@ -132,7 +136,8 @@ void Engine::frame() {
 
     vornBeginFrame();
     profiler.endPhase(CpuPhase::Acquire);
-    profiler.setGpuTiming(controls.switches.timings || settings.report_timings);
+    // Dynamic resolution steers by the GPU's time, so it times every frame.
+    profiler.setGpuTiming(controls.switches.timings || settings.report_timings || vulkanContext.dynamicResolution);
     beginShadowPass();
     scene.drawWithPipeline(commandBuffer, shadowMapping.shadowPipelineLayout, shadowMapping.shadowPipeline, false,
                            true);
@@ -163,6 +168,29 @@ void Engine::frame() {
     vornEndFrame();
     profiler.endPhase(CpuPhase::Present);
     profiler.endFrame();
+    steerResolution();
+}
+
+void Engine::steerResolution() {
+    if (!vulkanContext.dynamicResolution) {
+        return;
+    }
+    const float before = vulkanContext.currentSceneScale();
+    const double gpu = profiler.lastGpuMilliseconds();
+    const float scale = resolution.frame(glfwGetTime(), gpu, profiler.lastFrameMilliseconds() - gpu);
+    if (scale != before) {
+        vulkanContext.setSceneScale(scale);
+        std::cout << "ENGINE: render scale " << scale << " (the GPU took " << std::fixed << std::setprecision(1)
+                  << gpu << " ms of the last frame)" << std::defaultfloat << std::setprecision(6) << std::endl;
+    }
+}
+
+std::vector<TimingRow> Engine::overlayRows() const {
+    std::vector<TimingRow> rows = profiler.overlayRows();
+    std::ostringstream scale;
+    scale << std::fixed << std::setprecision(2) << vulkanContext.currentSceneScale();
+    rows.push_back({"render scale", scale.str()});
+    return rows;
 }
 
 void Engine::advancePhysics(float frameSeconds) {
@@ -233,8 +261,8 @@ void Engine::beginEmissivePass() {
     profiler.mark(commandBuffer, FrameMark::ShadowDone);
     clearValues[0].color = {{0.0f, 0.0f, 0.0f, 1.0f}};
     clearValues[1].depthStencil = {1.0f, 0};
-    const VkExtent2D extent{bloom.width, bloom.height};
-    setViewport(extent);
+    // The emission covers the glow targets' used corner; the pass clears all of them.
+    setViewport(bloom.drawnExtent());
     beginBloomPass(bloom.targets[0]);
 }
 
@@ -273,7 +301,7 @@ void Engine::blurAndBeginMainPass() {
     clearValues[1] = vulkanContext.clearDepth;
     if (sceneTarget.active()) {
         sceneTarget.begin(commandBuffer, clearValues);
-        setViewport(sceneTarget.extent);
+        setViewport(vulkanContext.sceneExtent());
     } else {
         beginSwapchainPass();
     }
@@ -329,6 +357,9 @@ void Engine::compositeBloom() {
                             reduced ? &bloom.blurSetA : &bloom.blurSetB, 0, nullptr);
     vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS,
                       reduced ? bloom.upsamplePipeline : bloom.compositeBlurPipeline);
+    if (reduced) {
+        pushUsedShare(commandBuffer, bloom.blurPipelineLayout, bloom.usedShare());
+    }
     // The entity and tessellation pipelines drawn before have a fixed viewport; binding them left
     // the dynamic viewport and scissor undefined.
     vkCmdSetViewport(commandBuffer, 0, 1, &viewport);

@@ -3,6 +3,7 @@
 
 #include "camera/Camera.h"
 #include "core/Controls.h"
+#include "core/DynamicResolution.h"
 #include "core/FrameProfiler.h"
 #include "core/GameEvents.h"
 #include "hud/Hud.h"
@@ -96,6 +97,7 @@ public:
     SceneTarget sceneTarget;    ///< the scene below the window's resolution (render scale under 1)
     StepAccumulator stepAccumulator;  ///< frame times into physics steps
     uint64_t stepNumber = 0;          ///< the physics step under way or last run, from 1
+    DynamicResolution resolution;     ///< the scene's scale, when a target frame rate is set
 
 private:
     Engine();
@@ -105,6 +107,10 @@ private:
     void runPhysicsStep(float seconds);
     /// The keys held during the next step: the replay's or the keyboard's; recorded if asked.
     MovementKeys keysForStep();
+    /// With dynamic resolution: the scene's scale for the next frames, from this frame's timings.
+    void steerResolution();
+    /// The timing overlay's rows, with the scene's current scale.
+    std::vector<TimingRow> overlayRows() const;
 
     /// Begins the bloom's render pass on `target` over the bloom extent with `clearValues`.
     void beginBloomPass(const BloomFramebuffer& target);

@@ -77,7 +77,11 @@ void FrameProfiler::beginFrame() {
 
 void FrameProfiler::endPhase(CpuPhase phase) {
     const Clock::time_point now = Clock::now();
-    timings.addCpuPhase(seconds(now), phase, std::chrono::duration<double, std::milli>(now - phaseStart).count());
+    const double milliseconds = std::chrono::duration<double, std::milli>(now - phaseStart).count();
+    timings.addCpuPhase(seconds(now), phase, milliseconds);
+    if (phase == CpuPhase::SubmitAndWait) {
+        lastSubmitAndWait = milliseconds;
+    }
     phaseStart = now;
 }
 
@@ -96,11 +100,21 @@ void FrameProfiler::mark(VkCommandBuffer commandBuffer, FrameMark mark) {
 
 void FrameProfiler::endFrame() {
     const Clock::time_point now = Clock::now();
+    lastGpu = lastSubmitAndWait;
     if (marksRecorded) {
-        timings.addGpuMarks(seconds(now), timestamps.read());
+        const std::vector<std::optional<uint64_t>> ticks = timestamps.read();
+        timings.addGpuMarks(seconds(now), ticks);
+        const auto first = static_cast<size_t>(FrameMark::FrameStart);
+        const auto last = static_cast<size_t>(FrameMark::MainDone);
+        if (last < ticks.size() && ticks[first] && ticks[last]) {
+            const std::optional<double> span = timestampSpanMilliseconds(
+                *ticks[first], *ticks[last], timestamps.validBits(), timestamps.periodNanoseconds());
+            lastGpu = span.value_or(lastGpu);
+        }
     }
     if (hasPreviousFrame) {
-        timings.addFrame(seconds(now), std::chrono::duration<double, std::milli>(now - previousFrameEnd).count());
+        lastFrame = std::chrono::duration<double, std::milli>(now - previousFrameEnd).count();
+        timings.addFrame(seconds(now), lastFrame);
     }
     previousFrameEnd = now;
     hasPreviousFrame = true;

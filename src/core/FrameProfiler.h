@@ -44,6 +44,11 @@ public:
     void firstFramePresented();
 
     const FrameTimingTable& table() const { return timings; }
+    /// The last frame's GPU time from its first mark to its last, when it was marked and the
+    /// queue has timestamps; otherwise its CPU wait for the submitted work.
+    double lastGpuMilliseconds() const { return lastGpu; }
+    /// The last frame's whole duration, from the end of the frame before.
+    double lastFrameMilliseconds() const { return lastFrame; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -58,5 +63,8 @@ private:
     Clock::time_point previousFrameEnd;
     bool hasPreviousFrame = false;
     double startUpSeconds = -1.0;
+    double lastGpu = 0.0;
+    double lastFrame = 0.0;
+    double lastSubmitAndWait = 0.0;
     double cpuSecondsAtFirstFrame = 0.0;
 };

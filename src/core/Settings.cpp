@@ -111,6 +111,11 @@ Settings::Settings(const std::string& path) {
                   << "; using " << render_scale << " instead." << std::endl;
     }
     report_timings = reader.GetBoolean("performance", "report_timings", report_timings);
+    const int32_t target = integer("target_frame_rate", target_frame_rate);
+    target_frame_rate = checked(path, "target_frame_rate", target, target_frame_rate, target >= 0 && target <= 1000,
+                                "between 0 (off) and 1000");
+    min_render_scale = real("performance", "min_render_scale", min_render_scale,
+                            [](float value) { return value >= 0.25f && value <= 1.0f; }, "between 0.25 and 1");
     fixed_steps = reader.GetBoolean("physics", "fixed_steps", fixed_steps);
 
     // The frame loop waits 1/refresh_rate seconds per frame; zero or less would wait forever.

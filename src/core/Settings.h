@@ -30,6 +30,10 @@ struct Settings {
     /// enlarged onto it; the HUD is always drawn at the window's own resolution.
     float render_scale = 1.0f;
     bool report_timings = false;           ///< print the run's frame rate and pass timings at exit
+    /// Dynamic resolution: the scene's scale moves between `min_render_scale` and `render_scale`
+    /// to hold this many frames per second; 0 keeps it at `render_scale`.
+    int32_t target_frame_rate = 0;
+    float min_render_scale = 0.5f;
     // Section "physics".
     /// Steps of exactly 1/60 s however long the frames are (the same game at any frame rate);
     /// false: one step per frame of the frame's own length.

@@ -72,8 +72,11 @@ VkDescriptorSetLayout createSetLayout(VkDevice device, VkShaderStageFlags unifor
     return layout;
 }
 
-VkPipelineLayout createPipelineLayout(VkDevice device, const VkDescriptorSetLayout& setLayout) {
-    const VkPipelineLayoutCreateInfo info = initializers::pipelineLayoutCreateInfo(&setLayout);
+VkPipelineLayout createPipelineLayout(VkDevice device, const VkDescriptorSetLayout& setLayout,
+                                      const VkPushConstantRange* pushConstants = nullptr) {
+    VkPipelineLayoutCreateInfo info = initializers::pipelineLayoutCreateInfo(&setLayout);
+    info.pushConstantRangeCount = pushConstants != nullptr ? 1 : 0;
+    info.pPushConstantRanges = pushConstants;
     VkPipelineLayout layout = VK_NULL_HANDLE;
     VORN_CHECK_VK(vkCreatePipelineLayout(device, &info, nullptr, &layout), kUnit);
     return layout;
@@ -128,6 +131,8 @@ void Bloom::spaceTapsForScene() {
     blurUniforms.blurScale = kTapSpacingInWindowPixels * sceneScale / static_cast<float>(divisor);
 }
 
+UsedShare Bloom::usedShare() const { return usedShareOf(drawnExtent(), {width, height}); }
+
 VkExtent2D Bloom::drawnExtent() const {
     const VkExtent2D scene = context->sceneExtent();
     return {std::max(1u, std::min(width, scene.width / divisor)), std::max(1u, std::min(height, scene.height / divisor))};
@@ -159,7 +164,9 @@ void Bloom::createTarget(BloomFramebuffer& target, VkFormat depthFormat) {
 
 void Bloom::createLayouts() {
     blurSetLayout = createSetLayout(context->device, VK_SHADER_STAGE_FRAGMENT_BIT);
-    blurPipelineLayout = createPipelineLayout(context->device, blurSetLayout);
+    // The enlarging composite of a reduced glow reads how much of its target is in use.
+    const VkPushConstantRange usedShare = usedSharePushConstantRange();
+    blurPipelineLayout = createPipelineLayout(context->device, blurSetLayout, &usedShare);
     emissionSetLayout = createSetLayout(context->device, VK_SHADER_STAGE_VERTEX_BIT | VK_SHADER_STAGE_FRAGMENT_BIT);
     emissionPipelineLayout = createPipelineLayout(context->device, emissionSetLayout);
 }

@@ -10,6 +10,7 @@
 
 #include <vulkan/vulkan.h>
 
+#include "passes/UsedShare.h"
 #include "vulkan/SampledTarget.h"
 
 class VulkanContext;
@@ -46,6 +47,8 @@ public:
     /// The part of the targets drawn this frame: the scene's current extent divided by the divisor
     /// (the top-left corner; all of it unless the scene is drawn below its largest size).
     VkExtent2D drawnExtent() const;
+    /// The share of the targets' width and height drawn this frame, for the enlarging composite.
+    UsedShare usedShare() const;
 
     /// Drawn below the scene's resolution, with the y blur offscreen.
     bool reducedResolution() const { return divisor > 1; }

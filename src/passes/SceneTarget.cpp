@@ -1,6 +1,7 @@
 #include "passes/SceneTarget.h"
 
 #include "Utils.h"
+#include "passes/UsedShare.h"
 #include "vulkan/GraphicsPipelineState.h"
 #include "vulkan/SampledTarget.h"
 #include "vulkan/ShaderModule.h"
@@ -35,7 +36,7 @@ SceneTarget::SceneTarget(VulkanContext* context) : context(context) {
 SceneTarget::~SceneTarget() { release(); }
 
 void SceneTarget::build() {
-    extent = context->sceneExtent();
+    extent = context->maxSceneExtent();
     createTarget();
     createPipeline();
 }
@@ -60,7 +61,10 @@ void SceneTarget::createPipeline() {
         VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, VK_SHADER_STAGE_FRAGMENT_BIT, 0)};
     const VkDescriptorSetLayoutCreateInfo setLayoutInfo = initializers::descriptorSetLayoutCreateInfo(bindings);
     VORN_CHECK_VK(vkCreateDescriptorSetLayout(context->device, &setLayoutInfo, nullptr, &setLayout), kUnit);
-    const VkPipelineLayoutCreateInfo layoutInfo = initializers::pipelineLayoutCreateInfo(&setLayout);
+    VkPipelineLayoutCreateInfo layoutInfo = initializers::pipelineLayoutCreateInfo(&setLayout);
+    const VkPushConstantRange usedShare = usedSharePushConstantRange();
+    layoutInfo.pushConstantRangeCount = 1;
+    layoutInfo.pPushConstantRanges = &usedShare;
     VORN_CHECK_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &pipelineLayout), kUnit);
 
     set = allocateDescriptorSet(context->device, context->descriptorPool, setLayout);
@@ -95,6 +99,7 @@ void SceneTarget::begin(VkCommandBuffer commandBuffer, const VkClearValue clearV
 void SceneTarget::drawEnlarged(VkCommandBuffer commandBuffer) const {
     vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
     vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipelineLayout, 0, 1, &set, 0, nullptr);
+    pushUsedShare(commandBuffer, pipelineLayout, usedShareOf(context->sceneExtent(), extent));
     vkCmdDraw(commandBuffer, 3, 1, 0, 0);
 }
 

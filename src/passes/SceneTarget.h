@@ -26,14 +26,14 @@ public:
     /// Whether the scene is drawn here (and enlarged) rather than straight into the swapchain image.
     bool active() const { return target.framebuffer != VK_NULL_HANDLE; }
 
-    /// Begins the target's render pass over the scene extent, clearing to `clearValues` (colour,
-    /// depth).
+    /// Begins the target's render pass over the whole target, clearing to `clearValues` (colour,
+    /// depth); the scene is drawn into its top-left corner at the context's scene extent.
     void begin(VkCommandBuffer commandBuffer, const VkClearValue clearValues[2]) const;
-    /// Inside the framework's render pass: draws the target's colour over the whole viewport set
-    /// by the caller.
+    /// Inside the framework's render pass: draws the used corner of the target's colour over the
+    /// whole viewport set by the caller.
     void drawEnlarged(VkCommandBuffer commandBuffer) const;
 
-    VkExtent2D extent{};
+    VkExtent2D extent{};  ///< the scene's largest extent
 
 private:
     void build();

@@ -184,6 +184,7 @@ TEST_F(HalfResolutionBloomTest, BlursBothAxesOffscreenAndEnlargesTheGlowOntoTheF
         vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom->blurPipelineLayout, 0, 1,
                                 &bloom->blurSetA, 0, nullptr);
         vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom->upsamplePipeline);
+        pushUsedShare(commandBuffer, bloom->blurPipelineLayout, bloom->usedShare());
         const VkViewport viewport{0.0f, 0.0f, static_cast<float>(frame->width), static_cast<float>(frame->height),
                                   0.0f, 1.0f};
         const VkRect2D scissor{{0, 0}, {frame->width, frame->height}};
