@@ -10,7 +10,9 @@
 #include "passes/Bloom.h"
 #include "Utils.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -210,6 +212,80 @@ TEST_F(HalfResolutionBloomTest, BlursBothAxesOffscreenAndEnlargesTheGlowOntoTheF
     EXPECT_EQ(frameAt(pixels, centreX + beyond, centreY), 0) << "beyond the taps";
     EXPECT_EQ(frameAt(pixels, centreX, centreY + beyond), 0) << "beyond the taps";
     EXPECT_EQ(frameAt(pixels, 2, 2), 0) << "far from the dot the frame keeps its clear colour";
+}
+
+// The glow keeps its width on the window at any render scale: a single lit texel of the emission,
+// blurred along x offscreen and along y by the composite with the taps the frame loop sets for the
+// scene's extent, spreads over the same number of window pixels at scales 1, 0.75 and 0.5.
+class GlowWidth : public BloomTest {
+protected:
+    void SetUp() override {}
+    void TearDown() override {
+        if (context) {
+            BloomTest::TearDown();
+        }
+    }
+
+    /// A context, glow and frame at `scale`, replacing those of the scale before.
+    void drawAtScale(float scale) {
+        TearDown();
+        renderScale = scale;
+        BloomTest::SetUp();
+    }
+
+    /// Width at half the peak of the glow's row through the scene's centre, in window pixels: the
+    /// scene's pixels divided by the scale, between the half-peak crossings (linear interpolation).
+    double halfPeakWidthOnTheWindow() {
+        const int dotX = static_cast<int>(bloom->width / 2);
+        const int dotY = static_cast<int>(bloom->height / 2);
+        bloom->spaceTapsForScene();
+        const float taps = bloom->blurUniforms.blurScale;
+        bloom->uploadBlurUniforms();
+        submitAndWait([&](VkCommandBuffer commandBuffer) {
+            setFullViewport(commandBuffer);
+            beginBloomPass(commandBuffer, bloom->targets[0]);
+            VkClearAttachment dot{};
+            dot.aspectMask = VK_IMAGE_ASPECT_COLOR_BIT;
+            dot.clearValue.color = {{1.0f, 1.0f, 1.0f, 1.0f}};
+            const VkClearRect rect{{{dotX, dotY}, {1, 1}}, 0, 1};
+            vkCmdClearAttachments(commandBuffer, 1, &dot, 1, &rect);
+            vkCmdEndRenderPass(commandBuffer);
+            beginBloomPass(commandBuffer, bloom->targets[1]);
+            vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom->blurPipelineLayout, 0, 1,
+                                    &bloom->blurSetA, 0, nullptr);
+            vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom->offscreenBlurPipeline);
+            vkCmdDraw(commandBuffer, 3, 1, 0, 0);
+            vkCmdEndRenderPass(commandBuffer);
+        });
+        const std::vector<uint8_t> pixels = composite(taps);
+        std::vector<double> row;
+        for (uint32_t x = 0; x < bloom->width; ++x) {
+            row.push_back(pixels[(static_cast<size_t>(dotY) * bloom->width + x) * 4]);
+        }
+        const double half = *std::max_element(row.begin(), row.end()) / 2.0;
+        double left = 0.0, right = 0.0;
+        for (size_t x = 1; x < row.size(); ++x) {
+            const double step = row[x] - row[x - 1];
+            if (row[x - 1] < half && row[x] >= half) left = static_cast<double>(x) - (row[x] - half) / step;
+            if (row[x - 1] >= half && row[x] < half) right = static_cast<double>(x) - (row[x] - half) / step;
+        }
+        EXPECT_GT(half, 0.0);
+        return (right - left) / static_cast<double>(renderScale);
+    }
+};
+
+TEST_F(GlowWidth, IsTheSameOnTheWindowAtRenderScalesOneThreeQuartersAndHalf) {
+    double widths[3] = {};
+    const float scales[3] = {1.0f, 0.75f, 0.5f};
+    for (int i = 0; i < 3; ++i) {
+        drawAtScale(scales[i]);
+        widths[i] = halfPeakWidthOnTheWindow();
+        std::cout << "glow width at render scale " << scales[i] << ": " << widths[i] << " window pixels" << std::endl;
+    }
+    EXPECT_GT(widths[0], 3.0) << "the glow spreads at all";
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_NEAR(widths[i], widths[0], 2.0) << "render scale " << scales[i];
+    }
 }
 
 }  // namespace

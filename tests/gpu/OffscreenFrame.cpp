@@ -1,6 +1,7 @@
 #include "OffscreenFrame.h"
 
 #include "GpuTestEnvironment.h"
+#include "vulkan/SampledTargetRenderPass.h"
 #include "vulkan/Vulkan.h"
 #include "Utils.h"
 
@@ -15,7 +16,8 @@ OffscreenFrame::OffscreenFrame(VulkanContext& context, uint32_t width, uint32_t 
     : context(context), width(width), height(height) {
     colorFormat = vornGetSwapchainConfig()->swapchainImages[0].colorAttachmentImageDetails.imageFormat;
     color = createGpuImage(context, width, height, 1, colorFormat,
-                           VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT,
+                           VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT |
+                               VK_IMAGE_USAGE_SAMPLED_BIT,
                            VK_IMAGE_ASPECT_COLOR_BIT);
     depth = createGpuImage(context, width, height, 1, kDepthFormat, VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT,
                            VK_IMAGE_ASPECT_DEPTH_BIT);
@@ -66,7 +68,14 @@ OffscreenFrame::OffscreenFrame(VulkanContext& context, uint32_t width, uint32_t 
     renderPassInfo.pSubpasses = &subpass;
     renderPassInfo.dependencyCount = 2;
     renderPassInfo.pDependencies = dependencies;
-    expectSuccess(vkCreateRenderPass(context.device, &renderPassInfo, nullptr, &renderPass), "render pass");
+    if (context.sceneScaled()) {
+        // The scene's pipelines are made for the scene target's pass, whose dependencies differ;
+        // it leaves the colour ready for sampling, and the copy moves it on from there.
+        renderPass = createSampledTargetRenderPass(context.device, colorFormat, kDepthFormat);
+        finalLayout = VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL;
+    } else {
+        expectSuccess(vkCreateRenderPass(context.device, &renderPassInfo, nullptr, &renderPass), "render pass");
+    }
 
     const VkImageView views[] = {color.view, depth.view};
     VkFramebufferCreateInfo framebufferInfo{};
@@ -110,12 +119,20 @@ void OffscreenFrame::endAndCopy(VkCommandBuffer commandBuffer) {
     vkCmdEndRenderPass(commandBuffer);
     // The pass's last dependency (the framework's) ends at bottom of pipe, an empty second scope:
     // nothing chains onto it, so the final layout transition is waited for through all commands.
+    VkImageMemoryBarrier toCopy{};
+    toCopy.sType = VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER;
+    toCopy.srcAccessMask = VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT;
+    toCopy.dstAccessMask = VK_ACCESS_TRANSFER_READ_BIT;
+    toCopy.oldLayout = finalLayout;
+    toCopy.newLayout = VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL;
+    toCopy.srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+    toCopy.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+    toCopy.image = color.image;
+    toCopy.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
+    vkCmdPipelineBarrier(commandBuffer, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0,
+                         nullptr, 0, nullptr, 1, &toCopy);
     VkMemoryBarrier barrier{};
     barrier.sType = VK_STRUCTURE_TYPE_MEMORY_BARRIER;
-    barrier.srcAccessMask = VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT;
-    barrier.dstAccessMask = VK_ACCESS_TRANSFER_READ_BIT;
-    vkCmdPipelineBarrier(commandBuffer, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 1,
-                         &barrier, 0, nullptr, 0, nullptr);
     VkBufferImageCopy copy{};
     copy.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
     copy.imageExtent = {width, height, 1};

@@ -38,6 +38,7 @@ public:
     VkRenderPass renderPass = VK_NULL_HANDLE;
     VkFramebuffer framebuffer = VK_NULL_HANDLE;
     DeviceBuffer readback;
+    VkImageLayout finalLayout = VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL;  ///< the colour's after the pass
 };
 
 }  // namespace vorn::test

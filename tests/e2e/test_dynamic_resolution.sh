@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Dynamic resolution: with a target frame rate no machine reaches here, the scene's scale goes
+# down from render_scale to min_render_scale (each change printed, each lower than the one before)
+# and stays there; the scene still covers the whole window, softer than at full scale, while the
+# HUD keeps its sharpness. Validation-clean with the synchronisation checks, like every run.
+source "$(dirname "$0")/lib.sh"
+
+SCENE_BOX=600x560+100+60     # the deck, the force field and the ship, clear of the HUD
+HUD_TEXT_BOX=104x60+688+700  # the health ring's percentage
+
+# run_and_shoot <png> <performance lines> [line to wait for]: one run, one shot once settled, Escape.
+run_and_shoot() {
+    e2e_write_settings "[window]
+width = 800
+height = 800
+refresh_rate = 1000
+present_mode_immediate = true
+[performance]
+$2"
+    e2e_start
+    e2e_wait_window || e2e_finish
+    e2e_wait_first_frame || e2e_finish
+    if [ -n "${3:-}" ]; then
+        e2e_wait_line "$3" 180 || e2e_finish
+    fi
+    # The view holds still at the start; a few frames later every part of the window is drawn.
+    sleep 3
+    e2e_screenshot "$1"
+    e2e_keys Escape
+    e2e_wait_exit 60
+    expect_status 0
+    expect_no_validation_messages
+}
+
+cell_means() {
+    local x y
+    for y in 0 1 2 3; do
+        for x in 0 1 2 3; do
+            convert "$1" -crop "$SCENE_BOX" +repage -crop 150x140+$((x * 150))+$((y * 140)) +repage \
+                -colorspace gray -format '%[fx:round(255*mean)] ' info:
+        done
+    done
+}
+
+detail() {
+    convert "$1" -crop "$2" +repage -colorspace gray -morphology Convolve Laplacian:0 -format '%[fx:255*mean]' info:
+}
+
+e2e_prepare_assets
+run_and_shoot "$E2E_WORK/full.png" "render_scale = 1"
+expect_no_line_containing "ENGINE: render scale"
+mv "$E2E_OUT" "$E2E_WORK/full.log"; mv "$E2E_ERR" "$E2E_WORK/full.err"
+
+run_and_shoot "$E2E_WORK/dynamic.png" "render_scale = 0.75
+min_render_scale = 0.3
+target_frame_rate = 1000" "ENGINE: render scale 0.3 "
+
+mapfile -t scales < <(sed -nE 's/^ENGINE: render scale ([0-9.]+) \(the GPU took [0-9.]+ ms of the last frame\)$/\1/p' \
+    "$E2E_OUT")
+echo "scales: ${scales[*]}"
+[ "${#scales[@]}" -ge 1 ] || fail "the scale did not change"
+[ "${scales[-1]}" = 0.3 ] || fail "the scale ended at ${scales[-1]}, not at the floor 0.3"
+for i in $(seq 1 $((${#scales[@]} - 1))); do
+    awk -v a="${scales[i - 1]}" -v b="${scales[i]}" 'BEGIN { exit !(b < a) }' ||
+        fail "the scale rose from ${scales[i - 1]} to ${scales[i]} with the target out of reach"
+done
+awk -v a="${scales[0]}" 'BEGIN { exit !(a < 0.75) }' || fail "the first change (${scales[0]}) was not below 0.75"
+
+read -r -a full <<< "$(cell_means "$E2E_WORK/full.png")"
+read -r -a dynamic <<< "$(cell_means "$E2E_WORK/dynamic.png")"
+for cell in $(seq 0 15); do
+    difference=$((full[cell] - dynamic[cell]))
+    [ ${difference#-} -le 16 ] || fail "cell $cell of the scene differs: ${full[cell]} at full scale, ${dynamic[cell]} at 0.3"
+done
+scene_full=$(detail "$E2E_WORK/full.png" "$SCENE_BOX")
+scene_dynamic=$(detail "$E2E_WORK/dynamic.png" "$SCENE_BOX")
+hud_full=$(detail "$E2E_WORK/full.png" "$HUD_TEXT_BOX")
+hud_dynamic=$(detail "$E2E_WORK/dynamic.png" "$HUD_TEXT_BOX")
+echo "edge strength: scene $scene_full -> $scene_dynamic, HUD text $hud_full -> $hud_dynamic"
+awk -v full="$scene_full" -v low="$scene_dynamic" 'BEGIN { exit !(low < 0.8 * full) }' ||
+    fail "the scene at scale 0.3 is as detailed as at full scale ($scene_dynamic against $scene_full)"
+awk -v full="$hud_full" -v low="$hud_dynamic" 'BEGIN { exit !(low > 0.85 * full) }' ||
+    fail "the HUD lost its detail with the scene at 0.3 ($hud_dynamic against $hud_full)"
+e2e_finish
