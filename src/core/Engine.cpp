@@ -61,6 +61,11 @@ Engine::Engine()
     playerCamera.setProjection(
         projectionFrom(settings, static_cast<float>(extent.width) / static_cast<float>(extent.height)));
     profiler.keepEveryFrame(settings.report_timings);
+    // The entities' usual pipeline before the first frame, so that a broken entity shader stops the
+    // game here; with the pre-pass, its pipelines have compiled the same shaders already.
+    if (!depthPrepass.built()) {
+        vulkanContext.entityPipeline(false, 0);
+    }
 }
 
 void Engine::replay(KeyRuns runs) {

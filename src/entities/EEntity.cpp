@@ -107,11 +107,11 @@ void EEntity::drawWithPipeline(VkCommandBuffer commandBuffer, VkPipelineLayout l
 
 VkPipeline EEntity::selectedPipeline() const {
     const RenderSwitches& switches = *environment.switches;
-    return environment.context->entityPipelines[switches.wireframe ? 1 : 0][switches.cullMode];
+    return environment.context->entityPipeline(switches.wireframe, switches.cullMode);
 }
 
 void EEntity::draw(VkCommandBuffer commandBuffer) {
-    const DepthPrepass* prepass = environment.prepass;
+    DepthPrepass* prepass = environment.prepass;
     if (prepass != nullptr && prepass->active(*environment.switches)) {
         drawGpuGeometry(prepass->shadingPipeline(environment.switches->cullMode), prepass->layout,
                         graphics->gpuGeometry, gpuResources.mainSet, 1, commandBuffer);
@@ -121,7 +121,7 @@ void EEntity::draw(VkCommandBuffer commandBuffer) {
 }
 
 void EEntity::drawDepth(VkCommandBuffer commandBuffer) {
-    const DepthPrepass* prepass = environment.prepass;
+    DepthPrepass* prepass = environment.prepass;
     if (prepass != nullptr && prepass->active(*environment.switches)) {
         drawGpuGeometry(prepass->depthPipeline(environment.switches->cullMode), prepass->layout,
                         graphics->gpuGeometry, gpuResources.mainSet, 1, commandBuffer);

@@ -23,7 +23,7 @@ struct EntityEnvironment {
     const float* brightness = nullptr;
     const RenderSwitches* switches = nullptr;
     EntityLighting lighting;
-    const DepthPrepass* prepass = nullptr;  ///< none: the entities always shade with depth test "less"
+    DepthPrepass* prepass = nullptr;  ///< none: the entities always shade with depth test "less"
 };
 
 /// The environment of the game's entities, taken from the engine's members.

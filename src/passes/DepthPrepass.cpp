@@ -54,33 +54,56 @@ DepthPrepass::DepthPrepass(VulkanContext* context, bool enabled) : context(conte
     }
     const VkPipelineLayoutCreateInfo layoutInfo = initializers::pipelineLayoutCreateInfo(&context->entitySetLayout);
     VORN_CHECK_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &layout), kUnit);
-    createPipelines();
+    try {
+        createPipelines();
+    } catch (...) {
+        // A missing or broken entity shader: the destructor will not run, so what exists goes now.
+        release();
+        throw;
+    }
 }
 
 void DepthPrepass::createPipelines() {
     // The same vertex shader module in both kinds of pipeline, so both compute the same depths.
-    const VornShaderStage vertex = vornLoadShaderFromFile("texture.vert", VK_SHADER_STAGE_VERTEX_BIT);
-    const VornShaderStage fragment = vornLoadShaderFromFile("texture.frag", VK_SHADER_STAGE_FRAGMENT_BIT);
-    for (size_t cull = 0; cull < 3; ++cull) {
-        PrepassPipelineDescription depth;
-        depth.stages = {vertex.stageCreateInfo};
-        depth.cullMode = kCullModes[cull];
-        depth.writesColor = false;
-        depthOnly[cull] = createPrepassPipeline(*context, layout, depth);
-
-        // Equal depth passes; the pre-pass has written it already.
-        PrepassPipelineDescription shading;
-        shading.stages = {vertex.stageCreateInfo, fragment.stageCreateInfo};
-        shading.cullMode = kCullModes[cull];
-        shading.depthCompare = VK_COMPARE_OP_LESS_OR_EQUAL;
-        shading.writesDepth = false;
-        equalDepth[cull] = createPrepassPipeline(*context, layout, shading);
-    }
-    vkDestroyShaderModule(context->device, fragment.module, nullptr);
-    vkDestroyShaderModule(context->device, vertex.module, nullptr);
+    // Kept for the cull modes other than none, whose pipelines are made when first drawn with.
+    vertex = vornLoadShaderFromFile("texture.vert", VK_SHADER_STAGE_VERTEX_BIT);
+    fragment = vornLoadShaderFromFile("texture.frag", VK_SHADER_STAGE_FRAGMENT_BIT);
+    createPipelinesFor(0);
 }
 
-DepthPrepass::~DepthPrepass() {
+void DepthPrepass::createPipelinesFor(uint8_t cull) {
+    PrepassPipelineDescription depth;
+    depth.stages = {vertex.stageCreateInfo};
+    depth.cullMode = kCullModes[cull];
+    depth.writesColor = false;
+    depthOnly[cull] = createPrepassPipeline(*context, layout, depth);
+
+    // Equal depth passes; the pre-pass has written it already.
+    PrepassPipelineDescription shading;
+    shading.stages = {vertex.stageCreateInfo, fragment.stageCreateInfo};
+    shading.cullMode = kCullModes[cull];
+    shading.depthCompare = VK_COMPARE_OP_LESS_OR_EQUAL;
+    shading.writesDepth = false;
+    equalDepth[cull] = createPrepassPipeline(*context, layout, shading);
+}
+
+VkPipeline DepthPrepass::depthPipeline(uint8_t cullMode) {
+    if (depthOnly[cullMode % 3] == VK_NULL_HANDLE) {
+        createPipelinesFor(cullMode % 3);
+    }
+    return depthOnly[cullMode % 3];
+}
+
+VkPipeline DepthPrepass::shadingPipeline(uint8_t cullMode) {
+    if (equalDepth[cullMode % 3] == VK_NULL_HANDLE) {
+        createPipelinesFor(cullMode % 3);
+    }
+    return equalDepth[cullMode % 3];
+}
+
+DepthPrepass::~DepthPrepass() { release(); }
+
+void DepthPrepass::release() {
     if (layout == VK_NULL_HANDLE) {
         return;
     }
@@ -89,7 +112,10 @@ DepthPrepass::~DepthPrepass() {
         vkDestroyPipeline(context->device, depthOnly[cull], nullptr);
         vkDestroyPipeline(context->device, equalDepth[cull], nullptr);
     }
+    vkDestroyShaderModule(context->device, fragment.module, nullptr);
+    vkDestroyShaderModule(context->device, vertex.module, nullptr);
     vkDestroyPipelineLayout(context->device, layout, nullptr);
+    layout = VK_NULL_HANDLE;
 }
 
 bool DepthPrepass::active(const RenderSwitches& switches) const {

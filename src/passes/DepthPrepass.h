@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "Utils.h"
+
 #include <vulkan/vulkan.h>
 
 class VulkanContext;
@@ -21,20 +23,28 @@ public:
     DepthPrepass(const DepthPrepass&) = delete;
     DepthPrepass& operator=(const DepthPrepass&) = delete;
 
+    /// Whether the pass exists (on a CPU device, when asked for).
+    bool built() const { return layout != VK_NULL_HANDLE; }
     /// Whether this frame draws the pass: built, and filled polygons (wireframe draws lines only).
     bool active(const RenderSwitches& switches) const;
 
-    /// Depth only, with the entity vertex shader, for cull mode 0 none, 1 back, 2 front.
-    VkPipeline depthPipeline(uint8_t cullMode) const { return depthOnly[cullMode % 3]; }
+    /// Depth only, with the entity vertex shader, for cull mode 0 none, 1 back, 2 front; made when
+    /// first asked for.
+    VkPipeline depthPipeline(uint8_t cullMode);
     /// The entity shading that passes where the pre-pass left the same depth.
-    VkPipeline shadingPipeline(uint8_t cullMode) const { return equalDepth[cullMode % 3]; }
+    VkPipeline shadingPipeline(uint8_t cullMode);
 
     VkPipelineLayout layout = VK_NULL_HANDLE;  ///< the entity set layout as set 0
 
 private:
     void createPipelines();
+    void createPipelinesFor(uint8_t cullMode);
+    /// Destroys whatever has been made; also undoes a constructor that failed half-way.
+    void release();
 
     VulkanContext* context;
+    VornShaderStage vertex;
+    VornShaderStage fragment;
     VkPipeline depthOnly[3] = {};
     VkPipeline equalDepth[3] = {};
 };

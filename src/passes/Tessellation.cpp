@@ -95,6 +95,12 @@ void Tessellation::createSetLayouts() {
 }
 
 void Tessellation::createPipelines() {
+    // The wireframe pair is made when first drawn with (F1); these load every shader file.
+    pnTrianglesPipeline = createPipeline(false, false);
+    passthroughPipeline = createPipeline(true, false);
+}
+
+VkPipeline Tessellation::createPipeline(bool passthrough, bool wireframe) const {
     GraphicsPipelineState state;
     state.vertexBindings = meshVertexBindings();
     state.vertexAttributes = meshVertexAttributes();
@@ -106,30 +112,19 @@ void Tessellation::createPipelines() {
         state.fixViewport(context->sceneExtent());
     }
     state.rasterization.cullMode = VK_CULL_MODE_BACK_BIT;
+    state.rasterization.polygonMode = wireframe ? VK_POLYGON_MODE_LINE : VK_POLYGON_MODE_FILL;
 
-    const auto create = [&](const ShaderStages& stages, VkPolygonMode polygonMode, VkPipeline* pipeline) {
-        state.rasterization.polygonMode = polygonMode;
-        VORN_CHECK_VK(state.create(context->device, pipelineCache, pipelineLayout, context->sceneRenderPass(),
-                                   stages.stages, pipeline),
-                      kUnit);
-    };
-
-    // The modules go with the two stage lists, once all four pipelines exist.
-    ShaderStages pnTriangles(context);
-    pnTriangles.add(kVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
-    pnTriangles.add(kFragmentShader, VK_SHADER_STAGE_FRAGMENT_BIT);
-    pnTriangles.add(kPnControlShader, VK_SHADER_STAGE_TESSELLATION_CONTROL_BIT);
-    pnTriangles.add(kPnEvaluationShader, VK_SHADER_STAGE_TESSELLATION_EVALUATION_BIT);
-    create(pnTriangles, VK_POLYGON_MODE_FILL, &pnTrianglesPipeline);
-    create(pnTriangles, VK_POLYGON_MODE_LINE, &pnTrianglesWireframePipeline);
-
-    ShaderStages passthrough(context);
-    passthrough.add(kVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
-    passthrough.add(kFragmentShader, VK_SHADER_STAGE_FRAGMENT_BIT);
-    passthrough.add(kPassthroughControlShader, VK_SHADER_STAGE_TESSELLATION_CONTROL_BIT);
-    passthrough.add(kPassthroughEvaluationShader, VK_SHADER_STAGE_TESSELLATION_EVALUATION_BIT);
-    create(passthrough, VK_POLYGON_MODE_FILL, &passthroughPipeline);
-    create(passthrough, VK_POLYGON_MODE_LINE, &passthroughWireframePipeline);
+    ShaderStages stages(context);
+    stages.add(kVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
+    stages.add(kFragmentShader, VK_SHADER_STAGE_FRAGMENT_BIT);
+    stages.add(passthrough ? kPassthroughControlShader : kPnControlShader, VK_SHADER_STAGE_TESSELLATION_CONTROL_BIT);
+    stages.add(passthrough ? kPassthroughEvaluationShader : kPnEvaluationShader,
+               VK_SHADER_STAGE_TESSELLATION_EVALUATION_BIT);
+    VkPipeline pipeline = VK_NULL_HANDLE;
+    VORN_CHECK_VK(
+        state.create(context->device, pipelineCache, pipelineLayout, context->sceneRenderPass(), stages.stages, &pipeline),
+        kUnit);
+    return pipeline;
 }
 
 void Tessellation::updateUniforms(EntityUniforms* record, uint8_t level) {
@@ -142,11 +137,15 @@ void Tessellation::updateUniforms(EntityUniforms* record, uint8_t level) {
     std::memcpy(tessControlBuffer.mapped, &tessControlUniforms, sizeof(TessControlUniforms));
 }
 
-VkPipeline Tessellation::selectPipeline(bool passthrough, bool wireframe) const {
-    if (passthrough) {
-        return wireframe ? passthroughWireframePipeline : passthroughPipeline;
+VkPipeline Tessellation::selectPipeline(bool passthrough, bool wireframe) {
+    if (!wireframe) {
+        return passthrough ? passthroughPipeline : pnTrianglesPipeline;
     }
-    return wireframe ? pnTrianglesWireframePipeline : pnTrianglesPipeline;
+    VkPipeline& pipeline = passthrough ? passthroughWireframePipeline : pnTrianglesWireframePipeline;
+    if (pipeline == VK_NULL_HANDLE) {
+        pipeline = createPipeline(passthrough, true);
+    }
+    return pipeline;
 }
 
 void Tessellation::recordDraw(const GpuGeometry& geometry, VkDescriptorSet entitySet, VkCommandBuffer commandBuffer,

@@ -56,8 +56,8 @@ public:
     void recordDraw(const GpuGeometry& geometry, VkDescriptorSet entitySet, VkCommandBuffer commandBuffer,
                     bool passthrough, bool wireframe, uint32_t instanceCount);
 
-    /// The pipeline for the two switches.
-    VkPipeline selectPipeline(bool passthrough, bool wireframe) const;
+    /// The pipeline for the two switches; a wireframe one is made when first asked for.
+    VkPipeline selectPipeline(bool passthrough, bool wireframe);
 
     VulkanContext* context;  ///< not owned
 
@@ -87,4 +87,5 @@ private:
     void release();
     void createSetLayouts();
     void createPipelines();
+    VkPipeline createPipeline(bool passthrough, bool wireframe) const;
 };

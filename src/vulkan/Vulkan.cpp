@@ -335,16 +335,21 @@ void VulkanContext::createEntityPipelines() {
     config.viewportExtent = sceneExtent();
     config.dynamicViewport = dynamicResolution;
     config.renderPass = sceneRenderPass();
+    entityPipelineConfig = config;
+}
 
-    const VkPolygonMode polygonModes[] = {VK_POLYGON_MODE_FILL, VK_POLYGON_MODE_LINE};
-    const VkCullModeFlags cullModes[] = {VK_CULL_MODE_NONE, VK_CULL_MODE_BACK_BIT, VK_CULL_MODE_FRONT_BIT};
-    for (int polygon = 0; polygon < 2; ++polygon) {
-        for (int cull = 0; cull < 3; ++cull) {
-            config.polygonMode = polygonModes[polygon];
-            config.cullMode = cullModes[cull];
-            entityPipelines[polygon][cull] = vornCreateGraphicsPipeline(config);
-        }
+VkPipeline VulkanContext::entityPipeline(bool wireframe, uint8_t cullMode) {
+    // Made when first drawn with: on a software rasteriser each pipeline holds megabytes of
+    // compiled code, and most switch combinations are never used.
+    VkPipeline& pipeline = entityPipelines[wireframe ? 1 : 0][cullMode % 3];
+    if (pipeline == VK_NULL_HANDLE) {
+        const VkCullModeFlags cullModes[] = {VK_CULL_MODE_NONE, VK_CULL_MODE_BACK_BIT, VK_CULL_MODE_FRONT_BIT};
+        VornGraphicsPipelineConfig config = entityPipelineConfig;
+        config.polygonMode = wireframe ? VK_POLYGON_MODE_LINE : VK_POLYGON_MODE_FILL;
+        config.cullMode = cullModes[cullMode % 3];
+        pipeline = vornCreateGraphicsPipeline(config);
     }
+    return pipeline;
 }
 
 void VulkanContext::createDescriptorObjects() {
@@ -410,7 +415,9 @@ VulkanContext::~VulkanContext() {
     vkDestroyCommandPool(device, commandPool, nullptr);
     for (auto& byCullMode : entityPipelines) {
         for (VkPipeline pipeline : byCullMode) {
-            vornDestroyGraphicsPipeline(pipeline);
+            if (pipeline != VK_NULL_HANDLE) {
+                vornDestroyGraphicsPipeline(pipeline);
+            }
         }
     }
     vornDestroyFramework();

@@ -3,6 +3,7 @@
 // entity pipelines, the staging uniform record and the light uniforms).
 #pragma once
 
+#include "Utils.h"
 #include "vulkan/DeviceBuffer.h"
 #include "vulkan/EntityUniforms.h"
 #include "vulkan/LightUniforms.h"
@@ -86,8 +87,9 @@ public:
     VkDescriptorSetLayout passSetLayout = VK_NULL_HANDLE;    ///< 1 uniform buffer, 1 texture
     VkSampler textureSampler = VK_NULL_HANDLE;   ///< the lighting maps, and the material maps unless below
     VkSampler materialSampler = VK_NULL_HANDLE;  ///< the material maps: `textureSampler` itself when trilinear
-    /// [polygon mode: fill, line][cull mode: none, back, front]
-    VkPipeline entityPipelines[2][3] = {};
+    /// The entity pipeline for the wireframe switch and the cull mode (0 none, 1 back, 2 front),
+    /// made when first asked for.
+    VkPipeline entityPipeline(bool wireframe, uint8_t cullMode);
     VkImage depthImage = VK_NULL_HANDLE;
     VkClearValue clearColor{};
     VkClearValue clearDepth{};
@@ -107,6 +109,9 @@ public:
 
 private:
     float sceneScale = 1.0f;
+    /// [polygon mode: fill, line][cull mode: none, back, front]; null until first used.
+    VkPipeline entityPipelines[2][3] = {};
+    VornGraphicsPipelineConfig entityPipelineConfig;
 
     void createInstance(bool enableValidationFeatures, bool enableDebugMessenger);
     void createDevice();

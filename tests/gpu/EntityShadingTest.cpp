@@ -59,7 +59,7 @@ TEST_F(EntityShadingTest, LitShadowedAndNormalMappedSurfacesComeOutRight) {
     writeImageBindings(*context, resources.mainSet, maps, shadow);
 
     OffscreenFrame frame(*context, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
-    const VkPipeline pipeline = context->entityPipelines[0][0];  // filled, no culling
+    const VkPipeline pipeline = context->entityPipeline(false, 0);  // filled, no culling
     submitAndWait([&](VkCommandBuffer commandBuffer) {
         recordShadowPass(commandBuffer, shadow, resources.mainSet, {&gpuMeshes[0], &gpuMeshes[1]});
         frame.begin(commandBuffer);

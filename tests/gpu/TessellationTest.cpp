@@ -109,7 +109,7 @@ TEST_P(TessellationWindingTest, DrawsTheFrontFacingTriangleAndCullsTheBackFacing
     std::array<int, 2> tessellated{};
     for (size_t order = 0; order < triangles.size(); ++order) {
         reference[order] = drawnPixels([&](VkCommandBuffer commandBuffer) {
-            drawGpuGeometry(context->entityPipelines[0][1], triangles[order], resources->mainSet, 1, commandBuffer);
+            drawGpuGeometry(context->entityPipeline(false, 1), triangles[order], resources->mainSet, 1, commandBuffer);
         });
         tessellated[order] = drawnPixels([&](VkCommandBuffer commandBuffer) {
             tessellation->recordDraw(triangles[order], resources->mainSet, commandBuffer, pipeline.passthrough,
