@@ -119,6 +119,46 @@ TEST(Settings, ReadsThePerformanceSection) {
     EXPECT_TRUE(settings.report_timings);
 }
 
+struct ResolutionCase {
+    const char* name;
+    const char* lines;
+    int32_t target;
+    float minimum;
+    const char* warning;  ///< null: taken without a word
+};
+
+void PrintTo(const ResolutionCase& c, std::ostream* os) { *os << c.name; }
+
+class DynamicResolutionKeys : public testing::TestWithParam<ResolutionCase> {};
+
+TEST_P(DynamicResolutionKeys, AreTakenWithinTheirLimitsElseWarnAndKeepTheDefault) {
+    const ResolutionCase& c = GetParam();
+    testing::internal::CaptureStdout();
+    const Settings settings = settingsFrom(std::string("[performance]\n") + c.lines);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(settings.target_frame_rate, c.target);
+    EXPECT_FLOAT_EQ(settings.min_render_scale, c.minimum);
+    if (c.warning != nullptr) {
+        EXPECT_NE(out.find(c.warning), std::string::npos) << out;
+    } else {
+        EXPECT_EQ(out.find("WARNING"), std::string::npos) << out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, DynamicResolutionKeys,
+    testing::Values(ResolutionCase{"OffByDefault", "", 0, 0.5f, nullptr},
+                    ResolutionCase{"TargetAndFloor", "target_frame_rate = 30\nmin_render_scale = 0.3\n", 30, 0.3f,
+                                   nullptr},
+                    ResolutionCase{"TargetAtItsLimit", "target_frame_rate = 1000\n", 1000, 0.5f, nullptr},
+                    ResolutionCase{"NegativeTarget", "target_frame_rate = -5\n", 0, 0.5f,
+                                   "WARNING: target_frame_rate"},
+                    ResolutionCase{"TargetTooHigh", "target_frame_rate = 1001\n", 0, 0.5f, "using 0 instead"},
+                    ResolutionCase{"FloorAtItsLimits", "min_render_scale = 0.25\n", 0, 0.25f, nullptr},
+                    ResolutionCase{"FloorTooLow", "min_render_scale = 0.2\n", 0, 0.5f, "WARNING: min_render_scale"},
+                    ResolutionCase{"FloorAboveOne", "min_render_scale = 1.5\n", 0, 0.5f, "WARNING: min_render_scale"}),
+    [](const testing::TestParamInfo<ResolutionCase>& info) { return std::string(info.param.name); });
+
 TEST(Settings, ZeroInThePhysicsSectionGivesOneStepPerFrame) {
     EXPECT_FALSE(settingsFrom("[physics]\nfixed_steps = 0\n").fixed_steps);
     EXPECT_TRUE(settingsFrom("[physics]\nfixed_steps = 1\n").fixed_steps);
