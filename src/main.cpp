@@ -1,8 +1,8 @@
 // VORN: fly a ship down a station corridor past spinning containers.
-#include "core/CommandLine.h"
-#include "core/Engine.h"
-#include "core/Level.h"
-#include "core/ReplayFile.h"
+#include "game/CommandLine.h"
+#include "game/Engine.h"
+#include "game/Level.h"
+#include "game/ReplayFile.h"
 
 #include <exception>
 #include <iostream>

@@ -1,6 +1,6 @@
 #include "core/FrameTimingTable.h"
 
-#include "vulkan/GpuTimestamps.h"
+#include "core/TimestampSpan.h"
 
 #include <cstdio>
 #include <numeric>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/MovementKeys.h"
-#include "entities/EntityTransform.h"
+#include "core/EntityTransform.h"
 #include "entities/Health.h"
 #include "physics/ContactListener.h"
 #include "physics/PhysicsWorld.h"

@@ -6,7 +6,7 @@
 #include "entities/EntityEnvironment.h"
 #include "entities/EntityGpuResources.h"
 #include "entities/EntitySharedGraphics.h"
-#include "entities/EntityTransform.h"
+#include "core/EntityTransform.h"
 
 #include <glm/glm.hpp>
 

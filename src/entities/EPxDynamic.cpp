@@ -1,6 +1,6 @@
 #include "entities/EPxDynamic.h"
 
-#include "core/Engine.h"
+#include "game/Engine.h"
 
 #include <utility>
 

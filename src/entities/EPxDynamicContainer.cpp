@@ -1,6 +1,6 @@
 #include "entities/EPxDynamicContainer.h"
 
-#include "core/Engine.h"
+#include "game/Engine.h"
 #include "entities/EntityAssets.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
 #include "entities/EPxPlayerPawn.h"
 
-#include "core/Engine.h"
+#include "game/Engine.h"
 #include "entities/EntityAssets.h"
 
 EPxPlayerPawn::EPxPlayerPawn(Engine* engine)

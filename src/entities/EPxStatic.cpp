@@ -1,6 +1,6 @@
 #include "entities/EPxStatic.h"
 
-#include "core/Engine.h"
+#include "game/Engine.h"
 #include "entities/StaticBodies.h"
 
 #include <utility>

@@ -1,4 +1,4 @@
-#include "core/Engine.h"
+#include "game/Engine.h"
 #include "entities/EntityEnvironment.h"
 
 EntityEnvironment entityEnvironmentOf(Engine* engine) {

@@ -3,7 +3,7 @@
 // entity builds it this way; the physics tests build the same course on their own.
 #pragma once
 
-#include "entities/EntityTransform.h"
+#include "core/EntityTransform.h"
 #include "physics/PhysicsWorld.h"
 
 #include <string>

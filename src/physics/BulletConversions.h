@@ -1,7 +1,7 @@
 // glm and Bullet types at the physics boundary, and the body pose of an entity's transform.
 #pragma once
 
-#include "entities/EntityTransform.h"
+#include "core/EntityTransform.h"
 
 #include <LinearMath/btTransform.h>
 

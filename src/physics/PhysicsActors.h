@@ -2,7 +2,7 @@
 // removes its bodies from the world. An owner must go before its world.
 #pragma once
 
-#include "entities/EntityTransform.h"
+#include "core/EntityTransform.h"
 #include "physics/FilterWords.h"
 
 #include <LinearMath/btTransform.h>

@@ -2,7 +2,7 @@
 // reports, and the creation of the entities' actors from model geometry.
 #pragma once
 
-#include "entities/EntityTransform.h"
+#include "core/EntityTransform.h"
 #include "physics/ContactNotification.h"
 #include "physics/ContactThresholds.h"
 #include "physics/FilterWords.h"

@@ -2,16 +2,14 @@
 // back once the buffer has completed.
 #pragma once
 
+#include "core/TimestampSpan.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include <vulkan/vulkan.h>
 
-/// Milliseconds from `start` to `end` in ticks of `periodNanoseconds`, of which only the low
-/// `validBits` count (the counter wraps there). Empty when the queue writes no timestamps.
-std::optional<double> timestampSpanMilliseconds(uint64_t start, uint64_t end, uint32_t validBits,
-                                                float periodNanoseconds);
 
 class GpuTimestamps {
 public:

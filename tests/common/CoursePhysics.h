@@ -3,7 +3,7 @@
 // game reads them, and stepped the way the engine steps them.
 #pragma once
 
-#include "core/Level.h"
+#include "game/Level.h"
 #include "core/MovementKeys.h"
 #include "core/RandomGenerator.h"
 #include "entities/DynamicBodies.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "CoursePhysics.h"
-#include "core/Replay.h"
+#include "game/Replay.h"
 
 #include <LinearMath/btTransform.h>
 

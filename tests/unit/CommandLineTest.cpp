@@ -1,6 +1,6 @@
 // The program's arguments: nothing for a game, --record and --replay with a file each, --help;
 // anything else is a misuse that names what was wrong.
-#include "core/CommandLine.h"
+#include "game/CommandLine.h"
 
 #include <gtest/gtest.h>
 

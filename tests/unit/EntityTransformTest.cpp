@@ -1,6 +1,6 @@
 // The model matrix is translation × pose rotation × local rotation × pose scale × local scale, and
 // the normal matrix carries normals through it.
-#include "entities/EntityTransform.h"
+#include "core/EntityTransform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Replays: the text format read line by line (every bad line named by its number), written back,
 // recorded step by step and played back step by step; and the files on disk, written whole or
 // not at all.
-#include "core/Replay.h"
-#include "core/ReplayFile.h"
+#include "game/Replay.h"
+#include "game/ReplayFile.h"
 
 #include "TempFile.h"
 

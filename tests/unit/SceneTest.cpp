@@ -1,4 +1,4 @@
-#include "core/Scene.h"
+#include "game/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/GameEvents.h"
+#include "game/GameEvents.h"
 
-#include "core/Engine.h"
+#include "game/Engine.h"
 #include "entities/EPxPlayerPawn.h"
 
 #include <iomanip>

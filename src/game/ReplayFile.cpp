@@ -1,4 +1,4 @@
-#include "core/ReplayFile.h"
+#include "game/ReplayFile.h"
 
 #include <cerrno>
 #include <cstdio>

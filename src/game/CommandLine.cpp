@@ -1,4 +1,4 @@
-#include "core/CommandLine.h"
+#include "game/CommandLine.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "entities/EntityTransform.h"
+#include "core/EntityTransform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -1,6 +1,6 @@
-#include "core/Level.h"
+#include "game/Level.h"
 
-#include "core/Engine.h"
+#include "game/Engine.h"
 #include "core/RandomGenerator.h"
 #include "entities/EPxDynamicContainer.h"
 #include "entities/EPxPlayerPawn.h"

@@ -1,4 +1,4 @@
-#include "core/Scene.h"
+#include "game/Scene.h"
 
 void Scene::step(float dt, const MovementKeys& keys) {
     for (const auto& entity : entities) {

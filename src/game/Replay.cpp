@@ -1,4 +1,4 @@
-#include "core/Replay.h"
+#include "game/Replay.h"
 
 #include <cstdint>
 #include <limits>

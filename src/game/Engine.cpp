@@ -1,7 +1,7 @@
-#include "core/Engine.h"
+#include "game/Engine.h"
 
 #include "Utils.h"
-#include "core/ReplayFile.h"
+#include "game/ReplayFile.h"
 
 #include <glm/gtc/constants.hpp>
 

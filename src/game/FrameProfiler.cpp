@@ -1,4 +1,4 @@
-#include "core/FrameProfiler.h"
+#include "game/FrameProfiler.h"
 
 #include "vulkan/Vulkan.h"
 
