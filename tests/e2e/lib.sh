@@ -263,3 +263,20 @@ e2e_expect_scene_everywhere() {
         done
     done
 }
+
+# e2e_cell_means <png> <box>: the mean grey level (0-255) of each cell of a 4 x 4 grid over the box
+# (a box of 600 x 560).
+e2e_cell_means() {
+    local x y
+    for y in 0 1 2 3; do
+        for x in 0 1 2 3; do
+            convert "$1" -crop "$2" +repage -crop 150x140+$((x * 150))+$((y * 140)) +repage \
+                -colorspace gray -format '%[fx:round(255*mean)] ' info:
+        done
+    done
+}
+
+# e2e_detail <png> <box>: the mean strength of the edges in the box (0-255).
+e2e_detail() {
+    convert "$1" -crop "$2" +repage -colorspace gray -morphology Convolve Laplacian:0 -format '%[fx:255*mean]' info:
+}

@@ -32,20 +32,6 @@ $2"
     expect_no_validation_messages
 }
 
-cell_means() {
-    local x y
-    for y in 0 1 2 3; do
-        for x in 0 1 2 3; do
-            convert "$1" -crop "$SCENE_BOX" +repage -crop 150x140+$((x * 150))+$((y * 140)) +repage \
-                -colorspace gray -format '%[fx:round(255*mean)] ' info:
-        done
-    done
-}
-
-detail() {
-    convert "$1" -crop "$2" +repage -colorspace gray -morphology Convolve Laplacian:0 -format '%[fx:255*mean]' info:
-}
-
 e2e_prepare_assets
 run_and_shoot "$E2E_WORK/full.png" "render_scale = 1"
 expect_no_line_containing "ENGINE: render scale"
@@ -66,16 +52,16 @@ for i in $(seq 1 $((${#scales[@]} - 1))); do
 done
 awk -v a="${scales[0]}" 'BEGIN { exit !(a < 0.75) }' || fail "the first change (${scales[0]}) was not below 0.75"
 
-read -r -a full <<< "$(cell_means "$E2E_WORK/full.png")"
-read -r -a dynamic <<< "$(cell_means "$E2E_WORK/dynamic.png")"
+read -r -a full <<< "$(e2e_cell_means "$E2E_WORK/full.png" "$SCENE_BOX")"
+read -r -a dynamic <<< "$(e2e_cell_means "$E2E_WORK/dynamic.png" "$SCENE_BOX")"
 for cell in $(seq 0 15); do
     difference=$((full[cell] - dynamic[cell]))
     [ ${difference#-} -le 16 ] || fail "cell $cell of the scene differs: ${full[cell]} at full scale, ${dynamic[cell]} at 0.3"
 done
-scene_full=$(detail "$E2E_WORK/full.png" "$SCENE_BOX")
-scene_dynamic=$(detail "$E2E_WORK/dynamic.png" "$SCENE_BOX")
-hud_full=$(detail "$E2E_WORK/full.png" "$HUD_TEXT_BOX")
-hud_dynamic=$(detail "$E2E_WORK/dynamic.png" "$HUD_TEXT_BOX")
+scene_full=$(e2e_detail "$E2E_WORK/full.png" "$SCENE_BOX")
+scene_dynamic=$(e2e_detail "$E2E_WORK/dynamic.png" "$SCENE_BOX")
+hud_full=$(e2e_detail "$E2E_WORK/full.png" "$HUD_TEXT_BOX")
+hud_dynamic=$(e2e_detail "$E2E_WORK/dynamic.png" "$HUD_TEXT_BOX")
 echo "edge strength: scene $scene_full -> $scene_dynamic, HUD text $hud_full -> $hud_dynamic"
 awk -v full="$scene_full" -v low="$scene_dynamic" 'BEGIN { exit !(low < 0.8 * full) }' ||
     fail "the scene at scale 0.3 is as detailed as at full scale ($scene_dynamic against $scene_full)"

@@ -31,28 +31,12 @@ render_scale = $1"
     mv "$E2E_ERR" "$E2E_WORK/stderr-$1.log"
 }
 
-# cell_means <png>: the mean grey level (0-255) of each cell of a 4 x 4 grid over the scene box.
-cell_means() {
-    local x y
-    for y in 0 1 2 3; do
-        for x in 0 1 2 3; do
-            convert "$1" -crop "$SCENE_BOX" +repage -crop 150x140+$((x * 150))+$((y * 140)) +repage \
-                -colorspace gray -format '%[fx:round(255*mean)] ' info:
-        done
-    done
-}
-
-# detail <png> <box>: the mean strength of the edges in the box (0-255).
-detail() {
-    convert "$1" -crop "$2" +repage -colorspace gray -morphology Convolve Laplacian:0 -format '%[fx:255*mean]' info:
-}
-
 e2e_prepare_assets
 run_and_shoot 1 "$E2E_WORK/full.png"
 run_and_shoot 0.5 "$E2E_WORK/half.png"
 
-read -r -a full <<< "$(cell_means "$E2E_WORK/full.png")"
-read -r -a half <<< "$(cell_means "$E2E_WORK/half.png")"
+read -r -a full <<< "$(e2e_cell_means "$E2E_WORK/full.png" "$SCENE_BOX")"
+read -r -a half <<< "$(e2e_cell_means "$E2E_WORK/half.png" "$SCENE_BOX")"
 echo "cell means at full scale: ${full[*]}"
 echo "cell means at half scale: ${half[*]}"
 for cell in $(seq 0 15); do
@@ -60,10 +44,10 @@ for cell in $(seq 0 15); do
     [ ${difference#-} -le 12 ] || fail "cell $cell of the scene differs: ${full[cell]} at full scale, ${half[cell]} at half"
 done
 
-scene_full=$(detail "$E2E_WORK/full.png" "$SCENE_BOX")
-scene_half=$(detail "$E2E_WORK/half.png" "$SCENE_BOX")
-hud_full=$(detail "$E2E_WORK/full.png" "$HUD_TEXT_BOX")
-hud_half=$(detail "$E2E_WORK/half.png" "$HUD_TEXT_BOX")
+scene_full=$(e2e_detail "$E2E_WORK/full.png" "$SCENE_BOX")
+scene_half=$(e2e_detail "$E2E_WORK/half.png" "$SCENE_BOX")
+hud_full=$(e2e_detail "$E2E_WORK/full.png" "$HUD_TEXT_BOX")
+hud_half=$(e2e_detail "$E2E_WORK/half.png" "$HUD_TEXT_BOX")
 echo "edge strength: scene $scene_full -> $scene_half, HUD text $hud_full -> $hud_half"
 awk -v full="$scene_full" -v half="$scene_half" 'BEGIN { exit !(half < 0.8 * full) }' ||
     fail "the scene at half scale is as detailed as at full scale ($scene_half against $scene_full)"

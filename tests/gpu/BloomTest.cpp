@@ -59,10 +59,10 @@ protected:
         vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
     }
 
-    /// The emission pass with one white texel at the dot, then the offscreen blur pass, with the
-    /// blur's own uniforms.
-    void blurDotAlongX(int dotX = kDotX, int dotY = kDotY) {
-        bloom->blurUniforms = BlurUniforms{};
+    /// The emission pass with one white texel at the dot, then the offscreen blur pass, with
+    /// `uniforms` (by default the blur's own).
+    void blurDotAlongX(int dotX = kDotX, int dotY = kDotY, const BlurUniforms& uniforms = BlurUniforms{}) {
+        bloom->blurUniforms = uniforms;
         bloom->uploadBlurUniforms();
         submitAndWait([&](VkCommandBuffer commandBuffer) {
             setFullViewport(commandBuffer);
@@ -240,23 +240,7 @@ protected:
         const int dotY = static_cast<int>(bloom->height / 2);
         bloom->spaceTapsForScene();
         const float taps = bloom->blurUniforms.blurScale;
-        bloom->uploadBlurUniforms();
-        submitAndWait([&](VkCommandBuffer commandBuffer) {
-            setFullViewport(commandBuffer);
-            beginBloomPass(commandBuffer, bloom->targets[0]);
-            VkClearAttachment dot{};
-            dot.aspectMask = VK_IMAGE_ASPECT_COLOR_BIT;
-            dot.clearValue.color = {{1.0f, 1.0f, 1.0f, 1.0f}};
-            const VkClearRect rect{{{dotX, dotY}, {1, 1}}, 0, 1};
-            vkCmdClearAttachments(commandBuffer, 1, &dot, 1, &rect);
-            vkCmdEndRenderPass(commandBuffer);
-            beginBloomPass(commandBuffer, bloom->targets[1]);
-            vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom->blurPipelineLayout, 0, 1,
-                                    &bloom->blurSetA, 0, nullptr);
-            vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom->offscreenBlurPipeline);
-            vkCmdDraw(commandBuffer, 3, 1, 0, 0);
-            vkCmdEndRenderPass(commandBuffer);
-        });
+        blurDotAlongX(dotX, dotY, bloom->blurUniforms);
         const std::vector<uint8_t> pixels = composite(taps);
         std::vector<double> row;
         for (uint32_t x = 0; x < bloom->width; ++x) {
