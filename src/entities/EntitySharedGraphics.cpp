@@ -16,11 +16,9 @@ entitySharedGraphics::entitySharedGraphics(VulkanContext* context, const Texture
       material(material),
       emission(emission),
       geometry(std::move(geometry)) {
-    // The split reorders the triangles of a copy: the physics shapes keep the file's order, so
-    // that the simulation does not depend on how the mesh is drawn.
-    GeometryData drawn = this->geometry;
-    std::vector<MeshChunk> chunks = splitIntoChunks(drawn.positions, drawn.indices);
-    gpuGeometry = createAndUploadIntoGpuMemory(drawn);
+    // Before the upload: the split reorders the triangles of the index list.
+    std::vector<MeshChunk> chunks = splitIntoChunks(this->geometry.positions, this->geometry.indices);
+    gpuGeometry = createAndUploadIntoGpuMemory(this->geometry);
     gpuGeometry.chunks = std::move(chunks);
 }
 
