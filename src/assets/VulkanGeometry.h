@@ -1,8 +1,6 @@
 // A mesh on the CPU (four parallel lists) and in GPU buffers ready for an indexed draw.
 #pragma once
 
-#include "assets/MeshChunks.h"
-
 #include <cstdint>
 #include <vector>
 
@@ -25,9 +23,6 @@ struct GpuGeometry {
     uint32_t indexCount = 0;
     VkBuffer normalsBuffer = VK_NULL_HANDLE;    ///< 12 bytes per vertex
     VkBuffer texCoordsBuffer = VK_NULL_HANDLE;  ///< 8 bytes per vertex
-    /// Runs of the index list with their bounds, for draws that skip what is out of view; none:
-    /// the geometry is drawn whole.
-    std::vector<MeshChunk> chunks;
 };
 
 /// Creates the four buffers and copies the lists into them. Any empty list is a fatal error.

@@ -17,7 +17,6 @@ public:
     /// Once per frame, after the physics steps: follow the bodies for drawing.
     virtual void update(float dt) {}
     virtual void updateUniforms(EntityUniforms* uniforms) {}
-    /// Through a pass's own pipeline: the emission pass's, or (`emissivePass` false) the shadow map's.
     virtual void drawWithPipeline(VkCommandBuffer commandBuffer, VkPipelineLayout layout, VkPipeline pipeline,
                                   bool emissivePass) {}
     virtual void draw(VkCommandBuffer commandBuffer) {}

@@ -1,7 +1,6 @@
 #include "entities/EEntity.h"
 
 #include "Utils.h"
-#include "core/ClipVolume.h"
 #include "core/Controls.h"
 #include "passes/DepthPrepass.h"
 #include "vulkan/EntityUniforms.h"
@@ -39,8 +38,7 @@ EEntity::EEntity(const EntityEnvironment& environment, Engine* engine, std::stri
       environment(environment),
       gpuResources(environment.context),
       graphics(std::move(sharedGraphics)),
-      transform(transform),
-      drawnModel(modelMatrix(transform)) {
+      transform(transform) {
     if (!graphics) {
         graphics = createSharedGraphics(environment.context, this->modelPath, this->texturePaths);
     }
@@ -94,7 +92,6 @@ void EEntity::writeDescriptorSets() {
 
 void EEntity::updateUniforms(EntityUniforms* uniforms) {
     uniforms->model = modelMatrix(transform);
-    drawnModel = uniforms->model;
     uniforms->normalMatrix = normalMatrix(uniforms->model);
     uniforms->entityColor = entityColor;
     uniforms->brightness = *environment.brightness;
@@ -104,12 +101,8 @@ void EEntity::updateUniforms(EntityUniforms* uniforms) {
 
 void EEntity::drawWithPipeline(VkCommandBuffer commandBuffer, VkPipelineLayout layout, VkPipeline pipeline,
                                bool emissivePass) {
-    const PassViews* views = environment.views;
-    if (emissivePass) {
-        drawInView(commandBuffer, pipeline, layout, gpuResources.emissiveSet, views ? &views->camera : nullptr);
-    } else {
-        drawInView(commandBuffer, pipeline, layout, gpuResources.mainSet, views ? &views->light : nullptr);
-    }
+    const VkDescriptorSet set = emissivePass ? gpuResources.emissiveSet : gpuResources.mainSet;
+    drawGpuGeometry(pipeline, layout, graphics->gpuGeometry, set, 1, commandBuffer);
 }
 
 VkPipeline EEntity::selectedPipeline() const {
@@ -117,33 +110,21 @@ VkPipeline EEntity::selectedPipeline() const {
     return environment.context->entityPipeline(switches.wireframe, switches.cullMode);
 }
 
-const glm::mat4* EEntity::cameraView() const {
-    return environment.views != nullptr ? &environment.views->camera : nullptr;
-}
-
-void EEntity::drawInView(VkCommandBuffer commandBuffer, VkPipeline pipeline, VkPipelineLayout layout,
-                         VkDescriptorSet set, const glm::mat4* view) const {
-    const glm::mat4 modelToClip = view != nullptr ? *view * drawnModel : glm::mat4(1.0f);
-    drawGpuGeometryInView(pipeline, layout, graphics->gpuGeometry, set, view != nullptr ? &modelToClip : nullptr,
-                          commandBuffer);
-}
-
 void EEntity::draw(VkCommandBuffer commandBuffer) {
     DepthPrepass* prepass = environment.prepass;
     if (prepass != nullptr && prepass->active(*environment.switches)) {
-        drawInView(commandBuffer, prepass->shadingPipeline(environment.switches->cullMode), prepass->layout,
-                   gpuResources.mainSet, cameraView());
+        drawGpuGeometry(prepass->shadingPipeline(environment.switches->cullMode), prepass->layout,
+                        graphics->gpuGeometry, gpuResources.mainSet, 1, commandBuffer);
         return;
     }
-    drawInView(commandBuffer, selectedPipeline(), VK_NULL_HANDLE, gpuResources.mainSet, cameraView());
+    drawGpuGeometry(selectedPipeline(), graphics->gpuGeometry, gpuResources.mainSet, 1, commandBuffer);
 }
 
 void EEntity::drawDepth(VkCommandBuffer commandBuffer) {
     DepthPrepass* prepass = environment.prepass;
     if (prepass != nullptr && prepass->active(*environment.switches)) {
-        // The same chunks as the shading draw, which tests for these very depths.
-        drawInView(commandBuffer, prepass->depthPipeline(environment.switches->cullMode), prepass->layout,
-                   gpuResources.mainSet, cameraView());
+        drawGpuGeometry(prepass->depthPipeline(environment.switches->cullMode), prepass->layout,
+                        graphics->gpuGeometry, gpuResources.mainSet, 1, commandBuffer);
     }
 }
 

@@ -48,17 +48,10 @@ public:
     std::shared_ptr<entitySharedGraphics> graphics;
     glm::vec4 entityColor{0.5f, 0.5f, 0.5f, 1.0f};
     EntityTransform transform;
-    /// The model matrix of the last uniform update: where the GPU draws the mesh this frame.
-    glm::mat4 drawnModel;
 
 protected:
     /// The entity pipeline for the current wireframe and cull-mode switches.
     VkPipeline selectedPipeline() const;
-    /// The camera's view and projection, when the environment gives the passes' views.
-    const glm::mat4* cameraView() const;
-    /// Draws the mesh's chunks that `view` (world to clip space) can see; a null view, all of it.
-    void drawInView(VkCommandBuffer commandBuffer, VkPipeline pipeline, VkPipelineLayout layout,
-                    VkDescriptorSet set, const glm::mat4* view) const;
 
 private:
     void writeDescriptorSets();

@@ -11,6 +11,5 @@ EntityEnvironment entityEnvironmentOf(Engine* engine) {
     environment.lighting.brdfLut = engine->cubeMaps.brdfLut.texture().view;
     environment.lighting.shadowMap = engine->shadowMapping.shadowMapDescriptor;
     environment.prepass = &engine->depthPrepass;
-    environment.views = &engine->passViews;
     return environment;
 }

@@ -6,7 +6,6 @@
 #include <vulkan/vulkan.h>
 
 class DepthPrepass;
-struct PassViews;
 class Engine;
 class VulkanContext;
 struct RenderSwitches;
@@ -25,8 +24,6 @@ struct EntityEnvironment {
     const RenderSwitches* switches = nullptr;
     EntityLighting lighting;
     DepthPrepass* prepass = nullptr;  ///< none: the entities always shade with depth test "less"
-    /// This frame's views of the passes; none: every mesh is drawn whole.
-    const PassViews* views = nullptr;
 };
 
 /// The environment of the game's entities, taken from the engine's members.

@@ -15,12 +15,8 @@ entitySharedGraphics::entitySharedGraphics(VulkanContext* context, const Texture
       normal(normal),
       material(material),
       emission(emission),
-      geometry(std::move(geometry)) {
-    // Before the upload: the split reorders the triangles of the index list.
-    std::vector<MeshChunk> chunks = splitIntoChunks(this->geometry.positions, this->geometry.indices);
-    gpuGeometry = createAndUploadIntoGpuMemory(this->geometry);
-    gpuGeometry.chunks = std::move(chunks);
-}
+      geometry(std::move(geometry)),
+      gpuGeometry(createAndUploadIntoGpuMemory(this->geometry)) {}
 
 entitySharedGraphics::~entitySharedGraphics() {
     vkDeviceWaitIdle(context->device);

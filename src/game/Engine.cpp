@@ -137,7 +137,6 @@ void Engine::frame() {
     shadowMapping.updateLight(vulkanContext.lightUniforms.lightDirection(),
                               glm::vec3(playerCamera.target().x, 0.0f, 0.0f));
     vulkanContext.lightUniforms.setLightMatrix(shadowMapping.lightMatrix);
-    passViews = {playerCamera.viewProjection(), shadowMapping.lightMatrix};
     profiler.endPhase(CpuPhase::Uniforms);
 
     vornBeginFrame();

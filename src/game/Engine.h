@@ -2,7 +2,6 @@
 #pragma once
 
 #include "camera/Camera.h"
-#include "core/ClipVolume.h"
 #include "core/Controls.h"
 #include "core/DynamicResolution.h"
 #include "game/FrameProfiler.h"
@@ -99,7 +98,6 @@ public:
     StepAccumulator stepAccumulator;  ///< frame times into physics steps
     uint64_t stepNumber = 0;          ///< the physics step under way or last run, from 1
     DynamicResolution resolution;     ///< the scene's scale, when a target frame rate is set
-    PassViews passViews;              ///< this frame's camera and light, for the entities' chunk culling
 
 private:
     Engine();

@@ -146,22 +146,6 @@ void recordGeometryDraw(VkCommandBuffer commandBuffer, VkPipelineLayout layout, 
     vkCmdDrawIndexed(commandBuffer, geometry.indexCount, instanceCount, 0, 0, 0);
 }
 
-void recordRangesDraw(VkCommandBuffer commandBuffer, VkPipelineLayout layout, VkPipeline pipeline,
-                      VkDescriptorSet set, const GpuGeometry& geometry, const std::vector<IndexRange>& ranges) {
-    if (ranges.empty()) {
-        return;
-    }
-    vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, layout, 0, 1, &set, 0, nullptr);
-    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
-    const VkBuffer vertexBuffers[] = {geometry.positionsBuffer, geometry.normalsBuffer, geometry.texCoordsBuffer};
-    const VkDeviceSize offsets[] = {0, 0, 0};
-    vkCmdBindVertexBuffers(commandBuffer, 0, 3, vertexBuffers, offsets);
-    vkCmdBindIndexBuffer(commandBuffer, geometry.indicesBuffer, 0, VK_INDEX_TYPE_UINT32);
-    for (const IndexRange& range : ranges) {
-        vkCmdDrawIndexed(commandBuffer, range.indexCount, 1, range.firstIndex, 0, 0);
-    }
-}
-
 VkPipelineLayout layoutOrRecorded(VkPipelineLayout layout, VkPipeline pipeline) {
     return layout != VK_NULL_HANDLE ? layout : vornGetPipelineLayout(pipeline);
 }
@@ -518,18 +502,6 @@ void writeUniformBufferDescriptors(VkDevice device, VkDescriptorSet set, VkBuffe
 void drawGpuGeometry(VkPipeline pipeline, VkPipelineLayout layout, const GpuGeometry& geometry,
                      VkDescriptorSet descriptorSet, uint32_t instanceCount, VkCommandBuffer commandBuffer) {
     recordGeometryDraw(commandBuffer, layout, pipeline, &descriptorSet, 1, geometry, instanceCount);
-}
-
-void drawGpuGeometryInView(VkPipeline pipeline, VkPipelineLayout layout, const GpuGeometry& geometry,
-                           VkDescriptorSet descriptorSet, const glm::mat4* modelToClip,
-                           VkCommandBuffer commandBuffer) {
-    if (modelToClip == nullptr || geometry.chunks.empty()) {
-        recordGeometryDraw(commandBuffer, layoutOrRecorded(layout, pipeline), pipeline, &descriptorSet, 1, geometry,
-                           1);
-        return;
-    }
-    recordRangesDraw(commandBuffer, layoutOrRecorded(layout, pipeline), pipeline, descriptorSet, geometry,
-                     visibleIndexRanges(geometry.chunks, *modelToClip));
 }
 
 void drawGpuGeometry(VkPipeline pipeline, const GpuGeometry& geometry, VkDescriptorSet descriptorSet,

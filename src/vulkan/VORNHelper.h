@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
 #include <vulkan/vulkan.h>
 
 // Device and surface set-up --------------------------------------------------------------------
@@ -85,9 +84,3 @@ void drawGpuGeometry(VkPipeline pipeline, const GpuGeometry& geometry, VkDescrip
 void drawGpuGeometry(VkPipeline pipeline, const GpuGeometry& geometry,
                      const std::vector<VkDescriptorSet>& descriptorSets, VkCommandBuffer commandBuffer,
                      VkPipelineLayout layout, uint32_t instanceCount);
-/// One instance of the chunks of `geometry` that are not wholly outside the clip volume of
-/// `modelToClip` (the model's space to clip space), neighbouring chunks in one draw; nothing is
-/// bound when none is in view. A null matrix, or a geometry without chunks, draws it whole.
-void drawGpuGeometryInView(VkPipeline pipeline, VkPipelineLayout layout, const GpuGeometry& geometry,
-                           VkDescriptorSet descriptorSet, const glm::mat4* modelToClip,
-                           VkCommandBuffer commandBuffer);

@@ -1,16 +1,10 @@
 // Entities of one model share one set of graphics: loaded by the first, adopted by the others,
 // released with the last owner.
-#include "EntityTestScene.h"
 #include "GameContextFixture.h"
-#include "OffscreenFrame.h"
 #include "Utils.h"
-#include "core/ClipVolume.h"
 #include "core/Controls.h"
-#include "passes/ShadowMapping.h"
 #include "entities/EEntity.h"
 #include "vulkan/VORNHelper.h"
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include <chrono>
 #include <memory>
@@ -119,54 +113,6 @@ TEST_F(EntityTest, UniformsHoldTheEntitysMatricesColourAndBrightness) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     entity->updateUniforms(&uniforms);
     EXPECT_GE(uniforms.time - first, 0.045f);
-}
-
-// The main pass skips a mesh only where the camera cannot see it: culled by the camera's view and
-// the entity's own model matrix, whatever the light's view holds.
-TEST_F(EntityTest, TheMainPassDrawsWhatTheCameraSeesWhateverTheLightSees) {
-    // The container 30 m along x, seen from 10 m in front of it; the origin is out of view.
-    const glm::mat4 camera = vornPerspectiveProjection(glm::radians(60.0f), 1.0f, 0.1f, 100.0f) *
-                             glm::lookAt(glm::vec3(30, 0, 10), glm::vec3(30, 0, 0), glm::vec3(0, 1, 0));
-    const glm::mat4 nowhere = glm::ortho(1000.0f, 1001.0f, 1000.0f, 1001.0f, 0.0f, 1.0f);
-    OffscreenFrame frame(*context, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
-    // The entity shader's lighting maps: cubes, and a shadow map that an (empty) shadow pass has
-    // written and left readable.
-    EntityMaps maps(*context);
-    ShadowMapping shadow(context.get());
-    shadow.updateLight(context->lightUniforms.lightDirection(), glm::vec3(30.0f, 0.0f, 0.0f));
-    context->lightUniforms.setLightMatrix(shadow.lightMatrix);
-    environment.lighting.shadowMap = shadow.shadowMapDescriptor;
-    environment.lighting.irradianceCube = maps.irradiance.view;
-    environment.lighting.preFilteredCube = maps.prefiltered.view;
-    environment.lighting.brdfLut = maps.brdf.view;
-    const auto drawnPixels = [&](const PassViews* views) {
-        environment.views = views;
-        auto container = makeContainer(nullptr);
-        container->transform = EntityTransform::fromLocalRotationAndPosePosition(glm::quat(1, 0, 0, 0), {30, 0, 0});
-        EntityUniforms uniforms{};
-        uniforms.viewProjection = camera;
-        uniforms.frameColor = glm::vec4(1.0f);
-        container->updateUniforms(&uniforms);
-        submitAndWait([&](VkCommandBuffer commandBuffer) {
-            recordShadowPass(commandBuffer, shadow, container->gpuResources.mainSet, {});
-            frame.begin(commandBuffer);
-            container->draw(commandBuffer);
-            frame.endAndCopy(commandBuffer);
-        });
-        const std::vector<uint8_t> pixels = frame.pixels();
-        int drawn = 0;
-        for (size_t at = 0; at < pixels.size(); at += 4) {
-            drawn += (pixels[at] | pixels[at + 1] | pixels[at + 2]) != 0 ? 1 : 0;
-        }
-        return drawn;
-    };
-
-    const int whole = drawnPixels(nullptr);
-    const PassViews cameraSees{camera, nowhere};
-    const PassViews lightSees{nowhere, camera};
-    ASSERT_GT(whole, width * height / 20) << "the container fills part of the frame";
-    EXPECT_EQ(drawnPixels(&cameraSees), whole);
-    EXPECT_EQ(drawnPixels(&lightSees), 0) << "the camera cannot see it: not drawn at all";
 }
 
 }  // namespace
