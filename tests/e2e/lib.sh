@@ -280,3 +280,33 @@ e2e_cell_means() {
 e2e_detail() {
     convert "$1" -crop "$2" +repage -colorspace gray -morphology Convolve Laplacian:0 -format '%[fx:255*mean]' info:
 }
+
+# The start view's regions shared by the tests of a scaled scene: the deck, the force field and
+# the ship, clear of the HUD; and the health ring's percentage.
+readonly E2E_SCENE_BOX=600x560+100+60
+readonly E2E_HUD_TEXT_BOX=104x60+688+700
+
+# e2e_expect_scaled_scene <full png> <scaled png> <cell tolerance> <name of the scale>: the scene
+# drawn at a lower scale is the same picture region by region (each cell's mean grey within the
+# tolerance), softer (under 0.8 of the edge strength), and the HUD keeps its sharpness (over 0.85).
+e2e_expect_scaled_scene() {
+    local full scaled cell difference scene_full scene_scaled hud_full hud_scaled
+    read -r -a full <<< "$(e2e_cell_means "$1" "$E2E_SCENE_BOX")"
+    read -r -a scaled <<< "$(e2e_cell_means "$2" "$E2E_SCENE_BOX")"
+    echo "cell means at full scale: ${full[*]}"
+    echo "cell means at $4: ${scaled[*]}"
+    for cell in $(seq 0 15); do
+        difference=$((full[cell] - scaled[cell]))
+        [ ${difference#-} -le "$3" ] ||
+            fail "cell $cell of the scene differs: ${full[cell]} at full scale, ${scaled[cell]} at $4"
+    done
+    scene_full=$(e2e_detail "$1" "$E2E_SCENE_BOX")
+    scene_scaled=$(e2e_detail "$2" "$E2E_SCENE_BOX")
+    hud_full=$(e2e_detail "$1" "$E2E_HUD_TEXT_BOX")
+    hud_scaled=$(e2e_detail "$2" "$E2E_HUD_TEXT_BOX")
+    echo "edge strength: scene $scene_full -> $scene_scaled, HUD text $hud_full -> $hud_scaled"
+    awk -v full="$scene_full" -v low="$scene_scaled" 'BEGIN { exit !(low < 0.8 * full) }' ||
+        fail "the scene at $4 is as detailed as at full scale ($scene_scaled against $scene_full)"
+    awk -v full="$hud_full" -v low="$hud_scaled" 'BEGIN { exit !(low > 0.85 * full) }' ||
+        fail "the HUD lost its detail with the scene at $4 ($hud_scaled against $hud_full)"
+}

@@ -5,9 +5,6 @@
 # HUD keeps its sharpness. Validation-clean with the synchronisation checks, like every run.
 source "$(dirname "$0")/lib.sh"
 
-SCENE_BOX=600x560+100+60     # the deck, the force field and the ship, clear of the HUD
-HUD_TEXT_BOX=104x60+688+700  # the health ring's percentage
-
 # run_and_shoot <png> <performance lines> [line to wait for]: one run, one shot once settled, Escape.
 run_and_shoot() {
     e2e_write_settings "[window]
@@ -52,19 +49,5 @@ for i in $(seq 1 $((${#scales[@]} - 1))); do
 done
 awk -v a="${scales[0]}" 'BEGIN { exit !(a < 0.75) }' || fail "the first change (${scales[0]}) was not below 0.75"
 
-read -r -a full <<< "$(e2e_cell_means "$E2E_WORK/full.png" "$SCENE_BOX")"
-read -r -a dynamic <<< "$(e2e_cell_means "$E2E_WORK/dynamic.png" "$SCENE_BOX")"
-for cell in $(seq 0 15); do
-    difference=$((full[cell] - dynamic[cell]))
-    [ ${difference#-} -le 16 ] || fail "cell $cell of the scene differs: ${full[cell]} at full scale, ${dynamic[cell]} at 0.3"
-done
-scene_full=$(e2e_detail "$E2E_WORK/full.png" "$SCENE_BOX")
-scene_dynamic=$(e2e_detail "$E2E_WORK/dynamic.png" "$SCENE_BOX")
-hud_full=$(e2e_detail "$E2E_WORK/full.png" "$HUD_TEXT_BOX")
-hud_dynamic=$(e2e_detail "$E2E_WORK/dynamic.png" "$HUD_TEXT_BOX")
-echo "edge strength: scene $scene_full -> $scene_dynamic, HUD text $hud_full -> $hud_dynamic"
-awk -v full="$scene_full" -v low="$scene_dynamic" 'BEGIN { exit !(low < 0.8 * full) }' ||
-    fail "the scene at scale 0.3 is as detailed as at full scale ($scene_dynamic against $scene_full)"
-awk -v full="$hud_full" -v low="$hud_dynamic" 'BEGIN { exit !(low > 0.85 * full) }' ||
-    fail "the HUD lost its detail with the scene at 0.3 ($hud_dynamic against $hud_full)"
+e2e_expect_scaled_scene "$E2E_WORK/full.png" "$E2E_WORK/dynamic.png" 16 "scale 0.3"
 e2e_finish
