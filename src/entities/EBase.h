@@ -27,5 +27,6 @@ public:
 
     bool destroyed = false;   ///< the scene removes the entity at its next removal walk
     bool castsShadow = true;  ///< drawn into the shadow map
+    bool neverMoves = false;  ///< keeps its pose for life, so its shadow depth can be kept
     bool blended = false;     ///< alpha-blended: drawn in the main pass after every opaque entity
 };

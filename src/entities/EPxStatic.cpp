@@ -8,4 +8,6 @@
 EPxStatic::EPxStatic(Engine* engine, std::string modelPath, TexturePaths texturePaths,
                      const EntityTransform& transform, std::shared_ptr<entitySharedGraphics> sharedGraphics)
     : EEntity(engine, std::move(modelPath), std::move(texturePaths), transform, std::move(sharedGraphics)),
-      actor(createMeshActor(engine->physicsWorld, graphics->geometry, this->modelPath, this->transform)) {}
+      actor(createMeshActor(engine->physicsWorld, graphics->geometry, this->modelPath, this->transform)) {
+    neverMoves = true;
+}

@@ -144,8 +144,6 @@ void Engine::frame() {
     // Dynamic resolution steers by the GPU's time, so it times every frame.
     profiler.setGpuTiming(controls.switches.timings || settings.report_timings || vulkanContext.dynamicResolution);
     beginShadowPass();
-    scene.drawWithPipeline(commandBuffer, shadowMapping.shadowPipelineLayout, shadowMapping.shadowPipeline, false,
-                           true);
     beginEmissivePass();
     scene.drawWithPipeline(commandBuffer, bloom.emissionPipelineLayout, bloom.emissionPipeline, true, false);
     blurAndBeginMainPass();
@@ -245,24 +243,13 @@ void Engine::beginShadowPass() {
     profiler.resetMarks(commandBuffer);
     profiler.mark(commandBuffer, FrameMark::FrameStart);
 
-    const ShadowMapping::OffscreenPass& pass = shadowMapping.offscreenPass;
-    const VkExtent2D extent{static_cast<uint32_t>(pass.width), static_cast<uint32_t>(pass.height)};
-    clearValues[0].depthStencil = {1.0f, 0};
-    VkRenderPassBeginInfo passInfo{};
-    passInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
-    passInfo.renderPass = pass.renderPass;
-    passInfo.framebuffer = pass.frameBuffer;
-    passInfo.renderArea = {{0, 0}, extent};
-    passInfo.clearValueCount = 1;
-    passInfo.pClearValues = clearValues;
-    vkCmdBeginRenderPass(commandBuffer, &passInfo, VK_SUBPASS_CONTENTS_INLINE);
-
-    setViewport(extent);
-    vkCmdSetDepthBias(commandBuffer, shadowMapping.depthBiasConstant, 0.0f, shadowMapping.depthBiasSlope);
+    shadowMapping.recordPass(commandBuffer, scene.generation(), [this](ShadowCasters casters) {
+        scene.drawShadowCasters(commandBuffer, shadowMapping.shadowPipelineLayout, shadowMapping.shadowPipeline,
+                                casters);
+    });
 }
 
 void Engine::beginEmissivePass() {
-    vkCmdEndRenderPass(commandBuffer);
     profiler.mark(commandBuffer, FrameMark::ShadowDone);
     clearValues[0].color = {{0.0f, 0.0f, 0.0f, 1.0f}};
     clearValues[1].depthStencil = {1.0f, 0};

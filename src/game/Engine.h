@@ -52,7 +52,7 @@ public:
 
     // The frame's recording steps, in the order the frame calls them. The one command buffer is
     // recorded from scratch every frame and waited for before presentation.
-    /// Replaces last frame's command buffer with a fresh, begun one.
+    /// Replaces last frame's command buffer with a fresh, begun one and records the shadow pass.
     void beginShadowPass();
     /// Ends the shadow pass and begins the bloom's pass on its emission target.
     void beginEmissivePass();

@@ -13,6 +13,7 @@ void Scene::removeDestroyed() {
     for (auto it = entities.begin(); it != entities.end();) {
         if ((*it)->destroyed) {
             it = entities.erase(it);
+            ++changes;
         } else {
             ++it;
         }
@@ -39,6 +40,16 @@ void Scene::drawWithPipeline(VkCommandBuffer commandBuffer, VkPipelineLayout lay
             continue;
         }
         entity->drawWithPipeline(commandBuffer, layout, pipeline, emissivePass);
+    }
+}
+
+void Scene::drawShadowCasters(VkCommandBuffer commandBuffer, VkPipelineLayout layout, VkPipeline pipeline,
+                              ShadowCasters casters) {
+    for (const auto& entity : entities) {
+        const bool wanted = casters == ShadowCasters::All || (casters == ShadowCasters::Still) == entity->neverMoves;
+        if (entity->castsShadow && wanted) {
+            entity->drawWithPipeline(commandBuffer, layout, pipeline, false);
+        }
     }
 }
 

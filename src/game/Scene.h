@@ -4,6 +4,9 @@
 #pragma once
 
 #include "entities/EBase.h"
+#include "passes/StillCasterDepth.h"
+
+#include <cstdint>
 
 #include <memory>
 #include <vector>
@@ -21,6 +24,7 @@ public:
         auto entity = std::make_shared<Entity>(engine, std::forward<Args>(args)...);
         Entity* raw = entity.get();
         entities.push_back(std::move(entity));
+        ++changes;
         return raw;
     }
 
@@ -34,6 +38,9 @@ public:
     void updateUniforms(EntityUniforms* uniforms);
     void drawWithPipeline(VkCommandBuffer commandBuffer, VkPipelineLayout layout, VkPipeline pipeline,
                           bool emissivePass, bool shadowCastersOnly);
+    /// The shadow casters asked for, with the shadow pipeline: all, those that never move, or the others.
+    void drawShadowCasters(VkCommandBuffer commandBuffer, VkPipelineLayout layout, VkPipeline pipeline,
+                           ShadowCasters casters);
     /// Every entity: the opaque ones, then the blended ones.
     void draw(VkCommandBuffer commandBuffer);
     /// The entities that are not blended.
@@ -45,6 +52,8 @@ public:
     void drawIntoFrameworkCommands();
 
     size_t size() const { return entities.size(); }
+    /// Changes whenever an entity is spawned or removed.
+    uint64_t generation() const { return changes; }
 
     /// The first live or destroyed entity of that class still in the scene, or null.
     template <typename Entity>
@@ -60,4 +69,5 @@ public:
 private:
     Engine* engine;
     std::vector<std::shared_ptr<EBase>> entities;  ///< in spawn order
+    uint64_t changes = 0;
 };

@@ -48,6 +48,25 @@ void ShadowMapping::build() {
 }
 
 void ShadowMapping::createOffscreenTarget() {
+    // The map is also copied into from the still casters' kept depth, which is copied from.
+    createDepthAttachment(
+        VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT | VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT,
+        &offscreenPass.depth);
+    createDepthAttachment(VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT,
+                          &stillCasters.depth);
+
+    const bool filterable = formatIsFilterable(context->physicalDevice, depthFormat, VK_IMAGE_TILING_OPTIMAL);
+    const VkSamplerCreateInfo samplerInfo = shadowSamplerCreateInfo(chooseShadowMapFiltering(mapFilter, filterable));
+    VORN_CHECK_VK(vkCreateSampler(context->device, &samplerInfo, nullptr, &offscreenPass.depthSampler), kUnit);
+
+    createRenderPasses();
+    // One framebuffer serves every render pass on the same image: they differ only in their
+    // load operations and layouts.
+    offscreenPass.frameBuffer = createFramebuffer(offscreenPass.renderPass, offscreenPass.depth.view);
+    stillCasters.frameBuffer = createFramebuffer(stillCasters.keepRenderPass, stillCasters.depth.view);
+}
+
+void ShadowMapping::createDepthAttachment(VkImageUsageFlags usage, FrameBufferAttachment* attachment) {
     const VkDevice device = context->device;
     VkImageCreateInfo imageInfo = initializers::imageCreateInfo();
     imageInfo.imageType = VK_IMAGE_TYPE_2D;
@@ -57,77 +76,91 @@ void ShadowMapping::createOffscreenTarget() {
     imageInfo.arrayLayers = 1;
     imageInfo.samples = VK_SAMPLE_COUNT_1_BIT;
     imageInfo.tiling = VK_IMAGE_TILING_OPTIMAL;
-    imageInfo.usage = VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT | VK_IMAGE_USAGE_SAMPLED_BIT;
-    VORN_CHECK_VK(vkCreateImage(device, &imageInfo, nullptr, &offscreenPass.depth.image), kUnit);
+    imageInfo.usage = usage;
+    VORN_CHECK_VK(vkCreateImage(device, &imageInfo, nullptr, &attachment->image), kUnit);
 
     VkMemoryRequirements requirements;
-    vkGetImageMemoryRequirements(device, offscreenPass.depth.image, &requirements);
+    vkGetImageMemoryRequirements(device, attachment->image, &requirements);
     VkMemoryAllocateInfo allocateInfo = initializers::memoryAllocateInfo();
     allocateInfo.allocationSize = requirements.size;
     allocateInfo.memoryTypeIndex =
         context->getMemoryType(requirements.memoryTypeBits, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
-    VORN_CHECK_VK(vkAllocateMemory(device, &allocateInfo, nullptr, &offscreenPass.depth.memory), kUnit);
-    VORN_CHECK_VK(vkBindImageMemory(device, offscreenPass.depth.image, offscreenPass.depth.memory, 0), kUnit);
+    VORN_CHECK_VK(vkAllocateMemory(device, &allocateInfo, nullptr, &attachment->memory), kUnit);
+    VORN_CHECK_VK(vkBindImageMemory(device, attachment->image, attachment->memory, 0), kUnit);
 
     VkImageViewCreateInfo viewInfo = initializers::imageViewCreateInfo();
     viewInfo.viewType = VK_IMAGE_VIEW_TYPE_2D;
     viewInfo.format = depthFormat;
     viewInfo.subresourceRange = {VK_IMAGE_ASPECT_DEPTH_BIT, 0, 1, 0, 1};
-    viewInfo.image = offscreenPass.depth.image;
-    VORN_CHECK_VK(vkCreateImageView(device, &viewInfo, nullptr, &offscreenPass.depth.view), kUnit);
+    viewInfo.image = attachment->image;
+    VORN_CHECK_VK(vkCreateImageView(device, &viewInfo, nullptr, &attachment->view), kUnit);
+}
 
-    const bool filterable = formatIsFilterable(context->physicalDevice, depthFormat, VK_IMAGE_TILING_OPTIMAL);
-    const VkSamplerCreateInfo samplerInfo = shadowSamplerCreateInfo(chooseShadowMapFiltering(mapFilter, filterable));
-    VORN_CHECK_VK(vkCreateSampler(device, &samplerInfo, nullptr, &offscreenPass.depthSampler), kUnit);
-
-    createRenderPass();
-
+VkFramebuffer ShadowMapping::createFramebuffer(VkRenderPass renderPass, VkImageView view) {
     VkFramebufferCreateInfo framebufferInfo = initializers::framebufferCreateInfo();
-    framebufferInfo.renderPass = offscreenPass.renderPass;
+    framebufferInfo.renderPass = renderPass;
     framebufferInfo.attachmentCount = 1;
-    framebufferInfo.pAttachments = &offscreenPass.depth.view;
+    framebufferInfo.pAttachments = &view;
     framebufferInfo.width = mapSize;
     framebufferInfo.height = mapSize;
     framebufferInfo.layers = 1;
-    VORN_CHECK_VK(vkCreateFramebuffer(device, &framebufferInfo, nullptr, &offscreenPass.frameBuffer), kUnit);
+    VkFramebuffer frameBuffer = VK_NULL_HANDLE;
+    VORN_CHECK_VK(vkCreateFramebuffer(context->device, &framebufferInfo, nullptr, &frameBuffer), kUnit);
+    return frameBuffer;
 }
 
-void ShadowMapping::createRenderPass() {
+namespace {
+
+/// One depth attachment, its depth stored at the end; the caller fills in the rest.
+VkAttachmentDescription depthAttachment(VkFormat format) {
     VkAttachmentDescription attachment{};
-    attachment.format = depthFormat;
+    attachment.format = format;
     attachment.samples = VK_SAMPLE_COUNT_1_BIT;
     attachment.loadOp = VK_ATTACHMENT_LOAD_OP_CLEAR;
     attachment.storeOp = VK_ATTACHMENT_STORE_OP_STORE;
     attachment.stencilLoadOp = VK_ATTACHMENT_LOAD_OP_DONT_CARE;
     attachment.stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE;
     attachment.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
-    // Left ready for sampling: the main pass reads it in this layout.
     attachment.finalLayout = VK_IMAGE_LAYOUT_DEPTH_STENCIL_READ_ONLY_OPTIMAL;
+    return attachment;
+}
 
+/// The dependencies of every shadow render pass. They must be identical for the passes to share
+/// the pipeline and the framebuffers, so they name every user of the map and of the kept depth:
+/// earlier sampling (the main pass) and copies are done before the depth tests write, and the
+/// depth is written before the main pass samples it or a copy reads it. Over the whole image, not
+/// by region: the main pass samples the map at texels far from the pixel it shades, which a tiled
+/// GPU may not have written yet within the same region. Only the entity fragment shader (the
+/// tessellated ship's too) samples the map.
+struct ShadowPassDependencies {
+    VkSubpassDependency entering{};
+    VkSubpassDependency leaving{};
+
+    ShadowPassDependencies() {
+        entering.srcSubpass = VK_SUBPASS_EXTERNAL;
+        entering.dstSubpass = 0;
+        entering.srcStageMask = VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT | VK_PIPELINE_STAGE_TRANSFER_BIT;
+        entering.dstStageMask = VK_PIPELINE_STAGE_EARLY_FRAGMENT_TESTS_BIT | VK_PIPELINE_STAGE_LATE_FRAGMENT_TESTS_BIT;
+        entering.srcAccessMask = VK_ACCESS_SHADER_READ_BIT | VK_ACCESS_TRANSFER_WRITE_BIT;
+        entering.dstAccessMask =
+            VK_ACCESS_DEPTH_STENCIL_ATTACHMENT_READ_BIT | VK_ACCESS_DEPTH_STENCIL_ATTACHMENT_WRITE_BIT;
+        leaving.srcSubpass = 0;
+        leaving.dstSubpass = VK_SUBPASS_EXTERNAL;
+        leaving.srcStageMask = VK_PIPELINE_STAGE_LATE_FRAGMENT_TESTS_BIT;
+        leaving.dstStageMask = VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT | VK_PIPELINE_STAGE_TRANSFER_BIT;
+        leaving.srcAccessMask = VK_ACCESS_DEPTH_STENCIL_ATTACHMENT_WRITE_BIT;
+        leaving.dstAccessMask = VK_ACCESS_SHADER_READ_BIT | VK_ACCESS_TRANSFER_READ_BIT;
+    }
+};
+
+VkRenderPass createDepthRenderPass(VkDevice device, const VkAttachmentDescription& attachment) {
     const VkAttachmentReference depthReference{0, VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL};
     VkSubpassDescription subpass{};
     subpass.pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS;
     subpass.colorAttachmentCount = 0;
     subpass.pDepthStencilAttachment = &depthReference;
-
-    // The previous frame's reads finish before the clear; this frame's reads wait for the writes.
-    // Over the whole image, not by region: the main pass samples the map at texels far from the
-    // pixel it shades, which a tiled GPU may not have written yet within the same region.
-    VkSubpassDependency dependencies[2]{};
-    dependencies[0].srcSubpass = VK_SUBPASS_EXTERNAL;
-    dependencies[0].dstSubpass = 0;
-    dependencies[0].srcStageMask = VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT;
-    dependencies[0].dstStageMask = VK_PIPELINE_STAGE_EARLY_FRAGMENT_TESTS_BIT;
-    dependencies[0].srcAccessMask = VK_ACCESS_SHADER_READ_BIT;
-    dependencies[0].dstAccessMask = VK_ACCESS_DEPTH_STENCIL_ATTACHMENT_WRITE_BIT;
-    dependencies[1].srcSubpass = 0;
-    dependencies[1].dstSubpass = VK_SUBPASS_EXTERNAL;
-    dependencies[1].srcStageMask = VK_PIPELINE_STAGE_LATE_FRAGMENT_TESTS_BIT;
-    dependencies[1].dstStageMask = VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT;
-    dependencies[1].srcAccessMask = VK_ACCESS_DEPTH_STENCIL_ATTACHMENT_WRITE_BIT;
-    // Only the entity fragment shader (the tessellated ship's too) samples the map.
-    dependencies[1].dstAccessMask = VK_ACCESS_SHADER_READ_BIT;
-
+    const ShadowPassDependencies shared;
+    const VkSubpassDependency dependencies[2] = {shared.entering, shared.leaving};
     VkRenderPassCreateInfo renderPassInfo = initializers::renderPassCreateInfo();
     renderPassInfo.attachmentCount = 1;
     renderPassInfo.pAttachments = &attachment;
@@ -135,7 +168,28 @@ void ShadowMapping::createRenderPass() {
     renderPassInfo.pSubpasses = &subpass;
     renderPassInfo.dependencyCount = 2;
     renderPassInfo.pDependencies = dependencies;
-    VORN_CHECK_VK(vkCreateRenderPass(context->device, &renderPassInfo, nullptr, &offscreenPass.renderPass), kUnit);
+    VkRenderPass renderPass = VK_NULL_HANDLE;
+    VORN_CHECK_VK(vkCreateRenderPass(device, &renderPassInfo, nullptr, &renderPass), kUnit);
+    return renderPass;
+}
+
+}  // namespace
+
+void ShadowMapping::createRenderPasses() {
+    const VkDevice device = context->device;
+    // The whole map drawn at once, left ready for sampling: the main pass reads it in that layout.
+    offscreenPass.renderPass = createDepthRenderPass(device, depthAttachment(depthFormat));
+
+    // The still casters' depth, left to be copied.
+    VkAttachmentDescription kept = depthAttachment(depthFormat);
+    kept.finalLayout = VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL;
+    stillCasters.keepRenderPass = createDepthRenderPass(device, kept);
+
+    // The moving casters over the copy on the map.
+    VkAttachmentDescription overCopy = depthAttachment(depthFormat);
+    overCopy.loadOp = VK_ATTACHMENT_LOAD_OP_LOAD;
+    overCopy.initialLayout = VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL;
+    stillCasters.loadRenderPass = createDepthRenderPass(device, overCopy);
 }
 
 void ShadowMapping::createPipeline() {
@@ -168,6 +222,67 @@ void ShadowMapping::updateLight(glm::vec3 lightDirection, glm::vec3 focus) {
     std::memcpy(lightUniformBuffer.mapped, &lightMatrix, sizeof(lightMatrix));
 }
 
+ShadowPassPlan ShadowMapping::recordPass(VkCommandBuffer commandBuffer, uint64_t sceneGeneration,
+                                         const std::function<void(ShadowCasters)>& drawCasters) {
+    const ShadowPassPlan plan = stillCasters.plans.plan({lightMatrix, sceneGeneration});
+    if (plan == ShadowPassPlan::DrawAll) {
+        beginPass(commandBuffer, offscreenPass.renderPass, offscreenPass.frameBuffer);
+        drawCasters(ShadowCasters::All);
+        vkCmdEndRenderPass(commandBuffer);
+        return plan;
+    }
+    if (plan == ShadowPassPlan::KeepStillThenCopy) {
+        beginPass(commandBuffer, stillCasters.keepRenderPass, stillCasters.frameBuffer);
+        drawCasters(ShadowCasters::Still);
+        vkCmdEndRenderPass(commandBuffer);
+    }
+    copyKeptDepthIntoMap(commandBuffer);
+    beginPass(commandBuffer, stillCasters.loadRenderPass, offscreenPass.frameBuffer);
+    drawCasters(ShadowCasters::Moving);
+    vkCmdEndRenderPass(commandBuffer);
+    return plan;
+}
+
+void ShadowMapping::beginPass(VkCommandBuffer commandBuffer, VkRenderPass renderPass, VkFramebuffer frameBuffer) {
+    VkClearValue clear{};
+    clear.depthStencil = {1.0f, 0};
+    VkRenderPassBeginInfo beginInfo{};
+    beginInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
+    beginInfo.renderPass = renderPass;
+    beginInfo.framebuffer = frameBuffer;
+    beginInfo.renderArea = {{0, 0}, {mapSize, mapSize}};
+    beginInfo.clearValueCount = 1;
+    beginInfo.pClearValues = &clear;
+    vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
+    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(mapSize), static_cast<float>(mapSize), 0.0f, 1.0f};
+    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
+    const VkRect2D scissor{{0, 0}, {mapSize, mapSize}};
+    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+    vkCmdSetDepthBias(commandBuffer, depthBiasConstant, 0.0f, depthBiasSlope);
+}
+
+void ShadowMapping::copyKeptDepthIntoMap(VkCommandBuffer commandBuffer) {
+    // The previous frame's reads of the map finish before the copy overwrites all of it.
+    VkImageMemoryBarrier barrier{};
+    barrier.sType = VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER;
+    barrier.srcAccessMask = 0;
+    barrier.dstAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+    barrier.oldLayout = VK_IMAGE_LAYOUT_UNDEFINED;
+    barrier.newLayout = VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL;
+    barrier.srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+    barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+    barrier.image = offscreenPass.depth.image;
+    barrier.subresourceRange = {VK_IMAGE_ASPECT_DEPTH_BIT, 0, 1, 0, 1};
+    vkCmdPipelineBarrier(commandBuffer, VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0,
+                         nullptr, 0, nullptr, 1, &barrier);
+    VkImageCopy region{};
+    region.srcSubresource = {VK_IMAGE_ASPECT_DEPTH_BIT, 0, 0, 1};
+    region.dstSubresource = region.srcSubresource;
+    region.extent = {mapSize, mapSize, 1};
+    vkCmdCopyImage(commandBuffer, stillCasters.depth.image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
+                   offscreenPass.depth.image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &region);
+}
+
 ShadowMapping::~ShadowMapping() {
     std::cout << "ENGINE: Destroying Shadow mapping pipeline objects" << std::endl;
     release();
@@ -182,6 +297,12 @@ void ShadowMapping::release() {
     vkFreeMemory(device, offscreenPass.depth.memory, nullptr);
     vkDestroyFramebuffer(device, offscreenPass.frameBuffer, nullptr);
     vkDestroyRenderPass(device, offscreenPass.renderPass, nullptr);
+    vkDestroyFramebuffer(device, stillCasters.frameBuffer, nullptr);
+    vkDestroyRenderPass(device, stillCasters.keepRenderPass, nullptr);
+    vkDestroyRenderPass(device, stillCasters.loadRenderPass, nullptr);
+    vkDestroyImageView(device, stillCasters.depth.view, nullptr);
+    vkDestroyImage(device, stillCasters.depth.image, nullptr);
+    vkFreeMemory(device, stillCasters.depth.memory, nullptr);
     vkDestroyPipeline(device, shadowPipeline, nullptr);
     vkDestroyPipelineLayout(device, shadowPipelineLayout, nullptr);
     vkDestroyPipelineCache(device, pipelineCache, nullptr);

@@ -1,12 +1,16 @@
-// The shadow map of the one directional light: a depth image with its render pass and
+// The shadow map of the one directional light: a depth image with its render passes and
 // framebuffer, the depth-only pipeline that draws the shadow casters with their own entity
-// descriptor sets, the sampler the main pass reads it through, and the light's matrix.
+// descriptor sets, the sampler the main pass reads it through, and the light's matrix. While the
+// light stands still, the depth of the casters that never move is kept in a second image and
+// copied in each frame, so that only the moving casters are drawn again.
 #pragma once
 
 #include "passes/ShadowLight.h"
+#include "passes/StillCasterDepth.h"
 #include "vulkan/DeviceBuffer.h"
 
 #include <cstdint>
+#include <functional>
 
 #include <glm/glm.hpp>
 #include <vulkan/vulkan.h>
@@ -26,6 +30,13 @@ public:
     /// Places the light `lightDirection` × distance before `focus`; writes `lightMatrix` and the
     /// light uniform buffer. Once per frame, while no frame is in flight.
     void updateLight(glm::vec3 lightDirection, glm::vec3 focus);
+
+    /// Records this frame's shadow pass for the light of the last `updateLight`. `drawCasters`
+    /// draws the casters it is asked for with the shadow pipeline (viewport, scissor and depth bias
+    /// are set); `sceneGeneration` changes whenever an entity joins or leaves the scene. The map
+    /// is left ready for sampling. Returns how the map was made.
+    ShadowPassPlan recordPass(VkCommandBuffer commandBuffer, uint64_t sceneGeneration,
+                              const std::function<void(ShadowCasters)>& drawCasters);
 
     /// One attachment image with its own memory.
     struct FrameBufferAttachment {
@@ -66,12 +77,28 @@ public:
     OffscreenPass offscreenPass;
 
 private:
+    /// The depth of the casters that never move, kept while the light stands still, and what
+    /// draws it and draws over its copy.
+    struct StillCasterPass {
+        FrameBufferAttachment depth;
+        VkFramebuffer frameBuffer = VK_NULL_HANDLE;
+        VkRenderPass keepRenderPass = VK_NULL_HANDLE;  ///< clears, ends ready to be copied from
+        VkRenderPass loadRenderPass = VK_NULL_HANDLE;  ///< on the map: starts from the copy
+        StillCasterDepth plans;
+    };
+
     /// The constructor's work.
     void build();
     /// Destroys whatever has been made (null handles are skipped); also undoes a constructor that
     /// failed half-way.
     void release();
     void createOffscreenTarget();
-    void createRenderPass();
+    void createDepthAttachment(VkImageUsageFlags usage, FrameBufferAttachment* attachment);
+    VkFramebuffer createFramebuffer(VkRenderPass renderPass, VkImageView view);
+    void createRenderPasses();
     void createPipeline();
+    void beginPass(VkCommandBuffer commandBuffer, VkRenderPass renderPass, VkFramebuffer frameBuffer);
+    void copyKeptDepthIntoMap(VkCommandBuffer commandBuffer);
+
+    StillCasterPass stillCasters;
 };

@@ -119,29 +119,17 @@ void writeUniformBindings(VulkanContext& context, EntityGpuResources& resources,
                                   context.lightUniforms.lightBuffer, context.lightUniforms.parametersBuffer);
 }
 
-void recordShadowPass(VkCommandBuffer commandBuffer, const ShadowMapping& shadow, VkDescriptorSet set,
+void recordShadowPass(VkCommandBuffer commandBuffer, ShadowMapping& shadow, VkDescriptorSet set,
                       const std::vector<const GpuGeometry*>& casters) {
-    VkClearValue clear{};
-    clear.depthStencil = {1.0f, 0};
-    const auto width = static_cast<uint32_t>(shadow.offscreenPass.width);
-    const auto height = static_cast<uint32_t>(shadow.offscreenPass.height);
-    VkRenderPassBeginInfo beginInfo{};
-    beginInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
-    beginInfo.renderPass = shadow.offscreenPass.renderPass;
-    beginInfo.framebuffer = shadow.offscreenPass.frameBuffer;
-    beginInfo.renderArea = {{0, 0}, {width, height}};
-    beginInfo.clearValueCount = 1;
-    beginInfo.pClearValues = &clear;
-    vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
-    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, 1.0f};
-    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
-    const VkRect2D scissor{{0, 0}, {width, height}};
-    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
-    vkCmdSetDepthBias(commandBuffer, shadow.depthBiasConstant, 0.0f, shadow.depthBiasSlope);
-    for (const GpuGeometry* caster : casters) {
-        drawGpuGeometry(shadow.shadowPipeline, shadow.shadowPipelineLayout, *caster, set, 1, commandBuffer);
-    }
-    vkCmdEndRenderPass(commandBuffer);
+    // Every mesh counts as moving: whichever way the pass is made, each is drawn once.
+    shadow.recordPass(commandBuffer, 0, [&](ShadowCasters which) {
+        if (which == ShadowCasters::Still) {
+            return;
+        }
+        for (const GpuGeometry* caster : casters) {
+            drawGpuGeometry(shadow.shadowPipeline, shadow.shadowPipelineLayout, *caster, set, 1, commandBuffer);
+        }
+    });
 }
 
 EntityMaps::EntityMaps(VulkanContext& context) : device(context.device) {

@@ -48,7 +48,7 @@ EntityUniforms identityEntityUniforms(const glm::mat4& viewProjection, glm::vec3
 void writeUniformBindings(VulkanContext& context, EntityGpuResources& resources, const EntityUniforms& uniforms);
 
 /// The shadow pass of the frame loop: every mesh with the shadow pipeline and `set`.
-void recordShadowPass(VkCommandBuffer commandBuffer, const ShadowMapping& shadow, VkDescriptorSet set,
+void recordShadowPass(VkCommandBuffer commandBuffer, ShadowMapping& shadow, VkDescriptorSet set,
                       const std::vector<const GpuGeometry*>& casters);
 
 /// Bindings 3 to 9 of an entity set in plain test values: 10 x 2 maps of grey albedo (0.5), a

@@ -9,6 +9,7 @@
 #include "Utils.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,113 @@ TEST_F(ShadowMappingTest, QuadAbovePlaneLeavesItsDepthInsideItsFootprintOnly) {
     probeBuffer.destroy();
     destroyGpuGeometry(quad);
     destroyGpuGeometry(plane);
+}
+
+/// A plane that never moves and a quad above it that does, drawn by the shadow pass of whole
+/// frames; the map is read back at a grid of texels.
+class StillCasterShadowTest : public ShadowMappingTest {
+protected:
+    void SetUp() override {
+        ShadowMappingTest::SetUp();
+        lightDirection = context->lightUniforms.lightDirection();
+        plane = createAndUploadIntoGpuMemory(quadGeometry({-40, 0, 40}, {80, 0, 0}, {0, 0, -80}, {0, 0}, {1, 1}));
+        for (float x : {-6.0f, 6.0f}) {
+            const glm::vec3 centre = -lightDirection * 15.0f + glm::vec3(x, 0.0f, 0.0f);
+            quads.push_back(createAndUploadIntoGpuMemory(
+                quadGeometry(centre + glm::vec3(-4, 0, 4), {8, 0, 0}, {0, 0, -8}, {0, 0}, {1, 1})));
+        }
+        resources = std::make_unique<EntityGpuResources>(context.get());
+        writeUniformBindings(*context, *resources, identityEntityUniforms(glm::mat4(1.0f), glm::vec3(0.0f)));
+        maps = std::make_unique<EntityMaps>(*context);
+        for (int v = 0; v < kGrid; ++v) {
+            for (int u = 0; u < kGrid; ++u) {
+                grid.emplace_back((u + 0.5f) / kGrid, (v + 0.5f) / kGrid, -1.0f, 0.0f);
+            }
+        }
+        context->createBuffer(VK_BUFFER_USAGE_STORAGE_BUFFER_BIT,
+                              VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT, &probes,
+                              grid.size() * sizeof(glm::vec4), grid.data());
+    }
+
+    void TearDown() override {
+        probes.destroy();
+        maps.reset();
+        resources.reset();
+        for (const GpuGeometry& quad : quads) {
+            destroyGpuGeometry(quad);
+        }
+        destroyGpuGeometry(plane);
+        ShadowMappingTest::TearDown();
+    }
+
+    struct Frame {
+        ShadowPassPlan plan;
+        std::vector<float> depths;  ///< the map at the grid's texels
+    };
+
+    /// One frame's shadow pass with the quad at place `quad` (0 or 1), read back.
+    Frame drawFrame(ShadowMapping& shadow, size_t quad) {
+        shadow.updateLight(lightDirection, glm::vec3(0.0f));
+        context->lightUniforms.setLightMatrix(shadow.lightMatrix);  // what the shadow shader reads
+        writeImageBindings(*context, resources->mainSet, *maps, shadow);
+        ShadowMapProbe probe(*context);
+        Frame frame{};
+        submitAndWait([&](VkCommandBuffer commandBuffer) {
+            frame.plan = shadow.recordPass(commandBuffer, 1, [&](ShadowCasters casters) {
+                if (casters != ShadowCasters::Moving) {
+                    drawGpuGeometry(shadow.shadowPipeline, shadow.shadowPipelineLayout, plane, resources->mainSet, 1,
+                                    commandBuffer);
+                }
+                if (casters != ShadowCasters::Still) {
+                    drawGpuGeometry(shadow.shadowPipeline, shadow.shadowPipelineLayout, quads[quad],
+                                    resources->mainSet, 1, commandBuffer);
+                }
+            });
+            probe.record(commandBuffer, shadow.shadowMapDescriptor, probes, static_cast<uint32_t>(grid.size()));
+        });
+        std::vector<glm::vec4> read(grid.size());
+        probes.map();
+        std::memcpy(read.data(), probes.mapped, read.size() * sizeof(glm::vec4));
+        probes.unmap();
+        for (const glm::vec4& texel : read) {
+            frame.depths.push_back(texel.z);
+        }
+        return frame;
+    }
+
+    static constexpr int kGrid = 48;
+    glm::vec3 lightDirection{};
+    GpuGeometry plane{};
+    std::vector<GpuGeometry> quads;
+    std::unique_ptr<EntityGpuResources> resources;
+    std::unique_ptr<EntityMaps> maps;
+    std::vector<glm::vec4> grid;
+    DeviceBuffer probes;
+};
+
+TEST_F(StillCasterShadowTest, KeptDepthGivesTheSameMapAsDrawingEverything) {
+    std::vector<Frame> frames;
+    {
+        ShadowMapping shadow(context.get(), 512);
+        frames.push_back(drawFrame(shadow, 0));
+        frames.push_back(drawFrame(shadow, 0));
+        frames.push_back(drawFrame(shadow, 1));  // the quad moved; the light and the plane did not
+    }
+    ShadowMapping fresh(context.get(), 512);
+    const Frame reference = drawFrame(fresh, 1);
+
+    EXPECT_EQ(frames[0].plan, ShadowPassPlan::DrawAll);
+    EXPECT_EQ(frames[1].plan, ShadowPassPlan::KeepStillThenCopy);
+    EXPECT_EQ(frames[2].plan, ShadowPassPlan::CopyKept);
+    EXPECT_EQ(reference.plan, ShadowPassPlan::DrawAll);
+    EXPECT_EQ(frames[1].depths, frames[0].depths) << "keeping the plane aside changed the map";
+    EXPECT_EQ(frames[2].depths, reference.depths) << "the map from the kept plane differs from a whole draw";
+    // The quad really moved on the map (a kept quad would leave both places covered).
+    size_t changed = 0;
+    for (size_t index = 0; index < grid.size(); ++index) {
+        changed += frames[2].depths[index] != frames[0].depths[index];
+    }
+    EXPECT_GT(changed, grid.size() / 50) << "the quad's two places cover different texels";
 }
 
 }  // namespace

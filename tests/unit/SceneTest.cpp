@@ -16,7 +16,10 @@ struct Log {
 
 class Probe : public EBase {
 public:
-    Probe(Engine*, Log* log, int id, bool shadow = true) : log(log), id(id) { castsShadow = shadow; }
+    Probe(Engine*, Log* log, int id, bool shadow = true, bool still = false) : log(log), id(id) {
+        castsShadow = shadow;
+        neverMoves = still;
+    }
     ~Probe() override { log->destroyed.push_back(id); }
     void step(float, const MovementKeys& keys) override {
         if (keys.w) log->stepped.push_back(id);
@@ -117,6 +120,41 @@ TEST(Scene, DestroysRemainingEntitiesWithItself) {
         scene.spawn<Probe>(&log, 7);
     }
     EXPECT_EQ(log.destroyed, std::vector<int>{7});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Scene, ShadowCastersSplitIntoStillAndMovingOnesAndNonCastersStayOut) {
+    Log log;
+    Scene scene(nullptr);
+    scene.spawn<Probe>(&log, 1, true, true);    // the station
+    scene.spawn<Probe>(&log, 2, true, false);   // a container
+    scene.spawn<Probe>(&log, 3, false, false);  // a force field
+    scene.spawn<Probe>(&log, 4, false, true);   // still, but casts no shadow
+
+    const std::vector<std::pair<ShadowCasters, std::vector<int>>> cases = {
+        {ShadowCasters::All, {1, 2}}, {ShadowCasters::Still, {1}}, {ShadowCasters::Moving, {2}}};
+    for (const auto& [casters, expected] : cases) {
+        log.drawn.clear();
+        scene.drawShadowCasters(VK_NULL_HANDLE, VK_NULL_HANDLE, VK_NULL_HANDLE, casters);
+        EXPECT_EQ(log.drawn, expected) << static_cast<int>(casters);
+    }
+}
+
+TEST(Scene, GenerationChangesWhenAnEntityJoinsOrLeavesOnly) {
+    Log log;
+    Scene scene(nullptr);
+    const uint64_t empty = scene.generation();
+    Probe* probe = scene.spawn<Probe>(&log, 1);
+    const uint64_t one = scene.generation();
+    EXPECT_NE(one, empty);
+    scene.update(0.016f);
+    EXPECT_EQ(scene.generation(), one) << "an update without removals";
+    probe->destroyed = true;
+    scene.update(0.016f);
+    EXPECT_NE(scene.generation(), one);
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+// Decides, frame by frame, whether the shadow pass draws every caster or starts from the kept
+// depth of the casters that never move (the station). The light follows the camera's focus, so
+// while the ship flies the map is drawn whole; once the light stands still for a second frame the
+// still casters' depth is kept aside, and from then on each frame copies it in and draws only the
+// casters that move. The nearest depth wins whatever the order of the draws, so the map is the
+// same either way.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <glm/glm.hpp>
+
+/// What the kept depth depends on: where the light stands and which entities there are.
+struct StillCasterKey {
+    glm::mat4 lightMatrix{0.0f};
+    uint64_t sceneGeneration = 0;  ///< changes whenever an entity joins or leaves the scene
+
+    bool operator==(const StillCasterKey& other) const {
+        return lightMatrix == other.lightMatrix && sceneGeneration == other.sceneGeneration;
+    }
+};
+
+/// Which shadow casters a draw of the shadow pass asks for.
+enum class ShadowCasters { All, Still, Moving };
+
+enum class ShadowPassPlan {
+    DrawAll,           ///< clear the map and draw every caster
+    KeepStillThenCopy, ///< draw the still casters into the kept depth, copy it in, draw the moving ones
+    CopyKept,          ///< copy the kept depth in, draw the moving casters
+};
+
+class StillCasterDepth {
+public:
+    /// This frame's plan; remembers `now` as the last frame's key and, when the still casters are
+    /// drawn aside, as the kept depth's key.
+    ShadowPassPlan plan(const StillCasterKey& now);
+
+private:
+    std::optional<StillCasterKey> previous;
+    std::optional<StillCasterKey> kept;
+};
