@@ -2,6 +2,7 @@
 
 #include "game/Engine.h"
 #include "entities/EntityAssets.h"
+#include "passes/TessellationLevel.h"
 
 EPxPlayerPawn::EPxPlayerPawn(Engine* engine)
     : EEntity(engine, modelPathOf("spaceship"), texturePathsOf("spaceship", "spaceship"), ShipBody::transform(),
@@ -24,7 +25,10 @@ void EPxPlayerPawn::update(float) {
 
 void EPxPlayerPawn::updateUniforms(EntityUniforms* uniforms) {
     EEntity::updateUniforms(uniforms);
-    engine->tessellation.updateUniforms(uniforms, environment.switches->tessellationLevel);
+    // F6 picks the level for the window's resolution; a smaller scene needs fewer subdivisions.
+    engine->tessellation.updateUniforms(uniforms,
+                                        tessellationLevelAtScale(environment.switches->tessellationLevel,
+                                                                 engine->vulkanContext.currentSceneScale()));
 }
 
 void EPxPlayerPawn::draw(VkCommandBuffer commandBuffer) {
