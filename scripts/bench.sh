@@ -21,12 +21,56 @@
 # gives the full-quality defaults). Uses $DISPLAY when it is set, else starts a virtual display of
 # its own. The load average is printed with the figures: other work on the machine slows the game
 # down; the process's CPU time per frame is less disturbed by it than the frame rate.
+#
+# Runs of the same build on a shared machine spread by about 10 %. VORN_BENCH_RUNS=N runs the views
+# N times, prints each run's table and then one more with the median of every figure and its range
+# over the runs; compare builds or settings by their medians, best with runs of each alternating.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$repo/build}" && pwd)
 seconds=${2:-20}
 game=$build/VORN_VK_Solution
 [ -x "$game" ] || { echo "bench: no game at $game; build it first" >&2; exit 1; }
+
+runs=${VORN_BENCH_RUNS:-1}
+[[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "bench: VORN_BENCH_RUNS must be a whole number from 1" >&2; exit 2; }
+if [ "$runs" -gt 1 ]; then
+    tables=""
+    for run in $(seq 1 "$runs"); do
+        table=$(VORN_BENCH_RUNS=1 "$0" "$build" "$seconds")
+        printf 'run %d of %d\n%s\n\n' "$run" "$runs" "$table"
+        tables+="$table"$'\n'
+    done
+    echo "median (lowest - highest) of $runs runs"
+    # Every row of every table: numbers give their median and range, other values the first run's.
+    awk -F '|' '
+        function trim(text) { gsub(/^ +| +$/, "", text); return text }
+        /^\| / && !/^\| figure / {
+            name = trim($2); value = trim($3)
+            if (!(name in count)) { order[++names] = name; first[name] = value }
+            values[name, ++count[name]] = value
+        }
+        END {
+            printf "| %-34s | %20s |\n", "figure", "value"
+            print "|------------------------------------|----------------------|"
+            for (i = 1; i <= names; i++) {
+                name = order[i]; n = count[name]; numeric = 1
+                for (k = 1; k <= n; k++) {
+                    sorted[k] = values[name, k]
+                    if (sorted[k] !~ /^-?[0-9]+(\.[0-9]+)?$/) numeric = 0
+                }
+                if (!numeric) { printf "| %-34s | %20s |\n", name, first[name]; continue }
+                for (k = 2; k <= n; k++) {  # insertion sort: mawk has no asort
+                    v = sorted[k] + 0
+                    for (j = k - 1; j >= 1 && sorted[j] + 0 > v; j--) sorted[j + 1] = sorted[j]
+                    sorted[j + 1] = v
+                }
+                median = n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
+                printf "| %-34s | %20s |\n", name, sprintf("%g (%g - %g)", median, sorted[1], sorted[n])
+            }
+        }' <<< "$tables"
+    exit 0
+fi
 
 if [ -z "${DISPLAY:-}" ]; then
     source "$repo/scripts/xvfb.sh"
