@@ -3,6 +3,7 @@
 #include "Utils.h"
 #include "passes/ShadowSampler.h"
 #include "vulkan/GraphicsPipelineState.h"
+#include "vulkan/ImageLayout.h"
 #include "vulkan/ShaderModule.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanFormats.h"
@@ -225,21 +226,20 @@ void ShadowMapping::updateLight(glm::vec3 lightDirection, glm::vec3 focus) {
 ShadowPassPlan ShadowMapping::recordPass(VkCommandBuffer commandBuffer, uint64_t sceneGeneration,
                                          const std::function<void(ShadowCasters)>& drawCasters) {
     const ShadowPassPlan plan = stillCasters.plans.plan({lightMatrix, sceneGeneration});
-    if (plan == ShadowPassPlan::DrawAll) {
-        beginPass(commandBuffer, offscreenPass.renderPass, offscreenPass.frameBuffer);
-        drawCasters(ShadowCasters::All);
+    auto drawPass = [&](VkRenderPass renderPass, VkFramebuffer frameBuffer, ShadowCasters casters) {
+        beginPass(commandBuffer, renderPass, frameBuffer);
+        drawCasters(casters);
         vkCmdEndRenderPass(commandBuffer);
+    };
+    if (plan == ShadowPassPlan::DrawAll) {
+        drawPass(offscreenPass.renderPass, offscreenPass.frameBuffer, ShadowCasters::All);
         return plan;
     }
     if (plan == ShadowPassPlan::KeepStillThenCopy) {
-        beginPass(commandBuffer, stillCasters.keepRenderPass, stillCasters.frameBuffer);
-        drawCasters(ShadowCasters::Still);
-        vkCmdEndRenderPass(commandBuffer);
+        drawPass(stillCasters.keepRenderPass, stillCasters.frameBuffer, ShadowCasters::Still);
     }
     copyKeptDepthIntoMap(commandBuffer);
-    beginPass(commandBuffer, stillCasters.loadRenderPass, offscreenPass.frameBuffer);
-    drawCasters(ShadowCasters::Moving);
-    vkCmdEndRenderPass(commandBuffer);
+    drawPass(stillCasters.loadRenderPass, offscreenPass.frameBuffer, ShadowCasters::Moving);
     return plan;
 }
 
@@ -263,18 +263,9 @@ void ShadowMapping::beginPass(VkCommandBuffer commandBuffer, VkRenderPass render
 
 void ShadowMapping::copyKeptDepthIntoMap(VkCommandBuffer commandBuffer) {
     // The previous frame's reads of the map finish before the copy overwrites all of it.
-    VkImageMemoryBarrier barrier{};
-    barrier.sType = VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER;
-    barrier.srcAccessMask = 0;
-    barrier.dstAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
-    barrier.oldLayout = VK_IMAGE_LAYOUT_UNDEFINED;
-    barrier.newLayout = VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL;
-    barrier.srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
-    barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
-    barrier.image = offscreenPass.depth.image;
-    barrier.subresourceRange = {VK_IMAGE_ASPECT_DEPTH_BIT, 0, 1, 0, 1};
-    vkCmdPipelineBarrier(commandBuffer, VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0,
-                         nullptr, 0, nullptr, 1, &barrier);
+    setImageLayout(commandBuffer, offscreenPass.depth.image, VK_IMAGE_ASPECT_DEPTH_BIT, VK_IMAGE_LAYOUT_UNDEFINED,
+                   VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT,
+                   VK_PIPELINE_STAGE_TRANSFER_BIT);
     VkImageCopy region{};
     region.srcSubresource = {VK_IMAGE_ASPECT_DEPTH_BIT, 0, 0, 1};
     region.dstSubresource = region.srcSubresource;
