@@ -13,7 +13,9 @@ constexpr double kUnderBudget = 0.75;
 // frames do not sit right at the edge; well below it going up, where the estimate is least sure.
 constexpr double kAimDown = 0.92;
 constexpr double kAimUp = 0.85;
-// Growing is cautious: at most this factor per decision.
+// Growing is cautious: at most this factor per decision, except at the first, which leaves the
+// floor the run starts at. The square law never overshoots on the way up (the part of the GPU
+// time that does not shrink with the scale only makes the estimate low).
 constexpr double kLargestGrowth = 1.1;
 // Scales are kept in hundredths; a change smaller than one is none.
 constexpr float kStep = 0.01f;
@@ -32,7 +34,7 @@ DynamicResolution::DynamicResolution(float floor, float ceiling, double targetFr
     : lowest(clampScale(std::min(floor, ceiling))),
       highest(clampScale(ceiling)),
       frameBudgetMilliseconds(targetFramesPerSecond > 0.0 ? 1000.0 / targetFramesPerSecond : 0.0),
-      current(highest) {}
+      current(lowest) {}
 
 float DynamicResolution::frame(double now, double gpuMilliseconds, double otherMilliseconds) {
     if (frameBudgetMilliseconds <= 0.0 || !std::isfinite(gpuMilliseconds) || gpuMilliseconds <= 0.0) {
@@ -53,12 +55,14 @@ float DynamicResolution::frame(double now, double gpuMilliseconds, double otherM
     gpuSamples.clear();
     otherSamples.clear();
     lastDecision = now;
+    const double largestGrowth = decided ? kLargestGrowth : highest / current;
+    decided = true;
 
     double wanted = current;
     if (gpu > budget * kOverBudget) {
         wanted = current * std::sqrt(budget * kAimDown / gpu);
     } else if (gpu < budget * kUnderBudget) {
-        wanted = current * std::min(kLargestGrowth, std::sqrt(budget * kAimUp / gpu));
+        wanted = current * std::min(largestGrowth, std::sqrt(budget * kAimUp / gpu));
     }
     const float next = std::min(std::max(std::round(static_cast<float>(wanted) / kStep) * kStep, lowest), highest);
     if (std::abs(next - current) >= kStep * 0.5f) {

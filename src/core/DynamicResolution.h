@@ -3,7 +3,9 @@
 // about with the square of the scale, the rest of the frame does not. Decisions come at most a few
 // times a second, from the median of the frames since the last one (a single long frame moves
 // nothing), and only when the GPU time leaves a band around its budget (so the scale does not
-// flicker between two values).
+// flicker between two values). It starts at the floor: the first frames of a run are the slowest
+// (a CPU device compiles its shaders on first use), and drawing them large made a stutter of a few
+// frames at every start. The first decision may then climb as far as the measured time allows.
 #pragma once
 
 #include <vector>
@@ -14,7 +16,7 @@ public:
     static constexpr double kDecisionSeconds = 0.3;
 
     /// The scale moves between `floor` and `ceiling` (both clamped to 0.05 up to 1, the floor not
-    /// above the ceiling) and starts at the ceiling.
+    /// above the ceiling) and starts at the floor.
     DynamicResolution(float floor, float ceiling, double targetFramesPerSecond);
 
     /// One frame has been measured at `now` seconds: `gpuMilliseconds` on the GPU and
@@ -31,6 +33,7 @@ private:
     double frameBudgetMilliseconds;
     float current;
     double lastDecision = -1.0;
+    bool decided = false;  ///< whether a decision has been made yet
     std::vector<double> gpuSamples;
     std::vector<double> otherSamples;
 };

@@ -61,6 +61,12 @@ Engine::Engine()
     playerCamera.setProjection(
         projectionFrom(settings, static_cast<float>(extent.width) / static_cast<float>(extent.height)));
     profiler.keepEveryFrame(settings.report_timings);
+    if (vulkanContext.dynamicResolution) {
+        vulkanContext.setSceneScale(resolution.scale());
+        std::cout << "ENGINE: render scale " << resolution.scale() << " to begin with (between "
+                  << resolution.floor() << " and " << resolution.ceiling() << ", for " << settings.target_frame_rate
+                  << " frames per second)" << std::endl;
+    }
     // The entities' usual pipeline before the first frame, so that a broken entity shader stops the
     // game here; with the pre-pass, its pipelines have compiled the same shaders already.
     if (!depthPrepass.built()) {

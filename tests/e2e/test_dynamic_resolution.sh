@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Dynamic resolution: with a target frame rate no machine reaches here, the scene's scale goes
-# down from render_scale to min_render_scale (each change printed, each lower than the one before)
-# and stays there; the scene still covers the whole window, softer than at full scale, while the
-# HUD keeps its sharpness. Validation-clean with the synchronisation checks, like every run.
+# Dynamic resolution: the scene's scale starts at min_render_scale (the line printed at the start
+# says so). With a target frame rate no machine reaches here it stays there; the scene still covers
+# the whole window, softer than at full scale, while the HUD keeps its sharpness. With a target any
+# machine reaches, the scale climbs to render_scale (each change printed, each higher than the one
+# before) and stays. Validation-clean with the synchronisation checks, like every run.
 source "$(dirname "$0")/lib.sh"
 
 # run_and_shoot <png> <performance lines> [line to wait for]: one run, one shot once settled, Escape.
@@ -34,20 +35,32 @@ run_and_shoot "$E2E_WORK/full.png" "render_scale = 1"
 expect_no_line_containing "ENGINE: render scale"
 mv "$E2E_OUT" "$E2E_WORK/full.log"; mv "$E2E_ERR" "$E2E_WORK/full.err"
 
+# changes_of <log>: the scales of the changes the log printed, one per line.
+changes_of() {
+    sed -nE 's/^ENGINE: render scale ([0-9.]+) \(the GPU took [0-9.]+ ms of the last frame\)$/\1/p' "$1"
+}
+
+run_and_shoot "$E2E_WORK/climbing.png" "render_scale = 0.75
+min_render_scale = 0.3
+target_frame_rate = 1" "ENGINE: render scale 0.75 (the GPU took"
+expect_line "ENGINE: render scale 0.3 to begin with (between 0.3 and 0.75, for 1 frames per second)"
+mapfile -t scales < <(changes_of "$E2E_OUT")
+echo "scales while climbing: ${scales[*]}"
+[ "${#scales[@]}" -ge 1 ] || fail "the scale did not change"
+[ "${scales[-1]}" = 0.75 ] || fail "the scale ended at ${scales[-1]}, not at render_scale 0.75"
+previous=0.3
+for scale in "${scales[@]}"; do
+    awk -v a="$previous" -v b="$scale" 'BEGIN { exit !(b > a) }' ||
+        fail "the scale went from $previous to $scale with the target within reach"
+    previous=$scale
+done
+mv "$E2E_OUT" "$E2E_WORK/climbing.log"; mv "$E2E_ERR" "$E2E_WORK/climbing.err"
+
 run_and_shoot "$E2E_WORK/dynamic.png" "render_scale = 0.75
 min_render_scale = 0.3
-target_frame_rate = 1000" "ENGINE: render scale 0.3 "
-
-mapfile -t scales < <(sed -nE 's/^ENGINE: render scale ([0-9.]+) \(the GPU took [0-9.]+ ms of the last frame\)$/\1/p' \
-    "$E2E_OUT")
-echo "scales: ${scales[*]}"
-[ "${#scales[@]}" -ge 1 ] || fail "the scale did not change"
-[ "${scales[-1]}" = 0.3 ] || fail "the scale ended at ${scales[-1]}, not at the floor 0.3"
-for i in $(seq 1 $((${#scales[@]} - 1))); do
-    awk -v a="${scales[i - 1]}" -v b="${scales[i]}" 'BEGIN { exit !(b < a) }' ||
-        fail "the scale rose from ${scales[i - 1]} to ${scales[i]} with the target out of reach"
-done
-awk -v a="${scales[0]}" 'BEGIN { exit !(a < 0.75) }' || fail "the first change (${scales[0]}) was not below 0.75"
+target_frame_rate = 1000" "ENGINE: render scale 0.3 to begin with"
+mapfile -t scales < <(changes_of "$E2E_OUT")
+[ "${#scales[@]}" -eq 0 ] || fail "the scale left the floor with the target out of reach: ${scales[*]}"
 
 e2e_expect_scaled_scene "$E2E_WORK/full.png" "$E2E_WORK/dynamic.png" 16 "scale 0.3"
 e2e_finish

@@ -110,8 +110,11 @@ TEST_P(ClosedLoop, HoldsTheTargetWithoutFlicker) {
 INSTANTIATE_TEST_SUITE_P(
     Sequences, ClosedLoop,
     testing::Values(
-        // Already inside the band at the ceiling: nothing changes, ever.
-        ControllerCase{"SteadyWithinTheBudget", 0.5f, 1.0f, 30.0, 5.0, pixels(5.0, 20.0), 20.0, 1.0f, 1.0f, 0},
+        // Cheap at the floor: up into the band (GPU 21.3 to 29.8 ms: scales from 0.90 up, the
+        // ceiling included), then nothing changes.
+        ControllerCase{"ClimbsIntoTheBandAndStays", 0.5f, 1.0f, 30.0, 5.0, pixels(5.0, 20.0), 20.0, 0.89f, 1.0f, 0},
+        // Too slow at the floor from the first frame: nothing changes, ever.
+        ControllerCase{"SlowFromTheStart", 0.3f, 0.6f, 30.0, 5.0, pixels(30.0, 100.0), 20.0, 0.3f, 0.3f, 0},
         // Too slow at the ceiling: down into the band (scale 0.50 to 0.64), then still.
         ControllerCase{"SettlesIntoTheBand", 0.25f, 1.0f, 30.0, 5.0, pixels(8.0, 60.0), 20.0, 0.47f, 0.61f, 0},
         // The same with a spike of 400 ms every 3 s: a single long frame moves nothing.
@@ -132,10 +135,33 @@ INSTANTIATE_TEST_SUITE_P(
                        0.75f, 0.75f, 0}),
     [](const testing::TestParamInfo<ControllerCase>& info) { return info.param.name; });
 
-TEST(DynamicResolution, StartsAtTheCeilingAndKeepsTheFloorBelowIt) {
-    DynamicResolution controller(0.8f, 0.6f, 30.0);
-    EXPECT_EQ(controller.scale(), 0.6f);
-    EXPECT_EQ(controller.floor(), 0.6f) << "a floor above the ceiling is the ceiling";
+TEST(DynamicResolution, StartsAtTheFloorAndKeepsItBelowTheCeiling) {
+    DynamicResolution controller(0.3f, 0.6f, 30.0);
+    EXPECT_EQ(controller.scale(), 0.3f);
+    DynamicResolution inverted(0.8f, 0.6f, 30.0);
+    EXPECT_EQ(inverted.floor(), 0.6f) << "a floor above the ceiling is the ceiling";
+    EXPECT_EQ(inverted.scale(), 0.6f);
+}
+
+// The first decision leaves the floor in one step as far as the square law allows; later ones
+// grow by 10 % at most. Budget 28.3 ms (target 30, 5 ms outside the GPU), aim 0.85 of it.
+TEST(DynamicResolution, FirstDecisionClimbsInOneStepLaterOnesByATenthAtMost) {
+    struct Decision {
+        double gpuMilliseconds;
+        float expectedScale;
+    };
+    // 0.25 * sqrt(0.85 * 28.33 / 6) = 0.50; then 0.50 * 1.1 = 0.55 (sqrt would allow 1.0).
+    const Decision decisions[] = {{6.0, 0.50f}, {6.0, 0.55f}, {6.0, 0.61f}};
+    DynamicResolution controller(0.25f, 1.0f, 30.0);
+    double now = 0.0;
+    for (const Decision& decision : decisions) {
+        float scale = 0.0f;
+        for (int frame = 0; frame < 4; ++frame) {
+            now += 0.1;
+            scale = controller.frame(now, decision.gpuMilliseconds, 5.0);
+        }
+        EXPECT_NEAR(scale, decision.expectedScale, 0.006f) << "after the decision at " << now << " s";
+    }
 }
 
 TEST(DynamicResolution, IgnoresFramesWithoutAGpuTime) {
@@ -143,7 +169,7 @@ TEST(DynamicResolution, IgnoresFramesWithoutAGpuTime) {
     for (int frame = 0; frame < 100; ++frame) {
         controller.frame(frame * 0.1, frame % 2 ? 0.0 : std::nan(""), 5.0);
     }
-    EXPECT_EQ(controller.scale(), 1.0f);
+    EXPECT_EQ(controller.scale(), 0.25f) << "the scale left the floor it starts at";
 }
 
 }  // namespace
