@@ -21,6 +21,10 @@ VkRenderPass vornGetRenderPass() {
     return *frameworkState().mRenderPass;
 }
 
+VkRenderPass vornGetOverwritingRenderPass() {
+    return *frameworkState().mOverwritingRenderPass;
+}
+
 VkFramebuffer vornGetFramebuffer(uint32_t index) {
     const auto& framebuffers = frameworkState().mFramebuffers;
     if (index >= framebuffers.size()) {

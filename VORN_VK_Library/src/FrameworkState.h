@@ -47,6 +47,7 @@ struct FrameworkState {
     std::vector<std::vector<vk::ClearValue>> mClearValues;
 
     vk::UniqueRenderPass mRenderPass;
+    vk::UniqueRenderPass mOverwritingRenderPass;  ///< compatible with mRenderPass; loads nothing
     bool mHasDepthAttachment = false;
     vk::PipelineStageFlags mSubpassWaitStages;
     std::vector<vk::UniqueFramebuffer> mFramebuffers;

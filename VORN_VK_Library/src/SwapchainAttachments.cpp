@@ -133,6 +133,13 @@ void createRenderPass(FrameworkState& state, const AttachmentLayout& layout) {
     state.mSubpassWaitStages = dstStages;
     state.mRenderPass =
         state.mDevice.createRenderPassUnique(vk::RenderPassCreateInfo({}, layout.descriptions, subpass, dependencies));
+    // The same pass, compatible with it, but its attachments start undefined instead of cleared.
+    std::vector<vk::AttachmentDescription> overwriting = layout.descriptions;
+    for (vk::AttachmentDescription& attachment : overwriting) {
+        attachment.loadOp = vk::AttachmentLoadOp::eDontCare;
+    }
+    state.mOverwritingRenderPass =
+        state.mDevice.createRenderPassUnique(vk::RenderPassCreateInfo({}, overwriting, subpass, dependencies));
 }
 
 }  // namespace
@@ -178,6 +185,7 @@ void createSwapchainAttachments(FrameworkState& state) {
 
 void releaseSwapchainAttachments(FrameworkState& state) {
     state.mFramebuffers.clear();
+    state.mOverwritingRenderPass.reset();
     state.mRenderPass.reset();
     for (const std::vector<vk::ImageView>& views : state.mImageViews) {
         for (const vk::ImageView view : views) {

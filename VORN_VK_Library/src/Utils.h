@@ -187,6 +187,9 @@ std::string vornGlslangStageToString(glslang_stage_t stage);
 // ---------------------------------------------------------------------------------------------
 
 VkRenderPass vornGetRenderPass();
+/// A render pass compatible with vornGetRenderPass's (same framebuffers, same pipelines) whose
+/// attachments are neither cleared nor loaded: for a frame whose first draw covers every pixel.
+VkRenderPass vornGetOverwritingRenderPass();
 VkFramebuffer vornGetFramebuffer(uint32_t index);
 VkFramebuffer vornGetCurrentFramebuffer();
 uint32_t vornGetFramebufferCount();

@@ -305,11 +305,12 @@ void Engine::blurAndBeginMainPass() {
     }
 }
 
-void Engine::beginSwapchainPass() {
+void Engine::beginSwapchainPass(bool overwritten) {
     const VkExtent2D extent = vulkanContext.extent();
     VkRenderPassBeginInfo beginInfo{};
     beginInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
-    beginInfo.renderPass = vornGetRenderPass();
+    // Clearing the whole window costs a software rasteriser about a millisecond.
+    beginInfo.renderPass = overwritten ? vornGetOverwritingRenderPass() : vornGetRenderPass();
     beginInfo.framebuffer = vornGetCurrentFramebuffer();
     beginInfo.renderArea = {{0, 0}, extent};
     beginInfo.clearValueCount = 2;
@@ -330,7 +331,8 @@ void Engine::enlargeScene() {
         return;
     }
     vkCmdEndRenderPass(commandBuffer);
-    beginSwapchainPass();
+    // The enlargement covers every pixel of the window, so nothing is cleared first.
+    beginSwapchainPass(true);
     sceneTarget.drawEnlarged(commandBuffer);
 }
 

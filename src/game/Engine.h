@@ -116,8 +116,9 @@ private:
     void beginBloomPass(const BloomFramebuffer& target);
     /// One full-screen blur step: reads `source`, writes `target`.
     void blurInto(const BloomFramebuffer& target, VkDescriptorSet source, VkPipeline pipeline);
-    /// Begins the framework's render pass on the acquired swapchain image over the window.
-    void beginSwapchainPass();
+    /// Begins the framework's render pass on the acquired swapchain image over the window; with
+    /// `overwritten`, its variant that does not clear (the first draw covers every pixel).
+    void beginSwapchainPass(bool overwritten = false);
     /// Sets (and keeps for later passes) the viewport and scissor over `extent`.
     void setViewport(VkExtent2D extent);
 

@@ -96,6 +96,30 @@ TEST_F(FrameTest, GameStyleFramesThenTheFrameworkPathFromFrameElevenOn) {
     EXPECT_EQ(vorn::internal::singleUseCommandBufferCount(), 3u);
 }
 
+// The pass that loads nothing shares the framework's framebuffers and pipelines: validation
+// reports a render pass that is not compatible with the framebuffer or the bound pipeline.
+TEST_F(FrameTest, OverwritingPassTakesTheFrameworksFramebuffersAndPipelines) {
+    ASSERT_NE(vornGetOverwritingRenderPass(), VK_NULL_HANDLE);
+    ASSERT_NE(vornGetOverwritingRenderPass(), vornGetRenderPass());
+    for (int frame = 0; frame < 3; ++frame) {
+        vornBeginFrame();
+        vornStartRecordingCommands();
+        const VkCommandBuffer commandBuffer = vornGetCurrentCommandBuffer();
+        vornDrawBuiltInMesh();
+        vkCmdEndRenderPass(commandBuffer);
+        // A second pass over the same image, as the game's enlargement draws after the scene's.
+        VkRenderPassBeginInfo beginInfo = {};
+        beginInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
+        beginInfo.renderPass = vornGetOverwritingRenderPass();
+        beginInfo.framebuffer = vornGetCurrentFramebuffer();
+        beginInfo.renderArea.extent = vornGetSwapchainConfig()->imageExtent;
+        vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
+        vornDrawBuiltInMesh();
+        vornEndRecordingCommands();
+        vornEndFrame();
+    }
+}
+
 /// Frames with a pipeline of the test's own GLSL, whose fragment colour comes from a uniform buffer.
 class FrameWithDescriptorSetTest : public FrameworkWithSwapchainTest {
 protected:
