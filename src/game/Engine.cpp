@@ -309,7 +309,7 @@ void Engine::beginSwapchainPass(bool overwritten) {
     const VkExtent2D extent = vulkanContext.extent();
     VkRenderPassBeginInfo beginInfo{};
     beginInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
-    // Clearing the whole window costs a software rasteriser about a millisecond.
+    // Clearing the window's colour and depth cost a software rasteriser about 0.5 ms.
     beginInfo.renderPass = overwritten ? vornGetOverwritingRenderPass() : vornGetRenderPass();
     beginInfo.framebuffer = vornGetCurrentFramebuffer();
     beginInfo.renderArea = {{0, 0}, extent};
