@@ -134,8 +134,15 @@ ReplayParse parseReplay(std::istream& in) {
     return result;
 }
 
-void writeReplay(std::ostream& out, const KeyRuns& runs) {
+void writeReplay(std::ostream& out, const KeyRuns& runs, const std::vector<std::string>& comments) {
     out << kReplayHeader << '\n';
+    for (std::string comment : comments) {
+        // A line break would end the comment and start a line that must be a run.
+        for (char& c : comment) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+        }
+        out << "# " << comment << '\n';
+    }
     for (const KeyRun& run : runs) {
         out << run.steps << ' ' << keyLetters(run.keys) << '\n';
     }

@@ -44,8 +44,9 @@ struct ReplayParse {
 
 /// Reads a replay, stopping at the first line that does not fit the format.
 ReplayParse parseReplay(std::istream& in);
-/// Writes the runs in the same format.
-void writeReplay(std::ostream& out, const KeyRuns& runs);
+/// Writes the runs in the same format, after the header and the comments, one `# ` line each (a
+/// line break or other control character in a comment is written as a space).
+void writeReplay(std::ostream& out, const KeyRuns& runs, const std::vector<std::string>& comments = {});
 
 /// Collects the keys of each step, joining equal neighbours into one run.
 class KeyRecorder {

@@ -4,6 +4,7 @@
 #include "game/Replay.h"
 #include "game/ReplayFile.h"
 
+#include "KeyRunsText.h"
 #include "TempFile.h"
 
 #include <gtest/gtest.h>
@@ -17,32 +18,6 @@
 #include <vector>
 
 namespace {
-
-MovementKeys keysOf(const std::string& letters) {
-    MovementKeys keys;
-    for (char c : letters) {
-        switch (c) {
-            case 'W': keys.w = true; break;
-            case 'S': keys.s = true; break;
-            case 'A': keys.a = true; break;
-            case 'D': keys.d = true; break;
-            case 'Q': keys.q = true; break;
-            case 'E': keys.e = true; break;
-            case 'B': keys.space = true; break;
-            default: break;
-        }
-    }
-    return keys;
-}
-
-/// "120 W, 30 WB" style summary of runs, letters in the written order.
-std::string summary(const KeyRuns& runs) {
-    std::string text;
-    for (const KeyRun& run : runs) {
-        text += (text.empty() ? "" : ", ") + std::to_string(run.steps) + " " + keyLetters(run.keys);
-    }
-    return text;
-}
 
 ReplayParse parse(const std::string& text) {
     std::istringstream in(text);
@@ -189,20 +164,15 @@ TEST(ReplayFiles, AreReadAndCheckedWithTheirNameAndLine) {
               "ERROR: cannot read the replay file \"" + dir.path.string() + "\": Is a directory\n");
 }
 
-std::string contentOf(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(ReplayFiles, ReplaceAnOldFileWholeAndLeaveNoTemporaryBehind) {
     TempDir dir;
     const std::string path = dir.write("flight.replay", "old content");
     ASSERT_TRUE(canSaveReplayFile(path));
-    EXPECT_EQ(contentOf(path), "old content") << "the check changes nothing";
+    EXPECT_EQ(fileContent(path), "old content") << "the check changes nothing";
 
     const KeyRuns runs = {{120, keysOf("W")}, {30, keysOf("WB")}, {600, MovementKeys{}}};
     ASSERT_TRUE(saveReplayFile(path, runs));
-    EXPECT_EQ(contentOf(path), "vorn-replay 1\n120 W\n30 WB\n600 -\n");
+    EXPECT_EQ(fileContent(path), "vorn-replay 1\n120 W\n30 WB\n600 -\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator()), 1)
         << "only the replay itself is left in the folder";
 }

@@ -1,0 +1,48 @@
+// The player's best winning flight, kept between games as a replay file in the user's data folder.
+// Reading it never changes it; saving replaces it whole or not at all, and a damaged one is kept
+// aside rather than lost.
+#pragma once
+
+#include "game/Replay.h"
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+/// Where the best flight is kept: `$XDG_DATA_HOME/vorn/best.replay`, or
+/// `$HOME/.local/share/vorn/best.replay` when XDG_DATA_HOME is unset, empty or relative. Empty when
+/// neither names an absolute folder.
+std::string bestFlightPath(const char* xdgDataHome, const char* home);
+/// The same from the environment.
+std::string bestFlightPath();
+
+/// What was found at the best flight's path.
+enum class BestFlightStatus {
+    Missing,  ///< no file: no best yet
+    Damaged,  ///< a file that cannot be read or is not a replay
+    Read,
+};
+
+/// The best flight as read at start.
+struct BestFlightRead {
+    BestFlightStatus status = BestFlightStatus::Missing;
+    KeyRuns runs;  ///< the flight, when Read
+};
+
+/// Reads the best flight at `path`. A missing file is quietly Missing; a damaged one gives one
+/// "WARNING:" line on `out` naming the file (and the bad line) and is left as it is.
+BestFlightRead readBestFlight(const std::string& path, std::ostream& out);
+
+/// Whether a course flown in `courseSteps` physics steps is a new best: there is none yet, or it is
+/// strictly faster (a tie keeps the old one).
+bool beatsBest(uint64_t courseSteps, std::optional<uint64_t> bestSteps);
+
+/// Saves `runs` as the best flight at `path`, with `comments` as `#` lines after the header, making
+/// the missing folders (private to the user). With `keepDamagedAside`, the file now at `path` is
+/// first kept beside it as `<path>.bad` (or `.bad.2`, ... when taken); when it cannot be, nothing
+/// is saved. On failure prints one "WARNING:" line on `out`, leaves the old file whole and returns
+/// false.
+bool saveBestFlight(const std::string& path, const KeyRuns& runs, const std::vector<std::string>& comments,
+                    bool keepDamagedAside, std::ostream& out);
