@@ -199,7 +199,7 @@ row "frames per second, 1 % low" "$(value fps_1pct_low)"
 if [ "$(value timestamp_valid_bits)" = 0 ]; then
     row "GPU passes" "no timestamps"
 else
-    for pass in shadow emission blur main main.entities main.sky main.fields main.composite main.upscale main.hud; do
+    for pass in shadow emission blur main main.entities main.sky main.ghost main.fields main.composite main.upscale main.hud; do
         row "GPU $pass (ms)" "$(value "gpu.$pass")"
     done
 fi

@@ -4,7 +4,9 @@
 #   - resident memory more than 2 MB above the sample at the end of the first minute,
 #   - any validation-layer message (core and synchronisation checks),
 #   - a crash (exit by a signal, or any exit status but 0 after Escape),
-#   - a hang: no frame presented for 5 s.
+#   - a hang: no frame presented for 5 s,
+#   - growth over 50 new flights (R) at the end: of the live GPU objects (buffers, images and
+#     descriptor sets, as the game counts them) at all, of the resident memory by more than 2 MB.
 # A watchdog asks the game for its frame count every half second (SIGUSR1, answered with an
 # "ENGINE: rendered N frames in T s so far" line). Builds nothing.
 #
@@ -106,6 +108,36 @@ soak_round() {
     sleep 1
 }
 
+# The live GPU objects the game last reported (SIGUSR1, which the watchdog sends twice a second).
+live_objects() {
+    sed -nE 's/^ENGINE: live GPU objects: (.*)$/\1/p' "$E2E_OUT" | tail -n 1
+}
+
+# soak_restarts <count>: that many new flights in a row; the first warms what a new flight makes
+# the first time, and the counts after it must hold to the end.
+SOAK_RESTART_REPORT=""
+soak_restarts() {
+    local i before_objects before_kb after_objects after_kb flights
+    e2e_keys r
+    sleep 2
+    before_objects=$(live_objects)
+    before_kb=$(resident_kb "$E2E_PID")
+    flights=$(grep -c '^GAME: flying again' "$E2E_OUT")
+    for i in $(seq 1 "$1"); do
+        e2e_keys r
+        sleep 0.3
+    done
+    sleep 2
+    after_objects=$(live_objects)
+    after_kb=$(resident_kb "$E2E_PID")
+    [ "$(grep -c '^GAME: flying again' "$E2E_OUT")" = $((flights + $1)) ] || fail "not $1 new flights in a row"
+    [ -n "$before_objects" ] && [ "$before_objects" = "$after_objects" ] ||
+        fail "live GPU objects after $1 new flights: '$after_objects', before: '$before_objects'"
+    [ -n "$before_kb" ] && [ -n "$after_kb" ] && [ $((after_kb - before_kb)) -le "$kGrowthLimitKb" ] ||
+        fail "resident memory grew from ${before_kb:-?} to ${after_kb:-?} kB over $1 new flights"
+    SOAK_RESTART_REPORT="$1 new flights: live GPU objects $before_objects before, $after_objects after; resident memory $before_kb kB before, $after_kb kB after"
+}
+
 cp "$build/assets/settings.ini" "$E2E_WORK/settings.ini" 2>/dev/null
 e2e_prepare_assets
 [ -f "$E2E_WORK/settings.ini" ] && mv "$E2E_WORK/settings.ini" "$E2E_WORK/assets/settings.ini"
@@ -129,6 +161,7 @@ elif ! kill -0 "$E2E_PID" 2>/dev/null; then
     e2e_wait_exit 5
     fail "the game ended during the soak run with status $E2E_STATUS"
 else
+    soak_restarts 50
     e2e_keys Escape
     e2e_wait_exit 60 && expect_status 0
 fi
@@ -152,6 +185,7 @@ messages=$(grep -cE 'validation layer: |^(ERROR|WARNING): +messageIdNumber\[|Val
 echo "soak: $minutes min, $rounds key-script rounds; resident memory ${first:-?} kB at the first frame," \
     "${minute:-?} kB after 1 minute, ${last:-?} kB at the end (peak after minute one: ${peak:-?} kB);" \
     "${frames_line#ENGINE: }; $messages validation messages"
+echo "soak: ${SOAK_RESTART_REPORT:-no new flights}"
 echo "soak: memory samples (s kB): $(tr '\n' ',' < "$SOAK_MEMORY" 2>/dev/null | sed 's/,$//; s/,/, /g')"
 # On failure lib.sh prints the game's output: without the watchdog's frame counts.
 grep -v ' s so far$' "$E2E_OUT" > "$E2E_WORK/stdout-without-counts.log"

@@ -33,6 +33,13 @@ int main(int argc, char** argv) {
             return kFatalError;
         }
     }
+    std::optional<KeyRuns> ghost;
+    if (!commandLine.ghostPath.empty()) {
+        ghost = loadReplayFile(commandLine.ghostPath);
+        if (!ghost) {
+            return kFatalError;
+        }
+    }
     if (!commandLine.recordPath.empty() && !canSaveReplayFile(commandLine.recordPath)) {
         return kFatalError;
     }
@@ -44,6 +51,9 @@ int main(int argc, char** argv) {
         }
         if (!commandLine.recordPath.empty()) {
             engine.recordTo(commandLine.recordPath);
+        }
+        if (ghost) {
+            engine.raceGhost(std::move(*ghost), commandLine.ghostPath);
         }
         layOutLevel(engine);
         return engine.run() ? 0 : kFatalError;

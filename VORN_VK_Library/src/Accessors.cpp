@@ -17,6 +17,10 @@ namespace {
 
 }  // namespace
 
+VornLiveResources vornCountLiveResources() {
+    return {resourceRecords().mBufferMemories.size(), resourceRecords().mImageMemories.size()};
+}
+
 VkRenderPass vornGetRenderPass() {
     return *frameworkState().mRenderPass;
 }

@@ -131,6 +131,14 @@ VkImage vornCreateImageWithBackingMemory(VkPhysicalDevice physicalDevice, VkDevi
                                          uint32_t arrayLayers, VkImageCreateFlags flags);
 void vornDestroyImageAndItsBackingMemory(VkImage image);
 
+/// Buffers and images made by the framework and not destroyed yet, each with its own memory.
+struct VornLiveResources {
+    size_t buffers = 0;
+    size_t images = 0;
+};
+/// How many there are now: a count that keeps growing while the game runs is a leak.
+VornLiveResources vornCountLiveResources();
+
 /// Reads format and extent of one level of a DDS file.
 VornDdsImageInfo vornGetDdsImageInfo(const char* path, uint32_t level = 0);
 /// Puts the bytes of one level of a DDS file into a new host-coherent staging buffer.

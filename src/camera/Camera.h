@@ -27,6 +27,7 @@ public:
     /// Radians turned by vertical mouse motion, within ±(π/2 − 0.01) after every drag.
     float getPitch() const { return pitch; }
     const glm::mat4& getView() const { return view; }
+    const glm::mat4& getProjection() const { return projection; }
 
 protected:
     glm::mat4 view{1.0f};

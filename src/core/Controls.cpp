@@ -65,6 +65,18 @@ void Controls::keyCallback(GLFWwindow* window, int key, int, int action, int) {
         }
     }
 
+    // A new flight and the pause answer the press at once; key repeats change nothing.
+    if (action == GLFW_PRESS) {
+        FlightRequests& requests = controls.requests;
+        switch (key) {
+            case GLFW_KEY_R: requests.restart = true; break;
+            case GLFW_KEY_ENTER:
+            case GLFW_KEY_KP_ENTER: requests.restartWhenDecided = true; break;
+            case GLFW_KEY_P: requests.togglePause = !requests.togglePause; break;
+            default: break;
+        }
+    }
+
     // Everything else acts on release, so holding a key toggles once.
     if (action != GLFW_RELEASE) {
         return;

@@ -27,6 +27,13 @@ struct RenderSwitches {
     bool timings = false;            ///< F7: the timing overlay
 };
 
+/// What the keys ask of the flight since the engine last took the requests.
+struct FlightRequests {
+    bool restart = false;              ///< R: fly again, at once
+    bool restartWhenDecided = false;   ///< Enter: fly again, from the won or lost screen only
+    bool togglePause = false;          ///< P, an odd number of times
+};
+
 /// Installs the GLFW input callbacks and keeps what they report. There is exactly one.
 class Controls {
 public:
@@ -47,6 +54,7 @@ public:
     MouseState mouse;
     MovementKeys keys;
     RenderSwitches switches;
+    FlightRequests requests;
 
 private:
     /// The plain-function callbacks reach the one instance through this pointer.

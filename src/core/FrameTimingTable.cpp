@@ -18,12 +18,13 @@ constexpr PassSpan kPassSpans[kGpuPassCount] = {
     {FrameMark::FrameStart, FrameMark::ShadowDone},     {FrameMark::ShadowDone, FrameMark::EmissionDone},
     {FrameMark::EmissionDone, FrameMark::BlurDone},     {FrameMark::BlurDone, FrameMark::MainDone},
     {FrameMark::BlurDone, FrameMark::EntitiesDone},     {FrameMark::EntitiesDone, FrameMark::SkyBoxDone},
-    {FrameMark::SkyBoxDone, FrameMark::FieldsDone},     {FrameMark::FieldsDone, FrameMark::CompositeDone},
+    {FrameMark::SkyBoxDone, FrameMark::GhostDone},      {FrameMark::GhostDone, FrameMark::FieldsDone},
+    {FrameMark::FieldsDone, FrameMark::CompositeDone},
     {FrameMark::CompositeDone, FrameMark::UpscaleDone}, {FrameMark::UpscaleDone, FrameMark::MainDone}};
 
-const char* const kGpuPassNames[kGpuPassCount] = {"shadow",        "emission", "blur",        "main",
-                                                   "main.entities", "main.sky", "main.fields", "main.composite",
-                                                   "main.upscale",  "main.hud"};
+const char* const kGpuPassNames[kGpuPassCount] = {"shadow",         "emission",     "blur",       "main",
+                                                   "main.entities",  "main.sky",     "main.ghost", "main.fields",
+                                                   "main.composite", "main.upscale", "main.hud"};
 const char* const kCpuPhaseNames[kCpuPhaseCount] = {"wait",    "physics", "input",     "scene",           "hud",
                                                     "uniforms", "acquire", "recording", "submit_and_wait", "present"};
 

@@ -21,6 +21,7 @@ enum class FrameMark : uint32_t {
     BlurDone,
     EntitiesDone,
     SkyBoxDone,
+    GhostDone,  ///< the time trial's ghost (at once after the sky box when there is none)
     FieldsDone,
     CompositeDone,
     UpscaleDone,  ///< the scene enlarged onto the window (right after the composite at full scale)
@@ -29,7 +30,7 @@ enum class FrameMark : uint32_t {
 };
 
 /// The timed GPU work: the passes, then the parts of the main pass in their order.
-enum class GpuPass { Shadow, Emission, Blur, Main, Entities, SkyBox, Fields, Composite, Upscale, Hud, Count };
+enum class GpuPass { Shadow, Emission, Blur, Main, Entities, SkyBox, Ghost, Fields, Composite, Upscale, Hud, Count };
 
 /// The frame's phases on the CPU, in frame order.
 enum class CpuPhase { Wait, Physics, Input, Scene, Hud, Uniforms, Acquire, Recording, SubmitAndWait, Present, Count };

@@ -117,6 +117,7 @@ Settings::Settings(const std::string& path) {
     min_render_scale = real("performance", "min_render_scale", min_render_scale,
                             [](float value) { return value >= 0.25f && value <= 1.0f; }, "between 0.25 and 1");
     fixed_steps = reader.GetBoolean("physics", "fixed_steps", fixed_steps);
+    ghost = reader.GetBoolean("game", "ghost", ghost);
 
     // The frame loop waits 1/refresh_rate seconds per frame; zero or less would wait forever.
     if (refresh_rate <= 0) {

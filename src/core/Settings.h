@@ -38,4 +38,6 @@ struct Settings {
     /// Steps of exactly 1/60 s however long the frames are (the same game at any frame rate);
     /// false: one step per frame of the frame's own length.
     bool fixed_steps = true;
+    // Section "game".
+    bool ghost = true;  ///< a ghost of the best flight (or of --ghost's) flies beside the ship
 };

@@ -7,14 +7,14 @@
 
 Timer::Timer(Clock clock) : clock(clock ? clock : glfwGetTime), current(now()) {}
 
-float Timer::now() const { return static_cast<float>(clock()); }
+double Timer::now() const { return clock(); }
 
-void Timer::waitForFrame(float frameTime, bool sleepWhenDue) const {
+void Timer::waitForFrame(double frameTime, bool sleepWhenDue) const {
     // Measured against the stamp of the frame before last, not the current one.
     if (!sleepWhenDue && frameTime <= now() - previous) {
         return;
     }
-    float t;
+    double t;
     do {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         t = now();
@@ -31,4 +31,4 @@ void Timer::restart() {
     previous = current;
 }
 
-float Timer::delta() const { return current - previous; }
+double Timer::delta() const { return current - previous; }

@@ -73,7 +73,9 @@ void ShipBody::brake(float dt) {
 
 void ShipBody::onCollision(float impulseSum) {
     const float force = meanForce(impulseSum);
-    std::cout << "Player pawn collided with something with force: " << force << std::endl;
+    if (logsHits) {
+        std::cout << "Player pawn collided with something with force: " << force << std::endl;
+    }
     health.damage(force);
 }
 

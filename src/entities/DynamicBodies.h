@@ -58,6 +58,8 @@ public:
 
     /// Called with current ÷ maximum after every hit the ship survives.
     std::function<void(float)> onHealthFraction;
+    /// Whether each hit is logged; a ship flown out of sight (the ghost's) keeps quiet.
+    bool logsHits = true;
 
     float thrustX = 1000.0f;  ///< force per second of step for W and S
     float thrustZ = 1000.0f;  ///< force per second of step for A and D

@@ -4,9 +4,11 @@
 #include "entities/EntityAssets.h"
 #include "passes/TessellationLevel.h"
 
-EPxPlayerPawn::EPxPlayerPawn(Engine* engine)
+#include <utility>
+
+EPxPlayerPawn::EPxPlayerPawn(Engine* engine, std::shared_ptr<entitySharedGraphics> sharedGraphics)
     : EEntity(engine, modelPathOf("spaceship"), texturePathsOf("spaceship", "spaceship"), ShipBody::transform(),
-              nullptr),
+              std::move(sharedGraphics)),
       body(engine->physicsWorld, graphics->geometry, modelPath) {
     entityColor = {1.0f, 0.8f, 0.5f, 2.0f};
     body.onHealthFraction = [this](float fraction) { this->engine->hud.setHealth(fraction); };

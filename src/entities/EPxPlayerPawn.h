@@ -7,7 +7,8 @@
 
 class EPxPlayerPawn : public EEntity {
 public:
-    explicit EPxPlayerPawn(Engine* engine);
+    /// An empty `sharedGraphics` loads the ship's model and textures; a new flight reuses them.
+    explicit EPxPlayerPawn(Engine* engine, std::shared_ptr<entitySharedGraphics> sharedGraphics = nullptr);
 
     /// Steers the body with the keys held during this step.
     void step(float dt, const MovementKeys& keys) override;

@@ -4,9 +4,11 @@
 #include "entities/EntityAssets.h"
 #include "entities/StaticBodies.h"
 
-EPxStaticStation::EPxStaticStation(Engine* engine)
+#include <utility>
+
+EPxStaticStation::EPxStaticStation(Engine* engine, std::shared_ptr<entitySharedGraphics> sharedGraphics)
     : EPxStatic(engine, modelPathOf("space_station_modules"), texturePathsOf("space_station_modules", "modules"),
-                stationTransform(), nullptr) {
+                stationTransform(), std::move(sharedGraphics)) {
     entityColor = {1.0f, 0.8f, 0.5f, 2.0f};
     addStationBounds(actor, this);
 }

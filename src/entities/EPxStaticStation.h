@@ -5,7 +5,8 @@
 
 class EPxStaticStation : public EPxStatic {
 public:
-    explicit EPxStaticStation(Engine* engine);
+    /// An empty `sharedGraphics` loads the station's model and textures; a new flight reuses them.
+    explicit EPxStaticStation(Engine* engine, std::shared_ptr<entitySharedGraphics> sharedGraphics = nullptr);
 
     /// The ship entered or left the finish: the game is won.
     void onTrigger() override;

@@ -4,9 +4,12 @@
 #include "entities/EntityAssets.h"
 #include "vulkan/VORNHelper.h"
 
+#include <utility>
+
 EStaticField::EStaticField(Engine* engine, const glm::vec3& position, const glm::quat& rotation,
-                           const glm::vec3& scale)
-    : EEntity(engine, modelPathOf("field"), texturePathsOf("field", "field"), EntityTransform::fromLocal(position, rotation, scale), nullptr) {
+                           const glm::vec3& scale, std::shared_ptr<entitySharedGraphics> sharedGraphics)
+    : EEntity(engine, modelPathOf("field"), texturePathsOf("field", "field"),
+              EntityTransform::fromLocal(position, rotation, scale), std::move(sharedGraphics)) {
     castsShadow = false;
     blended = true;
 }

@@ -17,7 +17,7 @@ EntityGpuResources::EntityGpuResources(VulkanContext* context) : context(context
 EntityGpuResources::~EntityGpuResources() {
     vkDeviceWaitIdle(context->device);
     const VkDescriptorSet sets[] = {mainSet, emissiveSet};
-    if (vkFreeDescriptorSets(context->device, context->descriptorPool, 2, sets) != VK_SUCCESS) {
+    if (freeDescriptorSets(context->device, context->descriptorPool, 2, sets) != VK_SUCCESS) {
         std::cerr << "ERROR: failed to free descriptor set" << std::endl;
     }
     vornDestroyHostCoherentBufferAndItsBackingMemory(uniformBuffer);

@@ -17,6 +17,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
         }
         std::string* target = argument == "--record" ? &line.recordPath
                               : argument == "--replay" ? &line.replayPath
+                              : argument == "--ghost"  ? &line.ghostPath
                                                        : nullptr;
         if (target == nullptr) {
             return misuse("unknown argument \"" + argument + "\"");
@@ -34,9 +35,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 }
 
 void printUsage(std::ostream& out, const std::string& program) {
-    out << "usage: " << program << " [--record FILE] [--replay FILE]\n"
+    out << "usage: " << program << " [--record FILE] [--replay FILE] [--ghost FILE]\n"
         << "  (no arguments)   play the game\n"
         << "  --record FILE    write the keys held at every physics step into FILE when the game ends\n"
         << "  --replay FILE    fly the ship from the keys in FILE (the movement keys are ignored)\n"
+        << "  --ghost FILE     race the ghost of the flight in FILE instead of your best flight\n"
         << "  --help           show this text\n";
 }

@@ -1,4 +1,4 @@
-// The program's arguments: none for a normal game, or a flight to record or to replay.
+// The program's arguments: none for a normal game, or a flight to record, to replay or to race.
 #pragma once
 
 #include <ostream>
@@ -10,10 +10,12 @@ struct CommandLine {
     Action action = Action::Play;
     std::string recordPath;  ///< --record FILE: the keys of every step are written there at exit
     std::string replayPath;  ///< --replay FILE: the ship flies the keys of that file
+    std::string ghostPath;   ///< --ghost FILE: the ghost flies the keys of that file
     std::string problem;     ///< what was wrong, when misused
 };
 
-/// Reads `--record FILE`, `--replay FILE` (each at most once, both allowed) and `--help`.
+/// Reads `--record FILE`, `--replay FILE`, `--ghost FILE` (each at most once, together allowed) and
+/// `--help`.
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 /// The short usage text, naming the program as `program`.

@@ -1,12 +1,19 @@
 #include "game/Engine.h"
 
 #include "Utils.h"
+#include "core/CourseTime.h"
+#include "entities/EPxPlayerPawn.h"
+#include "game/BestFlight.h"
+#include "game/Level.h"
 #include "game/ReplayFile.h"
+#include "vulkan/VORNHelper.h"
 
 #include <glm/gtc/constants.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <iomanip>
+#include <utility>
 #include <sstream>
 #include <iostream>
 
@@ -47,6 +54,7 @@ Engine::Engine()
       cubeMaps(&vulkanContext),
       bloom(&vulkanContext, static_cast<uint32_t>(settings.bloom_resolution_divisor)),
       forceField(&vulkanContext),
+      ghostShip(&vulkanContext),
       shadowMapping(&vulkanContext, static_cast<uint32_t>(settings.shadow_map_size)),
       tessellation(&vulkanContext, shadowMapping.lightUniformBuffer.descriptor, shadowMapping.shadowMapDescriptor),
       physicsDebugView(&vulkanContext),
@@ -54,7 +62,8 @@ Engine::Engine()
       depthPrepass(&vulkanContext, settings.depth_prepass),
       sceneTarget(&vulkanContext),
       stepAccumulator(settings.fixed_steps),
-      resolution(settings.min_render_scale, settings.render_scale, settings.target_frame_rate) {
+      resolution(settings.min_render_scale, settings.render_scale, settings.target_frame_rate),
+      timeTrial(std::cout) {
     // The picture's shape is the swapchain's, which full screen (and a surface that decides its
     // own size) makes differ from the settings'.
     const VkExtent2D extent = vulkanContext.extent();
@@ -75,19 +84,119 @@ Engine::Engine()
 }
 
 void Engine::replay(KeyRuns runs) {
-    playback.emplace(std::move(runs));
+    replayRuns = std::move(runs);
     hud.setReplay(true);
+    // A replay is a list of steps of 1/60 s: flown in steps of the frames' lengths it would be
+    // another flight.
+    if (!stepAccumulator.fixedSteps()) {
+        stepAccumulator = StepAccumulator(true);
+        std::cout << "ENGINE: the replay flies in fixed physics steps; [physics] fixed_steps = false applies to "
+                     "flights from the keyboard only"
+                  << std::endl;
+    }
 }
 
-void Engine::recordTo(std::string path) {
-    recorder.emplace();
-    recordPath = std::move(path);
+void Engine::recordTo(std::string path) { recordPath = std::move(path); }
+
+void Engine::raceGhost(KeyRuns runs, std::string name) {
+    ghostRuns = std::move(runs);
+    ghostName = std::move(name);
+}
+
+CourseModels Engine::courseModels() const {
+    return {levelGraphics.ship->geometry, levelGraphics.container->geometry, levelGraphics.station->geometry};
+}
+
+void Engine::beginFlight() {
+    stepAccumulator = StepAccumulator(stepAccumulator.fixedSteps());
+    stepNumber = 0;
+    paused = false;
+    lastShipDistance = shipDistance();
+    gameEvents.reset();
+    hud.startFlight();
+    flightKeys = KeyRecorder();
+    if (replayRuns) {
+        playback.emplace(*replayRuns);
+    }
+    // Only a flight from the keyboard in steps of 1/60 s is what its keys fly again.
+    timeTrial.beginFlight(!replayRuns && stepAccumulator.fixedSteps());
+}
+
+void Engine::restartFlight() {
+    const double start = glfwGetTime();
+    // The bodies leave the old world with their entities; the level's graphics stay loaded.
+    scene.clear();
+    physicsWorld.rebuild();
+    randomGenerator = RandomGenerator();
+    playerCamera = PlayerCamera(playerCamera.getProjection());
+    controls.mouse.zoom = MouseState().zoom;
+    layOutLevel(*this);
+    beginFlight();
+    std::cout << "GAME: flying again (the level laid out anew in " << std::fixed << std::setprecision(1)
+              << (glfwGetTime() - start) * 1000.0 << " ms)" << std::defaultfloat << std::setprecision(6) << std::endl;
+    // The time the new layout took is not flown.
+    timer.restart();
+}
+
+void Engine::handleFlightRequests() {
+    const FlightRequests asked = std::exchange(controls.requests, FlightRequests{});
+    const bool decided = hud.isWon() || hud.isLost();
+    if (asked.restart || (asked.restartWhenDecided && decided)) {
+        restartFlight();
+        return;
+    }
+    if (asked.togglePause) {
+        paused = !paused;
+        std::cout << (paused ? "GAME: paused at step " : "GAME: resumed at step ") << stepNumber << std::endl;
+    }
+}
+
+void Engine::flightWon() { timeTrial.won(stepNumber, flightKeys.runs()); }
+
+float Engine::shipDistance() const {
+    const EPxPlayerPawn* ship = scene.first<EPxPlayerPawn>();
+    return ship != nullptr && !ship->destroyed ? ship->body.actor.globalPose().getOrigin().x() : lastShipDistance;
+}
+
+HudRace Engine::raceHud() const {
+    HudRace race;
+    race.paused = paused;
+    const CourseClock& clock = timeTrial.clock();
+    race.clock = formatCourseTime(clock.steps());
+    if (const std::optional<double> gap = timeTrial.gap()) {
+        race.gap = formatSignedSeconds(*gap, "\u2212");
+        race.ahead = *gap < 0.0;
+    }
+    if (const std::optional<WinTimes>& win = timeTrial.lastWin()) {
+        race.results.push_back("Time " + formatCourseTime(win->courseSteps));
+        if (win->bestSteps) {
+            const double difference = static_cast<double>(win->courseSteps) - static_cast<double>(*win->bestSteps);
+            race.results.push_back("Best " + formatCourseTime(*win->bestSteps) + "   " +
+                                   formatSignedSeconds(difference, "\u2212"));
+        }
+        if (win->newBest) {
+            race.results.push_back(kHudNewBest);
+        }
+    }
+    return race;
 }
 
 bool Engine::run() {
     const double start = glfwGetTime();
     uint64_t frames = 0;
     std::signal(SIGUSR1, requestFrameCount);
+    TimeTrialOptions options;
+    options.bestPath = bestFlightPath();
+    options.ghostRuns = ghostRuns;
+    options.ghostName = ghostName;
+    options.ghostShown = settings.ghost;
+    if (settings.ghost && !stepAccumulator.fixedSteps()) {
+        // The ghost flies steps of 1/60 s; the player's steps would not keep pace with it.
+        options.ghostShown = false;
+        std::cout << "GAME: no ghost while [physics] fixed_steps = false" << std::endl;
+    }
+    timeTrial.load(options, courseModels());
+    beginFlight();
     // The first frame's time step is one frame, not the seconds spent loading: a step that long
     // flings the containers the ceiling pushes out, by an amount that follows the machine's load.
     timer.restart();
@@ -103,36 +212,45 @@ bool Engine::run() {
             frameCountRequested = 0;
             std::cout << "ENGINE: rendered " << frames << " frames in " << glfwGetTime() - start << " s so far"
                       << std::endl;
+            // For the soak run: a count that grows with every new flight is a leak.
+            const VornLiveResources live = vornCountLiveResources();
+            std::cout << "ENGINE: live GPU objects: " << live.buffers << " buffers, " << live.images << " images, "
+                      << liveDescriptorSets() << " descriptor sets" << std::endl;
         }
     }
     std::cout << "ENGINE: rendered " << frames << " frames in " << glfwGetTime() - start << " s" << std::endl;
     if (settings.report_timings) {
         profiler.printRunReport(std::cout);
     }
-    if (!recorder) {
+    if (recordPath.empty()) {
         return true;
     }
-    if (!saveReplayFile(recordPath, recorder->runs())) {
+    if (!saveReplayFile(recordPath, flightKeys.runs())) {
         return false;
     }
-    std::cout << "ENGINE: recorded " << recorder->steps() << " physics steps into \"" << recordPath << "\""
+    std::cout << "ENGINE: recorded " << flightKeys.steps() << " physics steps into \"" << recordPath << "\""
               << std::endl;
     return true;
 }
 
 void Engine::frame() {
     profiler.beginFrame();
-    timer.waitForFrame(1.0f / static_cast<float>(settings.refresh_rate), settings.pacing_sleeps_when_due);
+    timer.waitForFrame(1.0 / static_cast<double>(settings.refresh_rate), settings.pacing_sleeps_when_due);
     timer.tick();
     profiler.endPhase(CpuPhase::Wait);
-    advancePhysics(timer.delta());
+    // A paused flight takes no step, and its time is not owed afterwards.
+    if (!paused) {
+        advancePhysics(timer.delta());
+    }
     profiler.endPhase(CpuPhase::Physics);
     controls.update();
+    handleFlightRequests();
     profiler.endPhase(CpuPhase::Input);
-    scene.update(timer.delta());
+    scene.update(static_cast<float>(timer.delta()));
     vulkanContext.updateCamera(playerCamera);
     profiler.endPhase(CpuPhase::Scene);
     hud.setTimingRows(controls.switches.timings ? overlayRows() : std::vector<TimingRow>{});
+    hud.setRace(raceHud());
     hud.update();
     profiler.endPhase(CpuPhase::Hud);
     scene.updateUniforms(&vulkanContext.entityUniforms);
@@ -163,6 +281,8 @@ void Engine::frame() {
     profiler.mark(commandBuffer, FrameMark::EntitiesDone);
     cubeMaps.drawSkybox(commandBuffer);
     profiler.mark(commandBuffer, FrameMark::SkyBoxDone);
+    drawGhost();
+    profiler.mark(commandBuffer, FrameMark::GhostDone);
     scene.drawBlended(commandBuffer);
     profiler.mark(commandBuffer, FrameMark::FieldsDone);
     drawPhysicsDebugView();
@@ -202,7 +322,7 @@ std::vector<TimingRow> Engine::overlayRows() const {
     return rows;
 }
 
-void Engine::advancePhysics(float frameSeconds) {
+void Engine::advancePhysics(double frameSeconds) {
     physicsWorld.setReportPrinting(controls.switches.physicsDebug);
     const int steps = stepAccumulator.advance(frameSeconds);
     for (int i = 0; i < steps; ++i) {
@@ -221,16 +341,17 @@ void Engine::runPhysicsStep(float seconds) {
     physicsWorld.markStepStart();
     scene.step(seconds, keys);
     ++stepNumber;
+    timeTrial.step(stepNumber, keys);
     physicsWorld.step(seconds);
     // After the step's reports, never inside them, and at the same step on every run.
     scene.removeDestroyed();
+    lastShipDistance = shipDistance();
+    timeTrial.shipAt(lastShipDistance);
 }
 
 MovementKeys Engine::keysForStep() {
     const MovementKeys keys = playback ? playback->next() : controls.keys;
-    if (recorder) {
-        recorder->add(keys);
-    }
+    flightKeys.add(keys);
     return keys;
 }
 
@@ -334,6 +455,26 @@ void Engine::enlargeScene() {
     // The enlargement covers every pixel of the window, so nothing is cleared first.
     beginSwapchainPass(true);
     sceneTarget.drawEnlarged(commandBuffer);
+}
+
+void Engine::drawGhost() {
+    const GhostFlight* ghost = timeTrial.ghost();
+    if (ghost == nullptr) {
+        return;
+    }
+    // Drawn between its steps as the ship is; past the finish it stays there and fades in a second.
+    constexpr float kOpacity = 1.0f;
+    constexpr float kFadeSteps = 60.0f;
+    const float fraction = stepAccumulator.drawFraction();
+    const float past = static_cast<float>(stepNumber) + fraction - static_cast<float>(ghost->decidedAt);
+    const float opacity = kOpacity * std::clamp(1.0f - past / kFadeSteps, 0.0f, 1.0f);
+    const ShipPose pose = ghost->poseAt(stepNumber, fraction);
+    EntityTransform transform = ShipBody::transform();
+    transform.pose.position = pose.position;
+    transform.pose.rotation = pose.rotation;
+    // From the camera: the shared uniform record holds the sky box's view by now.
+    ghostShip.record(commandBuffer, levelGraphics.ship->gpuGeometry, modelMatrix(transform),
+                     playerCamera.viewProjection(), playerCamera.position(), opacity, viewport, scissor);
 }
 
 void Engine::drawPhysicsDebugView() {

@@ -6,6 +6,8 @@
 #include "core/DynamicResolution.h"
 #include "game/FrameProfiler.h"
 #include "game/GameEvents.h"
+#include "game/LevelGraphics.h"
+#include "game/TimeTrial.h"
 #include "hud/Hud.h"
 #include "physics/PhysicsWorld.h"
 #include "core/RandomGenerator.h"
@@ -20,6 +22,7 @@
 #include "passes/CubeMaps.h"
 #include "passes/DepthPrepass.h"
 #include "passes/ForceField.h"
+#include "passes/GhostShip.h"
 #include "passes/PhysicsDebugView.h"
 #include "passes/SceneTarget.h"
 #include "passes/ShadowMapping.h"
@@ -27,6 +30,7 @@
 
 #include <vulkan/vulkan.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -38,14 +42,22 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The ship flies these keys, one per physics step, instead of the keyboard's.
+    /// The ship flies these keys, one per physics step, instead of the keyboard's; every flight
+    /// flies them from the start.
     void replay(KeyRuns runs);
-    /// The keys of every physics step are written to `path` when the game ends.
+    /// The keys of every physics step of the last flight are written to `path` when the game ends.
     void recordTo(std::string path);
+    /// The ghost flies these keys (from the file `name`) instead of the best flight's.
+    void raceGhost(KeyRuns runs, std::string name);
 
-    /// Runs frames until the window is asked to close; then writes the recording, if one was asked
-    /// for. Returns false when that failed.
+    /// Loads the time trial and runs frames until the window is asked to close; then writes the
+    /// recording, if one was asked for. Returns false when that failed. The level must be laid out.
     bool run();
+    /// The ship crossed the finish: the time trial says the course time and keeps a new best.
+    void flightWon();
+    /// A new flight in the same window: the level laid out anew in a new physics world, with the
+    /// models, textures and pipelines kept.
+    void restartFlight();
     /// One frame: pace, tick, the physics steps the frame time holds, input, scene, uniforms, then
     /// record, submit and present.
     void frame();
@@ -60,6 +72,8 @@ public:
     /// the scene's render pass: the scene target's when the scene is scaled, else the framework's
     /// on the acquired swapchain image.
     void blurAndBeginMainPass();
+    /// Draws the ghost where its flight was at this step, fading once it has crossed the finish.
+    void drawGhost();
     /// Draws the physics world's lines over the entities while the debug view (F4) is on.
     void drawPhysicsDebugView();
     /// Adds the glow (blurred along y) onto the scene, unless bloom is off or wireframe is on.
@@ -78,13 +92,15 @@ public:
     PlayerCamera playerCamera;
     VulkanContext vulkanContext;
     Hud hud;
-    PhysicsWorld physicsWorld;
+    LevelGraphics levelGraphics;  ///< what the first layout loaded, for every later one
+    PhysicsWorld physicsWorld;  ///< rebuilt for every flight, so that each flies as the first did
     Scene scene;
     GameEvents gameEvents;
     RandomGenerator randomGenerator;
     CubeMaps cubeMaps;
     Bloom bloom;
     ForceField forceField;
+    GhostShip ghostShip;  ///< the time trial's ghost
     VkCommandBuffer commandBuffer = VK_NULL_HANDLE;
     ShadowMapping shadowMapping;
     Tessellation tessellation;  ///< after the shadow mapping, whose light buffer and map it binds
@@ -98,11 +114,22 @@ public:
     StepAccumulator stepAccumulator;  ///< frame times into physics steps
     uint64_t stepNumber = 0;          ///< the physics step under way or last run, from 1
     DynamicResolution resolution;     ///< the scene's scale, when a target frame rate is set
+    TimeTrial timeTrial;              ///< course clock, best flight and ghost
 
 private:
     Engine();
+    /// Clock, keys and outcome of a flight from its start; the level must be laid out.
+    void beginFlight();
+    /// Acts on the keys that ask for a new flight or a pause.
+    void handleFlightRequests();
+    /// The time trial's texts for the HUD.
+    HudRace raceHud() const;
+    /// The shapes of the level's models, for the courses flown on the side.
+    CourseModels courseModels() const;
+    /// The ship's distance down the course, or the last known one once it is gone.
+    float shipDistance() const;
     /// Runs the physics steps that `frameSeconds` completes.
-    void advancePhysics(float frameSeconds);
+    void advancePhysics(double frameSeconds);
     /// One step: the held keys steer, the world steps and reports, destroyed entities go.
     void runPhysicsStep(float seconds);
     /// The keys held during the next step: the replay's or the keyboard's; recorded if asked.
@@ -122,8 +149,13 @@ private:
     /// Sets (and keeps for later passes) the viewport and scissor over `extent`.
     void setViewport(VkExtent2D extent);
 
-    std::optional<KeyPlayback> playback;
-    std::optional<KeyRecorder> recorder;
-    std::string recordPath;
+    std::optional<KeyRuns> replayRuns;    ///< --replay: every flight flies them
+    std::optional<KeyPlayback> playback;  ///< the flight's place in them
+    KeyRecorder flightKeys;               ///< the keys of the flight under way, step by step
+    std::string recordPath;               ///< --record: empty for none
+    std::optional<KeyRuns> ghostRuns;     ///< --ghost
+    std::string ghostName;
+    bool paused = false;                  ///< P: no physics step, the clock stands
+    float lastShipDistance = 0.0f;
     bool toldOfDroppedTime = false;
 };

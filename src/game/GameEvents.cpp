@@ -20,8 +20,12 @@ void GameEvents::playerWon() {
     if (!engine->hud.isWon()) {
         std::cout << "GAME: you won" << std::endl;
     }
+    const bool first = !decided;
     engine->hud.setWon(true);
     announceDecision();
+    if (first) {
+        engine->flightWon();
+    }
 }
 
 void GameEvents::announceDecision() {

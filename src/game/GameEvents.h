@@ -11,6 +11,8 @@ public:
     void playerLost();
     /// The ship crossed the finish: the HUD shows the won screen from the next frame on.
     void playerWon();
+    /// A new flight begins: its outcome will be said again.
+    void reset() { decided = false; }
 
 private:
     /// The first outcome only: the physics step it came in and the ship's health then.

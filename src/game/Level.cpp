@@ -19,25 +19,40 @@ float radians(float degrees) { return degrees * (glm::pi<float>() / 180.0f); }
 
 class SceneBuilder : public LevelBuilder {
 public:
-    explicit SceneBuilder(Engine& engine) : engine(engine) {}
+    SceneBuilder(Engine& engine, const LevelGraphics& kept) : engine(engine), kept(kept) {}
 
-    void spawnShip() override { engine.scene.spawn<EPxPlayerPawn>(); }
-    void spawnStation() override { engine.scene.spawn<EPxStaticStation>(); }
+    void spawnShip() override { made.ship = engine.scene.spawn<EPxPlayerPawn>(kept.ship)->sharedGraphics(); }
+    void spawnStation() override {
+        made.station = engine.scene.spawn<EPxStaticStation>(kept.station)->sharedGraphics();
+    }
     void spawnField(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) override {
-        engine.scene.spawn<EStaticField>(position, rotation, scale);
+        const size_t index = fieldCount++ % made.fields.size();
+        made.fields[index] =
+            engine.scene.spawn<EStaticField>(position, rotation, scale, kept.fields[index])->sharedGraphics();
     }
     void spawnContainer(const glm::vec3& position, const glm::vec3& spin) override {
         const btTransform pose(btQuaternion::getIdentity(), toBullet(position));
+        // The first container loads the graphics (unless they are kept); the others share them.
+        // Only its pointer is held meanwhile, so each container counts its own share.
         const EEntity* container = engine.scene.spawn<EPxDynamicContainer>(
-            pose, toBullet(spin), firstContainer ? firstContainer->sharedGraphics() : nullptr);
+            pose, toBullet(spin), firstContainer ? firstContainer->sharedGraphics() : kept.container);
         if (!firstContainer) {
             firstContainer = container;
         }
     }
 
+    /// The graphics the layout used.
+    LevelGraphics used() {
+        made.container = firstContainer ? firstContainer->sharedGraphics() : nullptr;
+        return made;
+    }
+
 private:
     Engine& engine;
+    const LevelGraphics& kept;
+    LevelGraphics made;
     const EEntity* firstContainer = nullptr;
+    size_t fieldCount = 0;
 };
 
 }  // namespace
@@ -57,6 +72,9 @@ void layOutLevel(LevelBuilder& builder, RandomGenerator& random) {
 }
 
 void layOutLevel(Engine& engine) {
-    SceneBuilder builder(engine);
+    SceneBuilder builder(engine, engine.levelGraphics);
     layOutLevel(builder, engine.randomGenerator);
+    if (!engine.levelGraphics.kept()) {
+        engine.levelGraphics = builder.used();
+    }
 }

@@ -23,5 +23,6 @@ public:
 /// container's spin, then for each later container its offset and its spin.
 void layOutLevel(LevelBuilder& builder, RandomGenerator& random);
 
-/// Lays out the level into the engine's scene.
+/// Lays out the level into the engine's scene. The first layout keeps the graphics it loaded in the
+/// engine's level graphics; every later one reuses them.
 void layOutLevel(Engine& engine);

@@ -20,6 +20,14 @@ void Scene::removeDestroyed() {
     }
 }
 
+void Scene::clear() {
+    for (auto& entity : entities) {
+        entity.reset();
+    }
+    entities.clear();
+    ++changes;
+}
+
 void Scene::update(float dt) {
     removeDestroyed();
     for (const auto& entity : entities) {

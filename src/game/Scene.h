@@ -33,6 +33,8 @@ public:
     /// Removes the destroyed entities, which releases their bodies; call it between physics steps,
     /// never inside one.
     void removeDestroyed();
+    /// Removes every entity, in spawn order (a new flight lays the level out again).
+    void clear();
     /// Removes destroyed entities and updates the others (once per frame).
     void update(float dt);
     void updateUniforms(EntityUniforms* uniforms);

@@ -4,10 +4,12 @@
 
 #include "core/FrameTimingTable.h"
 #include "hud/HudFonts.h"
+#include "hud/HudScreens.h"
 
 #include <GLFW/glfw3.h>
 #include <vulkan/vulkan.h>
 
+#include <utility>
 #include <vector>
 
 class VulkanContext;
@@ -34,6 +36,14 @@ public:
     void setWon(bool value) { won = value; }
     /// Marks the screen while the ship flies a recorded flight.
     void setReplay(bool value) { replay = value; }
+    /// The time trial's texts for the next `update`.
+    void setRace(HudRace value) { race = std::move(value); }
+    /// A new flight: full health, the objectives screen.
+    void startFlight() {
+        health = 1.0f;
+        lost = false;
+        won = false;
+    }
 
     float getHealth() const { return health; }
     bool isLost() const { return lost; }
@@ -49,4 +59,5 @@ private:
     bool lost = false;
     bool won = false;
     bool replay = false;
+    HudRace race;
 };

@@ -20,6 +20,8 @@ const char* const kOutlineIcons = "font_awesome_outline.otf";
 
 // ImGui reads the range when the atlas is built, long after the fonts were added.
 const ImWchar kIconRange[] = {static_cast<ImWchar>(kHudIconFirst), static_cast<ImWchar>(kHudIconLast), 0};
+// Latin-1, and the bullet and minus sign of the time trial's texts.
+const ImWchar kTextRange[] = {0x0020, 0x00FF, 0x2022, 0x2022, 0x2212, 0x2212, 0};
 
 std::string join(const std::string& directory, const char* file) { return directory + "/" + file; }
 
@@ -88,9 +90,9 @@ HudFonts addHudFonts(ImFontAtlas& atlas, const std::string& directory) {
     requireHudFontFiles(directory);
 
     HudFonts fonts;
-    fonts.largeFont = atlas.AddFontFromFileTTF(join(directory, kBold).c_str(), 42.0f);
-    fonts.headingFont = atlas.AddFontFromFileTTF(join(directory, kBold).c_str(), 22.0f);
-    fonts.textFont = atlas.AddFontFromFileTTF(join(directory, kRegular).c_str(), 18.0f);
+    fonts.largeFont = atlas.AddFontFromFileTTF(join(directory, kBold).c_str(), 42.0f, nullptr, kTextRange);
+    fonts.headingFont = atlas.AddFontFromFileTTF(join(directory, kBold).c_str(), 22.0f, nullptr, kTextRange);
+    fonts.textFont = atlas.AddFontFromFileTTF(join(directory, kRegular).c_str(), 18.0f, nullptr, kTextRange);
 
     ImFontConfig merge;
     merge.MergeMode = true;

@@ -31,6 +31,18 @@ constexpr float kOverlayBackgroundAlpha = 0.75f;
 constexpr float kOverlayValueWidth = 70.0f;  // the figures' column
 const ImVec4 kOverlayHeadingColor(0.4f, 0.7f, 1.0f, 1.0f);
 
+// The time trial: the clock at the top centre, the gap to the ghost under it.
+constexpr float kClockTop = 14.0f;
+constexpr float kGapGap = 4.0f;
+const ImVec4 kAheadColor(0.45f, 0.85f, 1.0f, 1.0f);   // cool: ahead of the ghost
+const ImVec4 kBehindColor(1.0f, 0.6f, 0.25f, 1.0f);   // warm: behind it
+const ImVec4 kNewBestColor(1.0f, 0.85f, 0.3f, 1.0f);
+const char* const kPaused = "PAUSED";
+const char* const kPausedKeys = "P: resume";
+// Under the outcome's heading: the results, then the keys.
+constexpr float kResultsTop = 40.0f;
+constexpr float kResultLine = 24.0f;
+
 const char* const kReplayMark = "REPLAY";
 constexpr float kReplayMarkInset = 12.0f;
 const ImVec4 kReplayMarkColor(1.0f, 0.35f, 0.3f, 1.0f);
@@ -103,9 +115,58 @@ void buildPlayingScreen(const HudFonts& fonts, float health, ImVec2 size) {
     ImGui::PopFont();
 }
 
-void buildOutcomeScreen(const HudFonts& fonts, const char* text, ImVec2 size) {
+// A line centred across the window at height `y`.
+void centredText(float y, const char* text, const ImVec4& color, float width) {
+    const float textWidth = ImGui::CalcTextSize(text).x;
+    ImGui::SetCursorPos(ImVec2(0.5f * (width - textWidth), y));
+    outlinedText(text, color);
+}
+
+void buildRaceClock(const HudFonts& fonts, const HudRace& race, ImVec2 size) {
+    if (race.clock.empty()) {
+        return;
+    }
     ImGui::PushFont(fonts.headingFont);
-    outlinedTextAt(ImVec2(0.5f * size.x, 0.5f * size.y), text);
+    centredText(kClockTop, race.clock.c_str(), ImGui::GetStyleColorVec4(ImGuiCol_Text), size.x);
+    const float gapTop = kClockTop + ImGui::GetFontSize() + kGapGap;
+    ImGui::PopFont();
+    if (!race.gap.empty()) {
+        ImGui::PushFont(fonts.textFont);
+        centredText(gapTop, race.gap.c_str(), race.ahead ? kAheadColor : kBehindColor, size.x);
+        ImGui::PopFont();
+    }
+}
+
+void buildPausedMark(const HudFonts& fonts, ImVec2 size) {
+    ImGui::PushFont(fonts.largeFont);
+    const float top = 0.4f * size.y;
+    centredText(top, kPaused, ImGui::GetStyleColorVec4(ImGuiCol_Text), size.x);
+    const float keysTop = top + ImGui::GetFontSize() + kGapGap;
+    ImGui::PopFont();
+    ImGui::PushFont(fonts.textFont);
+    centredText(keysTop, kPausedKeys, ImGui::GetStyleColorVec4(ImGuiCol_Text), size.x);
+    ImGui::PopFont();
+}
+
+void buildOutcomeScreen(const HudFonts& fonts, const char* text, ImVec2 size, const HudRace* race) {
+    const ImVec2 at(0.5f * size.x, 0.5f * size.y);
+    ImGui::PushFont(fonts.headingFont);
+    outlinedTextAt(at, text);
+    ImGui::PopFont();
+
+    ImGui::PushFont(fonts.textFont);
+    float y = at.y + kResultsTop;
+    if (race != nullptr) {
+        for (const std::string& line : race->results) {
+            ImGui::SetCursorPos(ImVec2(at.x, y));
+            outlinedText(line.c_str(), line == kHudNewBest ? kNewBestColor : ImGui::GetStyleColorVec4(ImGuiCol_Text));
+            y += kResultLine;
+        }
+    }
+    // The keys stay inside the window, however far right the heading starts.
+    const float keysWidth = ImGui::CalcTextSize(kHudOutcomeKeys).x;
+    outlinedTextAt(ImVec2(std::max(0.0f, std::min(at.x, size.x - kEdgeMargin - keysWidth)), y + 0.5f * kResultLine),
+                   kHudOutcomeKeys);
     ImGui::PopFont();
 }
 
@@ -166,11 +227,17 @@ ImDrawData* buildHudFrame(const HudFonts& fonts, const HudState& state) {
     ImGui::Begin(kWindowName, nullptr, hudWindowFlags());
     ImGui::PopStyleVar(2);
     if (state.won) {
-        buildOutcomeScreen(fonts, "You won!", size);
+        buildOutcomeScreen(fonts, "You won!", size, state.race);
     } else if (state.lost) {
-        buildOutcomeScreen(fonts, "You lost :(", size);
+        buildOutcomeScreen(fonts, "You lost :(", size, nullptr);
     } else {
         buildPlayingScreen(fonts, state.health, size);
+        if (state.race != nullptr) {
+            buildRaceClock(fonts, *state.race, size);
+        }
+    }
+    if (state.race != nullptr && state.race->paused) {
+        buildPausedMark(fonts, size);
     }
     if (state.replay) {
         buildReplayMark(fonts, size);

@@ -6,9 +6,25 @@
 #include "core/FrameTimingTable.h"
 #include "hud/HudFonts.h"
 
+#include <string>
 #include <vector>
 
 struct ImDrawData;
+
+/// The time trial's texts.
+struct HudRace {
+    std::string clock;  ///< the course clock, at the top centre while flying; empty: none
+    std::string gap;    ///< the gap to the ghost, under the clock; empty: none
+    bool ahead = false; ///< the gap in a cool colour when ahead, in a warm one when behind
+    bool paused = false;
+    /// Under "You won!": the course time, the best and the difference, "New best!".
+    std::vector<std::string> results;
+};
+
+/// The result line of a flight that beat the best, drawn in its own colour.
+constexpr const char* kHudNewBest = "New best!";
+/// The keys of the won and lost screens.
+constexpr const char* kHudOutcomeKeys = "R: fly again  \u2022  Esc: quit";
 
 /// What the HUD shows.
 struct HudState {
@@ -18,6 +34,7 @@ struct HudState {
     /// The timing overlay in the top-left corner, over any screen; null or empty: none.
     const std::vector<TimingRow>* timings = nullptr;
     bool replay = false;  ///< a small "REPLAY" mark in the top-right corner: the ship flies a recording
+    const HudRace* race = nullptr;  ///< null: no clock, gap or results
 };
 
 /// Flags of the full-window HUD window. Besides hiding every decoration, it must neither scroll

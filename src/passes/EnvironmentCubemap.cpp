@@ -117,7 +117,7 @@ void EnvironmentCubemap::createSkyboxSet() {
 
     // The holder comes with an entity-layout set of its own; the sky box's set takes its place,
     // so the one it came with goes back to the pool instead of staying allocated unused.
-    VORN_CHECK_VK(vkFreeDescriptorSets(context->device, context->descriptorPool, 1, &skyboxUniforms->mainSet), kUnit);
+    VORN_CHECK_VK(freeDescriptorSets(context->device, context->descriptorPool, 1, &skyboxUniforms->mainSet), kUnit);
     skyboxUniforms->mainSet = allocateDescriptorSet(context->device, context->descriptorPool, skyboxSetLayout);
 
     environmentDescriptor = {environmentSampler, environment.view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};

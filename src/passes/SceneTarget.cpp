@@ -112,7 +112,7 @@ void SceneTarget::release() {
     vkDestroyPipeline(device, pipeline, nullptr);
     vkDestroyPipelineLayout(device, pipelineLayout, nullptr);
     if (set != VK_NULL_HANDLE) {
-        vkFreeDescriptorSets(device, context->descriptorPool, 1, &set);
+        freeDescriptorSets(device, context->descriptorPool, 1, &set);
     }
     vkDestroyDescriptorSetLayout(device, setLayout, nullptr);
     vkDestroySampler(device, sampler, nullptr);

@@ -70,8 +70,14 @@ const char* labelOf(const btCollisionObject* body) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() {
-    std::cout << "ENGINE: initializing PhysX" << std::endl;
+PhysicsWorld::PhysicsWorld(bool announced) : announced(announced) {
+    if (announced) {
+        std::cout << "ENGINE: initializing PhysX" << std::endl;
+    }
+    build();
+}
+
+void PhysicsWorld::build() {
     collisionConfiguration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(collisionConfiguration.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
@@ -89,7 +95,29 @@ PhysicsWorld::PhysicsWorld() {
     gCalculateCombinedRestitutionCallback = averagedRestitution;
 }
 
-PhysicsWorld::~PhysicsWorld() { std::cout << "ENGINE: cleaning-up PhysX" << std::endl; }
+void PhysicsWorld::rebuild() {
+    if (!dynamicBodies.empty() || !triggers.empty() || world->getNumCollisionObjects() != 0) {
+        vornReportFatalError("the physics world was rebuilt with bodies still in it", kUnit, __LINE__);
+    }
+    // In reverse order of their making: each uses the ones made before it.
+    world.reset();
+    solver.reset();
+    broadphase.reset();
+    dispatcher.reset();
+    collisionConfiguration.reset();
+    reportThresholds.clear();
+    stepStarts.clear();
+    currentStepSeconds = 0.0f;
+    thresholds = ContactThresholds();
+    nextTriggerId = 0;
+    build();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (announced) {
+        std::cout << "ENGINE: cleaning-up PhysX" << std::endl;
+    }
+}
 
 void PhysicsWorld::step(float dt) {
     // Bullet would take no step below its epsilon yet clear the forces, and the damage of a report

@@ -32,9 +32,13 @@ enum class Gravity { On, Off };
 
 class PhysicsWorld {
 public:
-    /// Prints "ENGINE: initializing PhysX" and builds the world.
-    PhysicsWorld();
-    /// Prints "ENGINE: cleaning-up PhysX". Every actor must have gone before.
+    /// Builds the world; `announced` prints "ENGINE: initializing PhysX" (and its clean-up line
+    /// later). Worlds flown on the side, such as the ghost's, are built quietly.
+    explicit PhysicsWorld(bool announced = true);
+    /// The world built anew, as at construction, for a new flight: every body must have gone.
+    /// Nothing of the last flight (contact pairs, the solver's state) reaches the next.
+    void rebuild();
+    /// Prints "ENGINE: cleaning-up PhysX" when announced. Every actor must have gone before.
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -74,6 +78,9 @@ public:
 
 private:
     friend class DynamicActor;
+
+    /// The Bullet objects and the step's settings, as at construction.
+    void build();
     friend class StaticActor;
 
     struct Trigger {
@@ -113,4 +120,5 @@ private:
     std::vector<Trigger> triggers;
     int nextTriggerId = 0;
     bool printReports = false;
+    bool announced = true;
 };

@@ -222,6 +222,20 @@ void addInstanceLayerIfSupported(const char* name, std::vector<const char*>& lis
     });
 }
 
+namespace {
+size_t allocatedSets = 0;  // the main thread's alone
+}  // namespace
+
+size_t liveDescriptorSets() { return allocatedSets; }
+
+VkResult freeDescriptorSets(VkDevice device, VkDescriptorPool pool, uint32_t count, const VkDescriptorSet* sets) {
+    const VkResult result = vkFreeDescriptorSets(device, pool, count, sets);
+    if (result == VK_SUCCESS) {
+        allocatedSets -= std::min<size_t>(allocatedSets, count);
+    }
+    return result;
+}
+
 VkDescriptorSet allocateDescriptorSet(VkDevice device, VkDescriptorPool pool, VkDescriptorSetLayout layout) {
     VkDescriptorSetAllocateInfo allocateInfo{};
     allocateInfo.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO;
@@ -235,6 +249,7 @@ VkDescriptorSet allocateDescriptorSet(VkDevice device, VkDescriptorPool pool, Vk
         vornReportFatalError("Allocating a new descriptor set from the given pool and of the given layout failed.",
                              kUnit, __LINE__);
     }
+    ++allocatedSets;
     return set;
 }
 

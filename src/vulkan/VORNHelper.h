@@ -31,6 +31,10 @@ void addInstanceLayerIfSupported(const char* name, std::vector<const char*>& lis
 
 /// One set of `layout` from `pool`; a failed allocation is fatal.
 VkDescriptorSet allocateDescriptorSet(VkDevice device, VkDescriptorPool pool, VkDescriptorSetLayout layout);
+/// Frees sets made by allocateDescriptorSet.
+VkResult freeDescriptorSets(VkDevice device, VkDescriptorPool pool, uint32_t count, const VkDescriptorSet* sets);
+/// Sets made by allocateDescriptorSet and not freed yet.
+size_t liveDescriptorSets();
 
 /// Allocates a primary command buffer and fills a one-time-submit begin info; the caller begins it.
 void beginSingleTimeCommands(VkDevice device, VkCommandPool pool, VkCommandBuffer* commandBuffer,

@@ -49,3 +49,10 @@ GeometryData generatedModelAsLoaded(const std::string& name) {
     std::istringstream text(assetgen::objText(buildModel(name), name));
     return parseObjModel(text, "assets/models/" + name + ".obj");
 }
+
+CourseModels generatedCourseModels() {
+    static const GeometryData ship = generatedModelAsLoaded("spaceship");
+    static const GeometryData container = generatedModelAsLoaded("container");
+    static const GeometryData station = generatedModelAsLoaded("space_station_modules");
+    return {ship, container, station};
+}

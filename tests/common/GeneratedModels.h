@@ -3,6 +3,7 @@
 #pragma once
 
 #include "assets/VulkanGeometry.h"
+#include "game/CoursePhysics.h"
 
 #include <string>
 
@@ -12,3 +13,6 @@ GeometryData generatedModelGeometry(const std::string& name);
 
 /// The same OBJ text read by the game's own model reader, exactly as the game reads the file.
 GeometryData generatedModelAsLoaded(const std::string& name);
+
+/// The ship, container and station as the game reads them, made once for the process.
+CourseModels generatedCourseModels();

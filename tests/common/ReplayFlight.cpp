@@ -1,5 +1,7 @@
 #include "ReplayFlight.h"
 
+#include "GeneratedModels.h"
+
 #include "core/StepAccumulator.h"
 
 #include <iomanip>
@@ -16,7 +18,7 @@ std::string FlightResult::decidedLine() const {
 
 FlightResult flyReplay(const KeyRuns& runs, uint64_t steps, const std::function<double(uint64_t)>& frameSeconds,
                        const std::function<void(const CoursePhysics&)>& eachStep) {
-    CoursePhysics course;
+    CoursePhysics course(generatedCourseModels());
     KeyPlayback playback(runs);
     StepAccumulator accumulator;
     for (uint64_t frame = 0; course.steps() < steps; ++frame) {

@@ -1,7 +1,7 @@
 // A replay flown on the level's physics alone, with chosen frame times.
 #pragma once
 
-#include "CoursePhysics.h"
+#include "game/CoursePhysics.h"
 #include "game/Replay.h"
 
 #include <LinearMath/btTransform.h>

@@ -16,6 +16,9 @@ E2E_PID=""
 E2E_WINDOW=""
 E2E_STATUS=""
 E2E_FAILURES=0
+# The game keeps the best flight (and reads its own settings) in the user's folders: here they are
+# the test's own, never the real home's.
+export XDG_DATA_HOME=$E2E_WORK/data XDG_CONFIG_HOME=$E2E_WORK/config
 
 e2e_cleanup() {
     if [ -n "$E2E_PID" ] && kill -0 "$E2E_PID" 2>/dev/null; then

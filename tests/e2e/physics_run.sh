@@ -54,3 +54,21 @@ physics_run_quit() {
         [ "$physx" -lt "$vulkan" ] || fail "entities, physics world and Vulkan not torn down in this order"
     expect_no_validation_messages
 }
+
+# physics_run_fly_to_finish [seconds]: flies the keyboard route that wins, then waits for the
+# outcome. The route (60 steps a second): A for 51 steps slides the ship about 3 m left of the
+# containers in the middle of the corridor, the brake for 90 stops it there, and W flies it down
+# the course until it has crossed. Flown on the physics alone after waits of 1 to 300 steps before
+# the first key, A for 42 to 60 steps wins, the brake needs 45 or more, and gaps of up to 20 steps
+# between the keys change nothing: each hold may be 9 steps (150 ms) off either way.
+physics_run_fly_to_finish() {
+    local deadline=$((SECONDS + ${1:-60}))
+    xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null
+    xdotool keydown a sleep 0.85 keyup a keydown space sleep 1.5 keyup space keydown w
+    until grep -qE '^GAME: you (won|lost)$' "$E2E_OUT" || [ $SECONDS -ge $deadline ] ||
+        ! kill -0 "$E2E_PID" 2>/dev/null; do
+        sleep 0.2
+    done
+    xdotool keyup w
+    physics_run_wait_outcome 1
+}

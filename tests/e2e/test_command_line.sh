@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The program's arguments. Misused ones print the usage and end with status 2; a replay that is
-# missing, unreadable or malformed, or a recording that could not be written, ends with status 1
+# The program's arguments. Misused ones print the usage and end with status 2; a replay (or a
+# ghost's flight) that is missing, unreadable or malformed, or a recording that could not be
+# written, ends with status 1
 # and one ERROR line naming the file (and the bad line); all of them before the window opens.
 source "$(dirname "$0")/lib.sh"
 
@@ -29,6 +30,9 @@ readonly CASES='
 1|--replay flights/repeated.replay|ERROR: replay file "flights/repeated.replay", line 2: the key letter '"'"'W'"'"' appears twice
 1|--replay flights/overflow.replay|ERROR: replay file "flights/overflow.replay", line 2: the step count "99999999999" is too large
 1|--replay flights/garbage.replay|ERROR: replay file "flights/garbage.replay", line 2: unexpected text after the keys: "extra"
+2|--ghost|--ghost needs a file name
+1|--ghost flights/none.replay|ERROR: cannot read the replay file "flights/none.replay": No such file or directory
+1|--ghost flights/garbage.replay --replay flights/good.replay|ERROR: replay file "flights/garbage.replay", line 2: unexpected text after the keys: "extra"
 1|--record no-such-folder/flight.replay|ERROR: cannot write the replay file "no-such-folder/flight.replay": No such file or directory
 0|--help|usage: 
 '

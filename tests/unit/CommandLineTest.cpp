@@ -1,4 +1,4 @@
-// The program's arguments: nothing for a game, --record and --replay with a file each, --help;
+// The program's arguments: nothing for a game, --record, --replay and --ghost with a file each, --help;
 // anything else is a misuse that names what was wrong.
 #include "game/CommandLine.h"
 
@@ -18,6 +18,7 @@ struct ArgumentsCase {
     std::string record;
     std::string replay;
     std::string problem;  ///< part of the problem text
+    std::string ghost = "";
 };
 
 void PrintTo(const ArgumentsCase& c, std::ostream* os) { *os << c.name; }
@@ -35,6 +36,7 @@ TEST_P(Arguments, AreReadOrRejected) {
     if (c.action == CommandLine::Action::Play) {
         EXPECT_EQ(line.recordPath, c.record);
         EXPECT_EQ(line.replayPath, c.replay);
+        EXPECT_EQ(line.ghostPath, c.ghost);
     }
     EXPECT_NE(line.problem.find(c.problem), std::string::npos) << line.problem;
 }
@@ -48,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"Record", {"--record", "flight.replay"}, Action::Play, "flight.replay", "", ""},
         ArgumentsCase{"Replay", {"--replay", "won.replay"}, Action::Play, "", "won.replay", ""},
         ArgumentsCase{"Both", {"--replay", "a", "--record", "b"}, Action::Play, "b", "a", ""},
+        ArgumentsCase{"Ghost", {"--ghost", "friend.replay"}, Action::Play, "", "", "", "friend.replay"},
+        ArgumentsCase{"AllThree", {"--ghost", "g", "--replay", "a", "--record", "b"}, Action::Play, "b", "a", "", "g"},
+        ArgumentsCase{"GhostTwice", {"--ghost", "a", "--ghost", "b"}, Action::Misused, "", "", "--ghost is given twice"},
         ArgumentsCase{"Help", {"--help"}, Action::ShowHelp, "", "", ""},
         ArgumentsCase{"UnknownOption", {"--fly"}, Action::Misused, "", "", "unknown argument \"--fly\""},
         ArgumentsCase{"StrayWord", {"won.replay"}, Action::Misused, "", "", "unknown argument \"won.replay\""},
@@ -62,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Usage, NamesTheProgramAndBothOptions) {
     std::ostringstream text;
     printUsage(text, "./VORN_VK_Solution");
-    EXPECT_EQ(text.str().rfind("usage: ./VORN_VK_Solution [--record FILE] [--replay FILE]\n", 0), 0u);
+    EXPECT_EQ(text.str().rfind("usage: ./VORN_VK_Solution [--record FILE] [--replay FILE] [--ghost FILE]\n", 0), 0u);
 }
 
 }  // namespace

@@ -99,8 +99,8 @@ TEST(FrameTimingTable, PassesAreSpansBetweenTheirMarks) {
     table.addGpuMarks(0.0, marksEvery(1000000));  // one millisecond between neighbouring marks
     EXPECT_DOUBLE_EQ(*table.gpu(GpuPass::Shadow).average(0.0), 1.0);
     EXPECT_DOUBLE_EQ(*table.gpu(GpuPass::Hud).average(0.0), 1.0);
-    // The main pass spans the sky box, entities, fields, composite, upscale and HUD.
-    EXPECT_DOUBLE_EQ(*table.gpu(GpuPass::Main).average(0.0), 6.0);
+    // The main pass spans the entities, sky box, ghost, fields, composite, upscale and HUD.
+    EXPECT_DOUBLE_EQ(*table.gpu(GpuPass::Main).average(0.0), 7.0);
 }
 
 TEST(FrameTimingTable, AMissingMarkLeavesOnlyItsPassesWithoutTime) {
@@ -112,7 +112,7 @@ TEST(FrameTimingTable, AMissingMarkLeavesOnlyItsPassesWithoutTime) {
     EXPECT_FALSE(table.gpu(GpuPass::Composite).average(0.0));
     EXPECT_EQ(table.gpu(GpuPass::Fields).missing(0.0), 1u);
     EXPECT_DOUBLE_EQ(*table.gpu(GpuPass::Entities).average(0.0), 1.0);
-    EXPECT_DOUBLE_EQ(*table.gpu(GpuPass::Main).average(0.0), 6.0);
+    EXPECT_DOUBLE_EQ(*table.gpu(GpuPass::Main).average(0.0), 7.0);
 }
 
 std::string valueOf(const std::vector<TimingRow>& rows, const std::string& label) {

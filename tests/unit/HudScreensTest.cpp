@@ -76,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ScreenCase{"PlayingAtHalfHealth", {0.5f, false, false}, playing("50%"), true},
                     ScreenCase{"PlayingAtZeroHealth", {0.0f, false, false}, playing("0%"), true},
                     ScreenCase{"PercentageRoundsToWhole", {0.666f, false, false}, playing("67%"), true},
-                    ScreenCase{"Won", {1.0f, false, true}, {"You won!"}, false},
-                    ScreenCase{"Lost", {0.0f, true, false}, {"You lost :("}, false},
-                    ScreenCase{"WonWinsOverLost", {0.3f, true, true}, {"You won!"}, false}),
+                    ScreenCase{"Won", {1.0f, false, true}, {"You won!", kHudOutcomeKeys}, false},
+                    ScreenCase{"Lost", {0.0f, true, false}, {"You lost :(", kHudOutcomeKeys}, false},
+                    ScreenCase{"WonWinsOverLost", {0.3f, true, true}, {"You won!", kHudOutcomeKeys}, false}),
     [](const testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
 
 // ---- Where things are, at several window sizes ----------------------------------------------
@@ -177,12 +177,22 @@ TEST_P(HudLayout, OutcomeTextStartsAtTheWindowCentre) {
     const ImVec2 size = GetParam().size;
     for (const HudState& state : {HudState{1.0f, false, true}, HudState{1.0f, true, false}}) {
         const Picture picture = frame(state, size);
-        ASSERT_EQ(picture.texts.size(), 1u);
+        ASSERT_EQ(picture.texts.size(), 2u) << "the outcome and the keys";
         const TextRun& run = picture.texts.front();
         EXPECT_EQ(run.font, fonts.headingFont) << run.text;
         EXPECT_NEAR(run.origin.x, 0.5f * size.x, 1.0f) << run.text;
         EXPECT_NEAR(run.origin.y, 0.5f * size.y, 1.0f) << run.text;
     }
+}
+
+// The keys under the outcome, inside the window however narrow it is.
+TEST_P(HudLayout, OutcomeKeysStandUnderTheOutcomeInsideTheWindow) {
+    const ImVec2 size = GetParam().size;
+    const Picture picture = frame(HudState{1.0f, false, true}, size);
+    const TextRun* keys = picture.findText(withoutSpaces(kHudOutcomeKeys));
+    ASSERT_NE(keys, nullptr);
+    EXPECT_GT(keys->origin.y, 0.5f * size.y + 20.0f);
+    EXPECT_LE(keys->box.max.x, size.x);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hud, HudLayout,
@@ -227,13 +237,82 @@ TEST_P(TextOutline, EveryTextHasAThinDarkOutlineUnderIt) {
 }
 
 const std::vector<TimingRow> kTimingRows = {{"GPU ms", ""}, {"shadow", "6.1"}, {"frame rate", "18.2"}};
+const HudRace kRaceBehind{"0:05.01", "+0.31", false, false, {}};
+const HudRace kPausedRace{"0:05.01", "", false, true, {}};
+const HudRace kWonRace{"", "", false, false, {"Time 0:10.93", "Best 0:11.50   \u22120.57", kHudNewBest}};
 
 INSTANTIATE_TEST_SUITE_P(Hud, TextOutline,
                          testing::Values(OutlineCase{"Playing", {0.75f, false, false}},
                                          OutlineCase{"Won", {1.0f, false, true}},
                                          OutlineCase{"Lost", {0.0f, true, false}},
-                                         OutlineCase{"TimingOverlay", {1.0f, false, false, &kTimingRows}}),
+                                         OutlineCase{"TimingOverlay", {1.0f, false, false, &kTimingRows}},
+                                         OutlineCase{"RaceClockAndGap", {1.0f, false, false, nullptr, false, &kRaceBehind}},
+                                         OutlineCase{"Paused", {1.0f, false, false, nullptr, false, &kPausedRace}},
+                                         OutlineCase{"WonWithResults", {1.0f, false, true, nullptr, false, &kWonRace}}),
                          [](const testing::TestParamInfo<OutlineCase>& info) { return info.param.name; });
+
+// ---- The time trial ---------------------------------------------------------------------------
+
+struct RaceSizeCase {
+    const char* name;
+    ImVec2 size;
+};
+
+class RaceTexts : public HudFrameTest, public testing::WithParamInterface<RaceSizeCase> {};
+
+TEST_P(RaceTexts, ClockAtTheTopCentreWithTheGapUnderIt) {
+    const ImVec2 size = GetParam().size;
+    const HudRace race{"0:05.01", "\u22120.42", true, false, {}};
+    const Picture picture = frame(HudState{1.0f, false, false, nullptr, false, &race}, size);
+    const TextRun* clock = picture.findText("0:05.01");
+    const TextRun* gap = picture.findText("\u22120.42");
+    ASSERT_TRUE(clock && gap);
+    EXPECT_EQ(clock->font, fonts.headingFont) << "as large as the objectives' heading";
+    EXPECT_NEAR(clock->box.centre().x, 0.5f * size.x, 2.0f);
+    EXPECT_NEAR(gap->box.centre().x, 0.5f * size.x, 2.0f);
+    EXPECT_LT(clock->box.min.y, 40.0f);
+    EXPECT_GT(gap->box.min.y, clock->box.max.y);
+}
+
+TEST_P(RaceTexts, TheGapIsCoolAheadAndWarmBehind) {
+    const HudRace ahead{"0:05.01", "\u22120.42", true, false, {}};
+    const HudRace behind{"0:05.01", "+0.31", false, false, {}};
+    const Picture aheadPicture = frame(HudState{1.0f, false, false, nullptr, false, &ahead}, GetParam().size);
+    const Picture behindPicture = frame(HudState{1.0f, false, false, nullptr, false, &behind}, GetParam().size);
+    const TextRun* cool = aheadPicture.findText("\u22120.42");
+    const TextRun* warm = behindPicture.findText("+0.31");
+    ASSERT_TRUE(cool && warm);
+    const auto channel = [](ImU32 color, int shift) { return (color >> shift) & 0xFF; };
+    EXPECT_GT(channel(cool->color, IM_COL32_B_SHIFT), channel(cool->color, IM_COL32_R_SHIFT));
+    EXPECT_GT(channel(warm->color, IM_COL32_R_SHIFT), channel(warm->color, IM_COL32_B_SHIFT));
+}
+
+TEST_P(RaceTexts, WonScreenListsTheResultsThenTheKeys) {
+    const ImVec2 size = GetParam().size;
+    const Picture picture = frame(HudState{1.0f, false, true, nullptr, false, &kWonRace}, size);
+    std::vector<std::string> expected = {"Youwon!"};
+    for (const std::string& line : kWonRace.results) expected.push_back(withoutSpaces(line));
+    expected.push_back(withoutSpaces(kHudOutcomeKeys));
+    EXPECT_EQ(textsOf(picture), expected);
+    const TextRun* time = picture.findText("Time0:10.93");
+    const TextRun* newBest = picture.findText(withoutSpaces(kHudNewBest));
+    ASSERT_TRUE(time && newBest);
+    EXPECT_NE(newBest->color, time->color) << "a new best stands out";
+    EXPECT_GT(time->origin.y, 0.5f * size.y) << "under the outcome";
+}
+
+TEST_P(RaceTexts, APausedFlightSaysSoAndHowToGoOn) {
+    const Picture picture = frame(HudState{1.0f, false, false, nullptr, false, &kPausedRace}, GetParam().size);
+    EXPECT_NE(picture.findText("PAUSED"), nullptr);
+    EXPECT_NE(picture.findText("P:resume"), nullptr);
+    const Picture flying = frame(HudState{1.0f, false, false, nullptr, false, &kRaceBehind}, GetParam().size);
+    EXPECT_EQ(flying.findText("PAUSED"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hud, RaceTexts,
+                         testing::Values(RaceSizeCase{"Square800", {800.0f, 800.0f}},
+                                         RaceSizeCase{"Small320", {320.0f, 320.0f}}),
+                         [](const testing::TestParamInfo<RaceSizeCase>& info) { return info.param.name; });
 
 // ---- The health arc --------------------------------------------------------------------------
 

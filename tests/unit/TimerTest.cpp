@@ -42,6 +42,16 @@ TEST_F(TimerTest, RestartLeavesTheTimeBeforeItOutOfTheNextFrame) {
     EXPECT_NEAR(timer.delta(), 0.02f, 1e-5f);
 }
 
+TEST_F(TimerTest, AnHourInAFrameStillMeasuresToTheMicrosecond) {
+    fakeNow = 3600.0;
+    Timer timer(fakeClock);
+    timer.tick();
+    fakeNow = 3600.0 + 1.0 / 144.0;
+    timer.tick();
+    // A float stamp at 3600 s is a multiple of 2^-12 s (0.24 ms): 6.94 ms would read as 6.84 or 7.08.
+    EXPECT_NEAR(timer.delta(), 1.0 / 144.0, 1e-6);
+}
+
 TEST_F(TimerTest, WaitEndsOnceFrameTimeHasPassedSincePreviousStamp) {
     fakeNow = 1.0;
     Timer timer(fakeClock);

@@ -1,15 +1,43 @@
-#include "CoursePhysics.h"
+#include "game/CoursePhysics.h"
 
-#include "GeneratedModels.h"
+#include "entities/EntityAssets.h"
 #include "entities/StaticBodies.h"
 #include "physics/BulletConversions.h"
 
 #include <algorithm>
 
-CoursePhysics::CoursePhysics() { layOutLevel(*this, random); }
+CoursePhysics::CoursePhysics(CourseModels models, bool quiet) : models(models), quiet(quiet), world(!quiet) {
+    layOut();
+}
+
+CoursePhysics::~CoursePhysics() { clear(); }
+
+void CoursePhysics::layOut() {
+    random = RandomGenerator();
+    stepNumber = 0;
+    wonAt = 0;
+    lostAt = 0;
+    decided = false;
+    decisionHealth = 0.0f;
+    shipDestroyed = false;
+    layOutLevel(*this, random);
+}
+
+void CoursePhysics::clear() {
+    containers.clear();
+    station.release();
+    shipBody.reset();
+}
+
+void CoursePhysics::restart() {
+    clear();
+    world.rebuild();
+    layOut();
+}
 
 void CoursePhysics::spawnShip() {
-    shipBody = std::make_unique<ShipBody>(world, generatedModelAsLoaded("spaceship"), "spaceship");
+    shipBody = std::make_unique<ShipBody>(world, models.ship, modelPathOf("spaceship"));
+    shipBody->logsHits = !quiet;
     shipBody->health.onDeath = [this] {
         shipDestroyed = true;
         if (lostAt == 0) {
@@ -20,16 +48,15 @@ void CoursePhysics::spawnShip() {
 }
 
 void CoursePhysics::spawnStation() {
-    station = createMeshActor(world, generatedModelAsLoaded("space_station_modules"), "space_station_modules",
-                              stationTransform());
+    station = createMeshActor(world, models.station, modelPathOf("space_station_modules"), stationTransform());
     addStationBounds(station, this);
 }
 
 void CoursePhysics::spawnContainer(const glm::vec3& position, const glm::vec3& spin) {
-    static const GeometryData model = generatedModelAsLoaded("container");
     const btTransform pose(btQuaternion::getIdentity(), toBullet(position));
     auto container = std::make_unique<Container>();
-    container->body = std::make_unique<ContainerBody>(world, model, "container", pose, toBullet(spin));
+    container->body =
+        std::make_unique<ContainerBody>(world, models.container, modelPathOf("container"), pose, toBullet(spin));
     container->body->health.onDeath = [flag = &container->destroyed] { *flag = true; };
     containers.push_back(std::move(container));
 }

@@ -1,21 +1,38 @@
 // The level's physics without a window or a GPU: the ship, the station with its walls and finish,
-// and the containers, laid out by the game's own level layout from the generated models as the
-// game reads them, and stepped the way the engine steps them.
+// and the containers, laid out by the game's own level layout and stepped the way the engine steps
+// them. The ghost flies its flight on one; the tests fly theirs.
 #pragma once
 
-#include "game/Level.h"
 #include "core/MovementKeys.h"
 #include "core/RandomGenerator.h"
 #include "entities/DynamicBodies.h"
+#include "game/Level.h"
 #include "physics/PhysicsWorld.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+struct GeometryData;
+
+/// The three models whose shapes the course is made of; they must outlive the course.
+struct CourseModels {
+    const GeometryData& ship;
+    const GeometryData& container;
+    const GeometryData& station;
+};
+
 class CoursePhysics : private LevelBuilder, private ContactListener {
 public:
-    CoursePhysics();
+    /// Lays out the level. A quiet course prints nothing of its own (world, hits).
+    explicit CoursePhysics(CourseModels models, bool quiet = false);
+    ~CoursePhysics() override;
+    CoursePhysics(const CoursePhysics&) = delete;
+    CoursePhysics& operator=(const CoursePhysics&) = delete;
+
+    /// Starts over as a new course: the bodies go, the world is rebuilt and laid out again, as the
+    /// engine does for a new flight.
+    void restart();
 
     /// One physics step of `seconds` with the keys held, as the engine runs it: poses kept for
     /// drawing, the ship steers, the world steps and reports, destroyed bodies go.
@@ -43,7 +60,13 @@ private:
     /// The finish.
     void onTrigger() override;
     void decide();
+    /// Drops every body.
+    void clear();
+    /// The level laid out in the world, as at the start.
+    void layOut();
 
+    CourseModels models;
+    bool quiet;
     PhysicsWorld world;
     RandomGenerator random;
     std::unique_ptr<ShipBody> shipBody;

@@ -1,0 +1,79 @@
+#include "game/GhostFlight.h"
+
+#include "core/CourseClock.h"
+#include "core/StepAccumulator.h"
+#include "physics/BulletConversions.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint64_t kStepsAfterRuns = 600;       // a replay drifts on with no key held
+constexpr uint64_t kLongestGhostSteps = 36000;  // 10 minutes: flown at start, so kept bounded
+
+ShipPose shipPoseOf(const ShipBody& ship) {
+    const btTransform pose = ship.actor.globalPose();
+    return {toGlm(pose.getOrigin()), toGlm(pose.getRotation())};
+}
+
+}  // namespace
+
+std::vector<float> GhostFlight::distances() const {
+    std::vector<float> along;
+    along.reserve(poses.size());
+    // The course runs along +X.
+    for (const ShipPose& pose : poses) {
+        along.push_back(pose.position.x);
+    }
+    return along;
+}
+
+ShipPose GhostFlight::poseAt(uint64_t step, float fraction) const {
+    if (poses.empty()) {
+        return {};
+    }
+    const uint64_t last = poses.size() - 1;
+    if (step == 0 || step > last) {
+        return poses[std::min(step, last)];
+    }
+    const ShipPose& from = poses[step - 1];
+    const ShipPose& to = poses[step];
+    const float t = std::clamp(fraction, 0.0f, 1.0f);
+    return {glm::mix(from.position, to.position, t), glm::slerp(from.rotation, to.rotation, t)};
+}
+
+uint64_t ghostStepLimit(const KeyRuns& runs) {
+    uint64_t steps = kStepsAfterRuns;
+    for (const KeyRun& run : runs) {
+        steps += run.steps;
+        if (steps >= kLongestGhostSteps) {
+            return kLongestGhostSteps;
+        }
+    }
+    return steps;
+}
+
+GhostFlight flyGhostFlight(const KeyRuns& runs, CourseModels models, uint64_t stepLimit) {
+    CoursePhysics course(models, true);
+    KeyPlayback playback(runs);
+    CourseClock clock;
+    GhostFlight flight;
+    const auto stepSeconds = static_cast<float>(StepAccumulator::kStepSeconds);
+    flight.poses.push_back(shipPoseOf(*course.ship()));
+    while (course.decidedAt() == 0 && course.steps() < stepLimit) {
+        const MovementKeys keys = playback.next();
+        clock.step(course.steps() + 1, keys);
+        course.step(keys, stepSeconds);
+        // A destroyed ship stays where it was last seen.
+        flight.poses.push_back(course.ship() != nullptr ? shipPoseOf(*course.ship()) : flight.poses.back());
+    }
+    flight.decidedAt = course.decidedAt();
+    // A ship destroyed in the step that also reached the finish has lost, as in the game.
+    flight.won = course.won() && !course.lost();
+    flight.lost = course.lost();
+    if (flight.won) {
+        clock.stop(flight.decidedAt);
+        flight.courseSteps = clock.steps();
+    }
+    return flight;
+}

@@ -1,0 +1,41 @@
+// A flight flown again from its keys on a course of its own, with no window and nothing drawn:
+// the poses a ghost of it is drawn at, step by step, and how it ended. The same keys fly the same
+// flight, so these are the poses the flight had when it was flown.
+#pragma once
+
+#include "game/CoursePhysics.h"
+#include "game/Replay.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cstdint>
+#include <vector>
+
+/// Where the ship's model is placed (its actor frame).
+struct ShipPose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct GhostFlight {
+    bool won = false;
+    bool lost = false;
+    uint64_t decidedAt = 0;    ///< the step that decided it; 0: undecided within the steps flown
+    uint64_t courseSteps = 0;  ///< the course clock's steps when won
+    /// The ship after each step, from the start (0) to the deciding step.
+    std::vector<ShipPose> poses;
+
+    /// The ship's distance down the course after each step.
+    std::vector<float> distances() const;
+    /// The pose `fraction` of the way from step `step` − 1 to `step`, as the ship is drawn between
+    /// steps. Past the last step the ghost stays where it ended.
+    ShipPose poseAt(uint64_t step, float fraction) const;
+};
+
+/// Flies `runs` in steps of 1/60 s until the flight is decided, at most `stepLimit` steps; after
+/// the runs no key is held.
+GhostFlight flyGhostFlight(const KeyRuns& runs, CourseModels models, uint64_t stepLimit);
+
+/// The steps worth flying for a flight of these runs: the runs and 10 s more, at most 10 minutes.
+uint64_t ghostStepLimit(const KeyRuns& runs);

@@ -1,0 +1,147 @@
+#include "game/TimeTrial.h"
+
+#include "core/CourseTime.h"
+#include "game/BestFlight.h"
+
+#include <ctime>
+#include <utility>
+
+namespace {
+
+std::string nowInUtc() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &utc);
+    return text;
+}
+
+}  // namespace
+
+GhostFlight TimeTrial::fly(const KeyRuns& runs) const { return flyGhostFlight(runs, *models, ghostStepLimit(runs)); }
+
+void TimeTrial::load(TimeTrialOptions trialOptions, CourseModels courseModels) {
+    options = std::move(trialOptions);
+    models.emplace(courseModels);
+    loadBest();
+    if (!options.ghostShown) {
+        out << "GAME: no ghost ([game] ghost = false)" << std::endl;
+        return;
+    }
+    if (options.ghostRuns) {
+        GhostFlight flight = fly(*options.ghostRuns);
+        if (!flight.won) {
+            out << "WARNING: the ghost flight \"" << options.ghostName
+                << "\" does not reach the finish when flown; racing without a ghost" << std::endl;
+            out << "GAME: no ghost" << std::endl;
+            return;
+        }
+        out << "GAME: ghost: \"" << options.ghostName << "\", " << formatCourseTime(flight.courseSteps) << std::endl;
+        useGhost(std::move(flight));
+        return;
+    }
+    if (!best) {
+        out << "GAME: no ghost: no best flight kept yet" << std::endl;
+        return;
+    }
+    out << "GAME: ghost: your best flight, " << formatCourseTime(best->courseSteps) << " (\"" << options.bestPath
+        << "\")" << std::endl;
+    useGhost(best);
+}
+
+void TimeTrial::loadBest() {
+    if (options.bestPath.empty()) {
+        return;
+    }
+    const BestFlightRead read = readBestFlight(options.bestPath, out);
+    bestFileDamaged = read.status == BestFlightStatus::Damaged;
+    if (read.status != BestFlightStatus::Read) {
+        return;
+    }
+    // The time is what the keys fly, never a number written beside them.
+    GhostFlight flight = fly(read.runs);
+    if (!flight.won) {
+        out << "WARNING: the best flight \"" << options.bestPath
+            << "\" does not reach the finish when flown; it is kept, and playing on without it" << std::endl;
+        bestFileDamaged = true;
+        return;
+    }
+    best = std::move(flight);
+}
+
+void TimeTrial::useGhost(std::optional<GhostFlight> flight) {
+    ghostFlight = std::move(flight);
+    ghostProgress.reset();
+    if (ghostFlight) {
+        ghostProgress.emplace(ghostFlight->distances());
+    }
+}
+
+void TimeTrial::beginFlight(bool canBecomeBest) {
+    courseClock = CourseClock();
+    flightCanBecomeBest = canBecomeBest;
+    lastStep = 0;
+    lastDistance = 0.0f;
+    winTimes.reset();
+}
+
+void TimeTrial::step(uint64_t number, const MovementKeys& keys) {
+    courseClock.step(number, keys);
+    lastStep = number;
+}
+
+std::optional<double> TimeTrial::gap() const {
+    if (!ghostProgress || !courseClock.running()) {
+        return std::nullopt;
+    }
+    return gapSteps(*ghostProgress, lastStep, lastDistance);
+}
+
+void TimeTrial::won(uint64_t number, const KeyRuns& keys) {
+    if (courseClock.stopped()) {
+        return;
+    }
+    courseClock.stop(number);
+    WinTimes times;
+    times.courseSteps = courseClock.steps();
+    times.bestSteps = bestSteps();
+    out << "GAME: course time " << formatCourseTime(times.courseSteps);
+    if (times.bestSteps) {
+        const double difference = static_cast<double>(times.courseSteps) - static_cast<double>(*times.bestSteps);
+        out << " (best " << formatCourseTime(*times.bestSteps) << ", " << formatSignedSeconds(difference) << ")";
+    }
+    out << std::endl;
+    times.newBest = flightCanBecomeBest && beatsBest(times.courseSteps, times.bestSteps);
+    winTimes = times;
+    if (times.newBest) {
+        keepNewBest(keys, times.courseSteps);
+    }
+}
+
+void TimeTrial::keepNewBest(const KeyRuns& keys, uint64_t courseSteps) {
+    GhostFlight flight = fly(keys);
+    if (!flight.won || flight.courseSteps != courseSteps) {
+        // Equal keys fly equal flights; a difference here is a fault, and such keys are no best.
+        out << "WARNING: the flight's keys, flown again, did not give its course time; not kept as the best"
+            << std::endl;
+        if (winTimes) {
+            winTimes->newBest = false;
+        }
+        return;
+    }
+    out << "GAME: new best" << std::endl;
+    if (!options.bestPath.empty()) {
+        const std::vector<std::string> comments = {"course time " + formatCourseTime(courseSteps),
+                                                   "flown " + nowInUtc()};
+        if (saveBestFlight(options.bestPath, keys, comments, bestFileDamaged, out)) {
+            bestFileDamaged = false;
+            out << "GAME: best flight kept in \"" << options.bestPath << "\"" << std::endl;
+        }
+    }
+    // Even when it could not be written, it is the best of this run, and the ghost to race next.
+    best = std::move(flight);
+    if (options.ghostShown && !options.ghostRuns) {
+        useGhost(best);
+    }
+}

@@ -1,0 +1,79 @@
+// The time trial around the flights: the course clock of the flight under way, the best flight
+// kept between runs, and the ghost that flies beside the player. It says each course time, keeps
+// a keyboard flight that beats the best, and gives the gap to the ghost. It draws nothing.
+#pragma once
+
+#include "core/CourseClock.h"
+#include "core/GhostProgress.h"
+#include "game/CoursePhysics.h"
+#include "game/GhostFlight.h"
+#include "game/Replay.h"
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+struct TimeTrialOptions {
+    std::string bestPath;                 ///< where the best flight is kept; empty: nowhere
+    std::optional<KeyRuns> ghostRuns;     ///< --ghost: race this flight instead of the best
+    std::string ghostName;                ///< its file, for the start line
+    bool ghostShown = true;               ///< [game] ghost
+};
+
+/// How a won flight compares with the best kept before it.
+struct WinTimes {
+    uint64_t courseSteps = 0;
+    std::optional<uint64_t> bestSteps;  ///< the best before this flight
+    bool newBest = false;
+};
+
+class TimeTrial {
+public:
+    /// Says what it does on `out`.
+    explicit TimeTrial(std::ostream& out) : out(out) {}
+
+    /// Reads the kept best and flies it (and the --ghost flight) on `models`, which must outlive
+    /// the trial. Prints the start line that names the ghost, or says there is none.
+    void load(TimeTrialOptions options, CourseModels models);
+    /// A new flight begins. Only flights flown from the keyboard in fixed steps can become the best.
+    void beginFlight(bool canBecomeBest);
+    /// Step `number` (from 1) runs with `keys` held.
+    void step(uint64_t number, const MovementKeys& keys);
+    /// After the step the ship is `distance` down the course.
+    void shipAt(float distance) { lastDistance = distance; }
+    /// The ship crossed the finish in step `number`; `keys` are the flight's, step by step. Prints
+    /// the course time and keeps the flight when it is the new best.
+    void won(uint64_t number, const KeyRuns& keys);
+
+    const CourseClock& clock() const { return courseClock; }
+    /// The gap to the ghost after the last step, in steps (negative: the player is ahead); none
+    /// without a ghost, before the clock starts, or once it has stopped.
+    std::optional<double> gap() const;
+    /// The ghost's flight; null when there is none.
+    const GhostFlight* ghost() const { return ghostFlight ? &*ghostFlight : nullptr; }
+    /// The last won flight's times, until the next flight begins.
+    const std::optional<WinTimes>& lastWin() const { return winTimes; }
+    std::optional<uint64_t> bestSteps() const { return best ? std::optional<uint64_t>(best->courseSteps) : std::nullopt; }
+
+private:
+    /// The kept best, flown: a missing or damaged file gives none.
+    void loadBest();
+    /// Saves a new best and races its ghost from now on (unless the ghost is another's).
+    void keepNewBest(const KeyRuns& keys, uint64_t courseSteps);
+    void useGhost(std::optional<GhostFlight> flight);
+    GhostFlight fly(const KeyRuns& runs) const;
+
+    TimeTrialOptions options;
+    std::ostream& out;
+    std::optional<CourseModels> models;
+    std::optional<GhostFlight> best;  ///< the kept best as its keys fly
+    bool bestFileDamaged = false;     ///< kept aside, never lost, when a new best replaces it
+    std::optional<GhostFlight> ghostFlight;
+    std::optional<GhostProgress> ghostProgress;
+    CourseClock courseClock;
+    bool flightCanBecomeBest = false;
+    uint64_t lastStep = 0;
+    float lastDistance = 0.0f;
+    std::optional<WinTimes> winTimes;
+};

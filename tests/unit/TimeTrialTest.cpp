@@ -1,0 +1,206 @@
+// The time trial on the level's physics: the kept best read at start (and flown, since its time is
+// what its keys fly), the course time of each win, a keyboard win that beats the best kept whole,
+// and the ghost it races.
+#include "GeneratedModels.h"
+#include "TempFile.h"
+#include "game/ReplayFile.h"
+#include "game/TimeTrial.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// The committed winning flight decides at step 656 (its last comment says so) and holds a key from
+// its first step: a course time of 656 steps, 10.93 s.
+constexpr uint64_t kWonAt = 656;
+const char* const kWonTime = "0:10.93";
+
+std::string committedText(const std::string& name) {
+    std::ifstream file(std::string(VORN_REPLAY_DIR) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+KeyRuns committedRuns(const std::string& name) {
+    return loadReplayFile(std::string(VORN_REPLAY_DIR) + "/" + name).value_or(KeyRuns{});
+}
+
+std::string contentOf(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+class TimeTrialTest : public testing::Test {
+protected:
+    std::filesystem::path bestPath() const { return folder.path / "vorn" / "best.replay"; }
+
+    TimeTrialOptions options() const {
+        TimeTrialOptions result;
+        result.bestPath = bestPath().string();
+        return result;
+    }
+
+    /// Flies the committed win's keys step by step up to the finish, as the engine reports them.
+    void flyTheWin(TimeTrial& trial, bool fromKeyboard) {
+        trial.beginFlight(fromKeyboard);
+        KeyPlayback playback(committedRuns("won.replay"));
+        KeyRecorder flight;
+        for (uint64_t step = 1; step <= kWonAt; ++step) {
+            const MovementKeys keys = playback.next();
+            flight.add(keys);
+            trial.step(step, keys);
+        }
+        trial.won(kWonAt, flight.runs());
+    }
+
+    TempDir folder;
+    std::ostringstream out;
+};
+
+struct BestFileCase {
+    std::string name;
+    std::string content;      ///< of the best file; "<missing>" for none
+    std::string line;         ///< expected in the output
+    bool warned;
+    bool ghost;
+};
+
+void PrintTo(const BestFileCase& c, std::ostream* os) { *os << c.name; }
+
+class BestFileAtStart : public testing::WithParamInterface<BestFileCase>, public TimeTrialTest {};
+
+TEST_P(BestFileAtStart, IsReadFlownAndNeverChanged) {
+    const BestFileCase& c = GetParam();
+    const bool missing = c.content == "<missing>";
+    if (!missing) {
+        folder.write("vorn/best.replay", c.content);
+    }
+    TimeTrial trial(out);
+    trial.load(options(), generatedCourseModels());
+
+    EXPECT_NE(out.str().find(c.line), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("WARNING:") != std::string::npos, c.warned) << out.str();
+    if (c.warned) {
+        EXPECT_NE(out.str().find(bestPath().string()), std::string::npos) << "the warning names the file";
+    }
+    EXPECT_EQ(trial.ghost() != nullptr, c.ghost);
+    EXPECT_EQ(trial.bestSteps().has_value(), c.ghost);
+    if (missing) {
+        EXPECT_FALSE(std::filesystem::exists(bestPath()));
+    } else {
+        EXPECT_EQ(contentOf(bestPath()), c.content) << "reading never changes the file";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BestFileAtStart,
+    testing::Values(
+        BestFileCase{"Missing", "<missing>", "GAME: no ghost: no best flight kept yet", false, false},
+        BestFileCase{"Unparsable", "vorn-replay 1\n10 W\nforward please\n", "line 3", true, false},
+        BestFileCase{"Empty", "", "line 1", true, false},
+        BestFileCase{"Loses", committedText("lost.replay"), "does not reach the finish", true, false},
+        BestFileCase{"Wins", committedText("won.replay"), std::string("GAME: ghost: your best flight, ") + kWonTime,
+                     false, true}),
+    [](const testing::TestParamInfo<BestFileCase>& info) { return info.param.name; });
+
+TEST_F(TimeTrialTest, AKeyboardWinWithoutABestBecomesTheBestAndTheNextGhost) {
+    TimeTrial trial(out);
+    trial.load(options(), generatedCourseModels());
+    flyTheWin(trial, true);
+
+    EXPECT_NE(out.str().find(std::string("GAME: course time ") + kWonTime + "\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("GAME: new best\n"), std::string::npos) << out.str();
+    ASSERT_TRUE(trial.lastWin().has_value());
+    EXPECT_TRUE(trial.lastWin()->newBest);
+    EXPECT_EQ(trial.lastWin()->courseSteps, kWonAt);
+    ASSERT_NE(trial.ghost(), nullptr) << "the new best is raced at once";
+    EXPECT_EQ(trial.ghost()->courseSteps, kWonAt);
+
+    const auto kept = loadReplayFile(bestPath().string());
+    ASSERT_TRUE(kept.has_value());
+    std::ostringstream again;
+    TimeTrial next(again);
+    next.load(options(), generatedCourseModels());
+    EXPECT_NE(again.str().find(std::string("GAME: ghost: your best flight, ") + kWonTime), std::string::npos)
+        << again.str();
+}
+
+TEST_F(TimeTrialTest, ATieKeepsTheBestThatWasThere) {
+    const std::string best = committedText("won.replay");
+    folder.write("vorn/best.replay", best);
+    TimeTrial trial(out);
+    trial.load(options(), generatedCourseModels());
+    flyTheWin(trial, true);
+
+    EXPECT_NE(out.str().find(std::string("GAME: course time ") + kWonTime + " (best " + kWonTime + ", 0.00)"),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(out.str().find("new best"), std::string::npos) << out.str();
+    EXPECT_EQ(contentOf(bestPath()), best);
+}
+
+TEST_F(TimeTrialTest, AReplayedWinNeverBecomesTheBest) {
+    TimeTrial trial(out);
+    trial.load(options(), generatedCourseModels());
+    flyTheWin(trial, false);
+    EXPECT_NE(out.str().find(std::string("GAME: course time ") + kWonTime), std::string::npos) << out.str();
+    EXPECT_FALSE(trial.lastWin()->newBest);
+    EXPECT_FALSE(std::filesystem::exists(bestPath()));
+    EXPECT_EQ(trial.ghost(), nullptr);
+}
+
+TEST_F(TimeTrialTest, ADamagedBestIsKeptAsideWhenANewOneIsSaved) {
+    const std::string damaged = "vorn-replay 1\nthis is not a run\n";
+    folder.write("vorn/best.replay", damaged);
+    TimeTrial trial(out);
+    trial.load(options(), generatedCourseModels());
+    flyTheWin(trial, true);
+
+    EXPECT_TRUE(trial.lastWin()->newBest);
+    EXPECT_EQ(contentOf(bestPath().string() + ".bad"), damaged);
+    EXPECT_TRUE(loadReplayFile(bestPath().string()).has_value()) << out.str();
+}
+
+TEST_F(TimeTrialTest, AnotherFlightsGhostIsRacedInsteadOfTheBest) {
+    TimeTrialOptions raced = options();
+    raced.ghostRuns = committedRuns("won.replay");
+    raced.ghostName = "friend.replay";
+    TimeTrial trial(out);
+    trial.load(raced, generatedCourseModels());
+    EXPECT_NE(out.str().find(std::string("GAME: ghost: \"friend.replay\", ") + kWonTime), std::string::npos)
+        << out.str();
+    ASSERT_NE(trial.ghost(), nullptr);
+    EXPECT_FALSE(trial.bestSteps().has_value()) << "a friend's flight is not your best";
+}
+
+TEST_F(TimeTrialTest, WithTheGhostOffTheBestStillCounts) {
+    folder.write("vorn/best.replay", committedText("won.replay"));
+    TimeTrialOptions off = options();
+    off.ghostShown = false;
+    TimeTrial trial(out);
+    trial.load(off, generatedCourseModels());
+    EXPECT_NE(out.str().find("GAME: no ghost ([game] ghost = false)"), std::string::npos) << out.str();
+    EXPECT_EQ(trial.ghost(), nullptr);
+    EXPECT_EQ(trial.bestSteps(), kWonAt);
+}
+
+TEST_F(TimeTrialTest, TheGhostStaysWhereItCrossed) {
+    folder.write("vorn/best.replay", committedText("won.replay"));
+    TimeTrial trial(out);
+    trial.load(options(), generatedCourseModels());
+    ASSERT_NE(trial.ghost(), nullptr);
+    const GhostFlight& ghost = *trial.ghost();
+    ASSERT_EQ(ghost.poses.size(), kWonAt + 1) << "the start and every step to the finish";
+    // The finish plane lies at x = 155; the hull's front crosses it first.
+    EXPECT_GT(ghost.poses.back().position.x, 150.0f);
+    const ShipPose later = ghost.poseAt(kWonAt + 500, 0.5f);
+    EXPECT_EQ(later.position, ghost.poses.back().position);
+}
+
+}  // namespace
