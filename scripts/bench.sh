@@ -16,6 +16,10 @@
 #   orbit             at the start: the ship rolls to and fro while the camera orbits it with the
 #                     mouse, for the given seconds
 #
+# The game reads and keeps no best flight of yours here (its data folder is the run's own), so no
+# ghost flies unless VORN_BENCH_GHOST=1 asks for one: the committed winning flight's, which in the
+# flight views flies where the ship does (the ghost's GPU time is its own row either way).
+#
 # The [performance] section is the one of the build's settings.ini (the shipped values), unless
 # VORN_BENCH_PERFORMANCE holds the section's lines instead, to compare settings (an empty value
 # gives the full-quality defaults). Uses $DISPLAY when it is set, else starts a virtual display of
@@ -112,6 +116,10 @@ case $views in
     orbit) arguments=() ;;
     *) echo "bench: VORN_BENCH_VIEWS must be flight or orbit" >&2; exit 2 ;;
 esac
+if [ "${VORN_BENCH_GHOST:-0}" = 1 ]; then
+    arguments+=(--ghost assets/replays/won.replay)
+fi
+export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
 
 # busy_ticks: "<cpu> <busy> <total>" per core from /proc/stat (busy = all but idle and iowait).
 busy_ticks() { awk '/^cpu[0-9]/ { t = 0; for (i = 2; i <= NF; i++) t += $i; print $1, t - $5 - $6, t }' /proc/stat; }
@@ -190,6 +198,7 @@ row() { printf '| %-34s | %12s |\n' "$1" "$2"; }
 row "figure" "value"
 echo "|------------------------------------|--------------|"
 row "views" "$views"
+row "ghost" "$(grep -qx 'GAME: ghost: .*' "$work/stdout.log" && echo yes || echo no)"
 row "load average before / after" "$load_before / $load_after"
 row "performance settings" "$(tr '\n' ' ' <<< "$performance" | sed 's/ *= */=/g; s/ $//')"
 row "start-up to first frame (s)" "$(value startup_seconds)"
