@@ -3,7 +3,8 @@
 # flies it again, P pauses the second flight for a while (the HUD says so) and resumes it, Enter on
 # its won screen starts a third flight, which R restarts at once. Every flight that ends decides
 # at the same step with the same health and course time as the recording says, so a new flight is
-# the level as at start and a paused flight is the same flight; nothing is loaded twice.
+# the level as at start and a paused flight is the same flight; nothing is loaded twice. The run
+# is recorded too: the file holds the last flight alone.
 source "$(dirname "$0")/physics_run.sh"
 
 readonly kFlightLimit=240  # seconds; a replayed flight lasts about 11 s
@@ -31,7 +32,7 @@ centre_text() {
 }
 
 recorded=$(sed -nE 's/^# (GAME: decided at step .*)$/\1/p' "$VORN_ASSET_DIR/replays/won.replay")
-physics_run_start --replay assets/replays/won.replay
+physics_run_start --replay assets/replays/won.replay --record last.replay
 wait_decided 1 || e2e_finish
 
 e2e_keys r
@@ -73,5 +74,13 @@ for model in spaceship space_station_modules container cube; do
 done
 [ "$(grep -cxF 'ENGINE: Creating Tessellation pipeline objects' "$E2E_OUT")" = 1 ] || fail "pipelines made again"
 [ "$(grep -c 'Generating irradiance cube' "$E2E_OUT")" = 1 ] || fail "lighting maps made again"
-grep -E '^GAME: (decided|course time|flying again)' "$E2E_OUT"
+recorded_steps=$(sed -nE 's/^ENGINE: recorded ([0-9]+) physics steps into "last.replay"$/\1/p' "$E2E_OUT")
+file_steps=$(grep -vE '^(#|vorn-replay)' "$E2E_WORK/last.replay" 2>/dev/null | awk '{ n += $1 } END { print n + 0 }')
+[ -n "$recorded_steps" ] && [ "$recorded_steps" = "$file_steps" ] ||
+    fail "the recording holds $file_steps steps, the game said '$recorded_steps'"
+# The four flights flew over 2000 steps together; the last one alone well under 1300.
+[ "${recorded_steps:-0}" -gt 656 ] && [ "${recorded_steps:-0}" -lt 1300 ] ||
+    fail "the recording does not hold the last flight alone ($recorded_steps steps)"
+[ "$(sed -n 2p "$E2E_WORK/last.replay" 2>/dev/null)" = "50 A" ] || fail "the recording does not start as the replay"
+grep -E '^(GAME: (decided|course time|flying again)|ENGINE: recorded)' "$E2E_OUT"
 e2e_finish
