@@ -11,8 +11,8 @@ packages=(
   # libraries
   libglfw3-dev libglm-dev libimgui-dev libtinyobjloader-dev libinih-dev
   glslang-dev glslang-tools spirv-tools libbullet-dev libstb-dev libgtest-dev
-  # end-to-end tests: virtual display, key presses, screenshots
-  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
+  # end-to-end tests: virtual display, key presses, screenshots, the installed desktop entry
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick desktop-file-utils
   # fonts come from the npm registry
   nodejs ca-certificates
 )

@@ -1,29 +1,68 @@
 // VORN: fly a ship down a station corridor past spinning containers.
+#include "core/AssetSearch.h"
 #include "game/CommandLine.h"
 #include "game/Engine.h"
 #include "game/Level.h"
 #include "game/ReplayFile.h"
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
+#include <system_error>
 
 namespace {
 constexpr int kFatalError = 1;
 constexpr int kMisused = 2;
+
+// Moves into the folder that holds the asset tree, as every file is read as "assets/...", and
+// roots the command line's file names where they were given. False (the error said) when no
+// place holds a tree.
+bool enterAssetFolder(CommandLine& commandLine) {
+    std::error_code error;
+    std::filesystem::path workingFolder = std::filesystem::current_path(error);
+    if (error) {
+        workingFolder = ".";
+    }
+    const AssetSearch search = searchAssetTree(workingFolder, runningExecutable());
+    if (!search.found) {
+        std::cout << noAssetTreeLine(search.places) << std::endl;
+        return false;
+    }
+    if (*search.found == 0) {
+        return true;
+    }
+    const std::filesystem::path& folder = search.places[*search.found];
+    std::filesystem::current_path(folder, error);
+    if (error) {
+        std::cout << "ERROR: cannot enter the asset folder \"" << folder.string() << "\": " << error.message()
+                  << std::endl;
+        return false;
+    }
+    commandLine = rootedIn(commandLine, workingFolder);
+    std::cout << assetsFoundLine(folder) << std::endl;
+    return true;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-    const CommandLine commandLine = parseCommandLine(argc, argv);
+    CommandLine commandLine = parseCommandLine(argc, argv);
     const std::string program = argc > 0 ? argv[0] : "VORN_VK_Solution";
     if (commandLine.action == CommandLine::Action::ShowHelp) {
         printUsage(std::cout, program);
+        return 0;
+    }
+    if (commandLine.action == CommandLine::Action::ShowVersion) {
+        printVersion(std::cout);
         return 0;
     }
     if (commandLine.action == CommandLine::Action::Misused) {
         std::cerr << program << ": " << commandLine.problem << std::endl;
         printUsage(std::cerr, program);
         return kMisused;
+    }
+    if (!enterAssetFolder(commandLine)) {
+        return kFatalError;
     }
     // Checked before the window opens: a bad file ends the program before anything is built.
     std::optional<KeyRuns> replay;

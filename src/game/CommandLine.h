@@ -1,11 +1,12 @@
 // The program's arguments: none for a normal game, or a flight to record, to replay or to race.
 #pragma once
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
 struct CommandLine {
-    enum class Action { Play, ShowHelp, Misused };
+    enum class Action { Play, ShowHelp, ShowVersion, Misused };
 
     Action action = Action::Play;
     std::string recordPath;  ///< --record FILE: the keys of every step are written there at exit
@@ -14,9 +15,16 @@ struct CommandLine {
     std::string problem;     ///< what was wrong, when misused
 };
 
-/// Reads `--record FILE`, `--replay FILE`, `--ghost FILE` (each at most once, together allowed) and
-/// `--help`.
+/// Reads `--record FILE`, `--replay FILE`, `--ghost FILE` (each at most once, together allowed),
+/// `--help` and `--version`.
 CommandLine parseCommandLine(int argc, const char* const* argv);
+
+/// The same line with its relative file names made to start from `folder` (where they were given),
+/// so that they still name the same files after the program moves to another folder.
+CommandLine rootedIn(CommandLine line, const std::filesystem::path& folder);
 
 /// The short usage text, naming the program as `program`.
 void printUsage(std::ostream& out, const std::string& program);
+
+/// The game's name and version, e.g. "VORN 1.0.0", on one line.
+void printVersion(std::ostream& out);

@@ -64,8 +64,13 @@ e2e_write_settings() {
 }
 
 # e2e_start [argument...]: starts the game in the working folder with these arguments.
-e2e_start() {
-    (cd "$E2E_WORK" && exec "$VORN_GAME" "$@") > "$E2E_OUT" 2> "$E2E_ERR" &
+e2e_start() { e2e_start_in "$E2E_WORK" "$VORN_GAME" "$@"; }
+
+# e2e_start_in <folder> <executable> [argument...]: starts that executable in that folder.
+e2e_start_in() {
+    local folder=$1 executable=$2
+    shift 2
+    (cd "$folder" && exec "$executable" "$@") > "$E2E_OUT" 2> "$E2E_ERR" &
     E2E_PID=$!
 }
 

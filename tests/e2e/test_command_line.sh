@@ -3,6 +3,7 @@
 # ghost's flight) that is missing, unreadable or malformed, or a recording that could not be
 # written, ends with status 1
 # and one ERROR line naming the file (and the bad line); all of them before the window opens.
+# --version prints the name and the project's version.
 source "$(dirname "$0")/lib.sh"
 
 e2e_prepare_assets
@@ -63,4 +64,15 @@ while IFS='|' read -r status arguments expected; do
     ! grep -qF "ENGINE: initializing GLFW" "$E2E_OUT" || fail "$arguments: the game started before it stopped"
 done <<< "$CASES
 $CASES_EXTRA"
+
+# The version the project declares in its top-level CMakeLists.txt.
+version=$(sed -nE 's/^project\(VORN VERSION ([0-9.]+) .*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+[ -n "$version" ] || fail "no project version in CMakeLists.txt"
+E2E_OUT=$E2E_WORK/out.log
+E2E_ERR=$E2E_WORK/err.log
+e2e_start --version
+e2e_wait_exit 60
+expect_status 0
+[ "$(cat "$E2E_OUT")" = "VORN $version" ] || fail "--version printed '$(cat "$E2E_OUT")', expected 'VORN $version'"
+[ ! -s "$E2E_ERR" ] || fail "--version wrote to the error stream"
 e2e_finish

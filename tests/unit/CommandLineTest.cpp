@@ -1,10 +1,11 @@
-// The program's arguments: nothing for a game, --record, --replay and --ghost with a file each, --help;
-// anything else is a misuse that names what was wrong.
+// The program's arguments: nothing for a game, --record, --replay and --ghost with a file each, --help,
+// --version; anything else is a misuse that names what was wrong.
 #include "game/CommandLine.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"AllThree", {"--ghost", "g", "--replay", "a", "--record", "b"}, Action::Play, "b", "a", "", "g"},
         ArgumentsCase{"GhostTwice", {"--ghost", "a", "--ghost", "b"}, Action::Misused, "", "", "--ghost is given twice"},
         ArgumentsCase{"Help", {"--help"}, Action::ShowHelp, "", "", ""},
+        ArgumentsCase{"Version", {"--version"}, Action::ShowVersion, "", "", ""},
+        ArgumentsCase{"VersionAfterAFlight", {"--replay", "a", "--version"}, Action::ShowVersion, "", "", ""},
+        ArgumentsCase{"VersionInPlaceOfAFile", {"--replay", "--version"}, Action::Misused, "", "",
+                      "--replay needs a file name"},
         ArgumentsCase{"UnknownOption", {"--fly"}, Action::Misused, "", "", "unknown argument \"--fly\""},
         ArgumentsCase{"StrayWord", {"won.replay"}, Action::Misused, "", "", "unknown argument \"won.replay\""},
         ArgumentsCase{"MissingFileName", {"--replay"}, Action::Misused, "", "", "--replay needs a file name"},
@@ -68,6 +73,25 @@ TEST(Usage, NamesTheProgramAndBothOptions) {
     std::ostringstream text;
     printUsage(text, "./VORN_VK_Solution");
     EXPECT_EQ(text.str().rfind("usage: ./VORN_VK_Solution [--record FILE] [--replay FILE] [--ghost FILE]\n", 0), 0u);
+    EXPECT_NE(text.str().find("\n  --version "), std::string::npos);
+}
+
+TEST(Version, IsTheNameAndThreeNumbersOnOneLine) {
+    std::ostringstream text;
+    printVersion(text);
+    EXPECT_TRUE(std::regex_match(text.str(), std::regex("VORN [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << text.str();
+}
+
+// After the game moves to its asset folder, the files named on the command line are still the ones
+// meant where it was started.
+TEST(RootedIn, RelativeFileNamesStartFromTheGivenFolder) {
+    CommandLine line;
+    line.recordPath = "flights/new.replay";
+    line.replayPath = "/srv/flights/won.replay";
+    const CommandLine rooted = rootedIn(line, "/home/pilot");
+    EXPECT_EQ(rooted.recordPath, "/home/pilot/flights/new.replay");
+    EXPECT_EQ(rooted.replayPath, "/srv/flights/won.replay");
+    EXPECT_EQ(rooted.ghostPath, "");
 }
 
 }  // namespace

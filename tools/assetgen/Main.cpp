@@ -1,7 +1,7 @@
 // vorn_assetgen: writes the game's asset tree (models, texture sets, sky faces) and, on request,
-// a contact sheet of every map and diagnostic renders of the models.
+// a contact sheet of every map, diagnostic renders of the models and the game's icon.
 //
-//   vorn_assetgen <asset dir> [--sheet <png>] [--previews <dir>]
+//   vorn_assetgen <asset dir> [--sheet <png>] [--previews <dir>] [--icons <dir> --icon-sizes <n,n,...>]
 //
 // Output is the same on every run: all randomness comes from fixed seeds, and the work split
 // across threads only decides where a job runs, not what it produces.
@@ -9,6 +9,7 @@
 #include "BlockCompress.h"
 #include "ContactSheet.h"
 #include "DdsWriter.h"
+#include "Icon.h"
 #include "MeshPreview.h"
 #include "Models.h"
 #include "ObjWriter.h"
@@ -19,11 +20,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <mutex>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -170,23 +173,48 @@ void writePreviews(const fs::path& dir, const std::vector<std::pair<std::string,
     if (!ok) throw std::runtime_error("cannot write preview of " + name);
   }
 }
+
+// "48,128" -> {48, 128}; empty when any item is not a size from 16 to 1024.
+std::vector<int> parseSizes(const std::string& text) {
+  std::vector<int> sizes;
+  std::istringstream items(text);
+  for (std::string item; std::getline(items, item, ',');) {
+    const int size = std::atoi(item.c_str());
+    if (size < 16 || size > 1024 || std::to_string(size) != item) return {};
+    sizes.push_back(size);
+  }
+  return sizes;
+}
 } // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: vorn_assetgen <asset dir> [--sheet <png>] [--previews <dir>]" << std::endl;
+    std::cerr << "usage: vorn_assetgen <asset dir> [--sheet <png>] [--previews <dir>] [--icons <dir> --icon-sizes <n,n,...>]"
+              << std::endl;
     return 2;
   }
   const fs::path assetDir = argv[1];
-  std::string sheetPath, previewDir;
+  std::string sheetPath, previewDir, iconDir;
+  std::vector<int> iconSizes;
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     if (flag == "--sheet") sheetPath = argv[i + 1];
     else if (flag == "--previews") previewDir = argv[i + 1];
-    else {
+    else if (flag == "--icons") iconDir = argv[i + 1];
+    else if (flag == "--icon-sizes") {
+      iconSizes = parseSizes(argv[i + 1]);
+      if (iconSizes.empty()) {
+        std::cerr << "vorn_assetgen: bad icon sizes " << argv[i + 1] << std::endl;
+        return 2;
+      }
+    } else {
       std::cerr << "vorn_assetgen: unknown option " << flag << std::endl;
       return 2;
     }
+  }
+  if (!iconDir.empty() && iconSizes.empty()) {
+    std::cerr << "vorn_assetgen: --icons needs --icon-sizes" << std::endl;
+    return 2;
   }
   const auto start = std::chrono::steady_clock::now();
   try {
@@ -239,6 +267,14 @@ int main(int argc, char** argv) {
       if (!writeContactSheet(sheetPath, rows, 200)) throw std::runtime_error("cannot write " + sheetPath);
       if (!previewDir.empty()) writeSkyCross((fs::path(previewDir) / "sky_cross.png").string(), rows.back().tiles);
       std::cout << "assetgen: contact sheet " << sheetPath << std::endl;
+    }
+    if (!iconDir.empty()) {
+      fs::create_directories(iconDir);
+      for (const int size : iconSizes) {
+        const std::string path = (fs::path(iconDir) / ("vorn_" + std::to_string(size) + ".png")).string();
+        if (!writeIcon(path, ship, shipSet, size)) throw std::runtime_error("cannot write " + path);
+      }
+      std::cout << "assetgen: icons in " << iconDir << std::endl;
     }
     if (!previewDir.empty()) {
       // The force field as the game stretches it, so its hexagons show their real shape.

@@ -69,8 +69,10 @@ glm::vec3 shade(const ClipVertex& v, const TextureSet* textures, const glm::vec3
   return {linearToSrgb(linear.r), linearToSrgb(linear.g), linearToSrgb(linear.b)};
 }
 
-void renderView(Canvas& canvas, int originX, const Mesh& mesh, const TextureSet* textures, const glm::vec3& lightDirection,
-                const PreviewView& view, const std::vector<PreviewLine>& lines) {
+// Draws the view into the canvas from column `originX` on; returns the depth of every pixel of the
+// view, the float maximum where the mesh does not cover it.
+std::vector<float> renderView(Canvas& canvas, int originX, const Mesh& mesh, const TextureSet* textures,
+                              const glm::vec3& lightDirection, const PreviewView& view, const std::vector<PreviewLine>& lines) {
   Projector proj{view, glm::normalize(glm::cross(view.up, view.right))};
   if (view.perspective) {
     proj.focal = 0.5f * float(view.height) / std::tan(0.5f * view.fovY);
@@ -149,7 +151,8 @@ void renderView(Canvas& canvas, int originX, const Mesh& mesh, const TextureSet*
       }
     }
   }
-  canvas.text(originX + 6, 6, view.title, 2, 230, 230, 230);
+  if (!view.title.empty()) canvas.text(originX + 6, 6, view.title, 2, 230, 230, 230);
+  return depth;
 }
 } // namespace
 
@@ -167,6 +170,18 @@ bool writeMeshPreview(const std::string& path, const Mesh& mesh, const TextureSe
     x += v.width;
   }
   return canvas.writePng(path);
+}
+
+std::vector<uint8_t> renderMeshRgba(const Mesh& mesh, const TextureSet* textures, const glm::vec3& lightDirection,
+                                    const PreviewView& view) {
+  Canvas canvas(view.width, view.height, 0, 0, 0);
+  const std::vector<float> depth = renderView(canvas, 0, mesh, textures, lightDirection, view, {});
+  std::vector<uint8_t> rgba(depth.size() * 4);
+  for (size_t i = 0; i < depth.size(); ++i) {
+    std::copy_n(&canvas.rgb[i * 3], 3, &rgba[i * 4]);
+    rgba[i * 4 + 3] = depth[i] < std::numeric_limits<float>::max() ? 255 : 0;
+  }
+  return rgba;
 }
 
 } // namespace assetgen

@@ -4,6 +4,7 @@
 #include "Material.h"
 #include "Mesh.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,10 @@ struct PreviewLine {
 /// top in the orthographic views (e.g. the corridor's outline).
 bool writeMeshPreview(const std::string& path, const Mesh& mesh, const TextureSet* textures, const glm::vec3& lightDirection,
                       const std::vector<PreviewView>& views, const std::vector<PreviewLine>& lines = {});
+
+/// Renders one view alone (its title not drawn) as RGBA bytes, row by row from the top: alpha 255
+/// where the mesh covers the pixel, 0 (black) elsewhere.
+std::vector<uint8_t> renderMeshRgba(const Mesh& mesh, const TextureSet* textures, const glm::vec3& lightDirection,
+                                    const PreviewView& view);
 
 } // namespace assetgen
