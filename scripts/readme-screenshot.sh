@@ -16,6 +16,8 @@ vorn_start_xvfb
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorn-screenshot.XXXXXX")
 game=""
 trap '[ -z "$game" ] || kill "$game" 2>/dev/null; rm -rf "$work"; kill "$VORN_XVFB_PID" 2>/dev/null' EXIT
+# No best flight of the user's, and so no ghost, in the picture.
+export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
 
 # The built asset tree by links, and its settings without the performance section.
 mkdir "$work/assets"
