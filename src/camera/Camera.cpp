@@ -17,13 +17,17 @@ const glm::vec3 kWorldUp{0.0f, 1.0f, 0.0f};
 
 Camera::Camera(const glm::mat4& projection) : projection(projection) {}
 
-void Camera::update(double cursorX, double cursorY, float zoom, bool dragging, bool panning) {
+void Camera::update(double cursorX, double cursorY, float zoom, bool dragging, bool panning,
+                    const CameraDrag& extra) {
     const double dx = cursorX - lastCursorX;
     const double dy = cursorY - lastCursorY;
 
-    if (dragging) {
-        yaw = static_cast<float>(yaw + kRadiansPerPixel * dx);
-        pitch = static_cast<float>(pitch + kRadiansPerPixel * dy);
+    const bool turning = dragging || extra.turnX != 0.0 || extra.turnY != 0.0;
+    if (turning) {
+        const double turnX = extra.turnX + (dragging ? dx : 0.0);
+        const double turnY = extra.turnY + (dragging ? dy : 0.0);
+        yaw = static_cast<float>(yaw + kRadiansPerPixel * turnX);
+        pitch = static_cast<float>(pitch + kRadiansPerPixel * turnY);
         // Stop just short of the poles, where the orbit would flip over.
         const float limit = glm::pi<float>() * 0.5f - 0.01f;
         pitch = std::min(pitch, limit);
@@ -35,10 +39,14 @@ void Camera::update(double cursorX, double cursorY, float zoom, bool dragging, b
 
     // At zoom 0 the eye sits on the target and has no right/up plane to pan in; leave the target
     // as it is rather than let a normalised zero vector turn it into NaN for good.
-    if (panning && offset != glm::vec3(0.0f)) {
+    const bool moving = panning || extra.panX != 0.0 || extra.panY != 0.0;
+    if (moving && offset != glm::vec3(0.0f)) {
+        const double panX = extra.panX + (panning ? dx : 0.0);
+        const double panY = extra.panY + (panning ? dy : 0.0);
         const glm::vec3 right = glm::normalize(glm::cross(-offset, kWorldUp));
         const glm::vec3 up = glm::normalize(glm::cross(right, -offset));
-        targetPosition += right * -static_cast<float>(dx) * kPanPerPixel + up * static_cast<float>(dy) * kPanPerPixel;
+        targetPosition +=
+            right * -static_cast<float>(panX) * kPanPerPixel + up * static_cast<float>(panY) * kPanPerPixel;
     }
 
     eyePosition = offset + targetPosition;
@@ -58,6 +66,11 @@ void PlayerCamera::update(const glm::vec3& followedPoint, const MouseState& mous
     if (mouse.followPlayer) {
         targetPosition = followedPoint;
     }
+    CameraDrag stick{mouse.padTurnX, mouse.padTurnY, 0.0, 0.0};
+    if (!mouse.followPlayer) {
+        stick.panX = mouse.padPanX;
+        stick.panY = mouse.padPanY;
+    }
     Camera::update(mouse.cursorX, mouse.cursorY, mouse.zoom, mouse.leftButton,
-                   mouse.rightButton && !mouse.followPlayer);
+                   mouse.rightButton && !mouse.followPlayer, stick);
 }

@@ -5,14 +5,23 @@
 
 struct MouseState;
 
+/// Drags that come from elsewhere than the cursor (a gamepad's stick), in pixels of a mouse drag.
+struct CameraDrag {
+    double turnX = 0.0;  ///< as the cursor moved with the left button held
+    double turnY = 0.0;
+    double panX = 0.0;  ///< as it moved with the right button held
+    double panY = 0.0;
+};
+
 /// Orbits `target` at a distance given by the zoom; turns while dragging, moves the target while panning.
 class Camera {
 public:
     explicit Camera(const glm::mat4& projection);
     virtual ~Camera() = default;
 
-    /// One step of mouse input: cursor position in window pixels, orbit distance and the two buttons.
-    void update(double cursorX, double cursorY, float zoom, bool dragging, bool panning);
+    /// One step of mouse input: cursor position in window pixels, orbit distance and the two buttons;
+    /// `extra` turns and pans as well, buttons or not.
+    void update(double cursorX, double cursorY, float zoom, bool dragging, bool panning, const CameraDrag& extra = {});
 
     /// Replaces the projection (once the picture's aspect ratio is known).
     void setProjection(const glm::mat4& matrix) { projection = matrix; }
@@ -46,6 +55,7 @@ public:
     /// Starts with one drag from (0, 0) to (200, 200) at zoom 10: yaw and pitch of 1 rad.
     explicit PlayerCamera(const glm::mat4& projection);
 
-    /// Per-frame update with the ship's position and the mouse state of the controls.
+    /// Per-frame update with the ship's position and the mouse state of the controls; the gamepad's
+    /// stick turns always and pans, as the right button does, only when the camera does not follow.
     void update(const glm::vec3& followedPoint, const MouseState& mouse);
 };

@@ -20,9 +20,49 @@ Controls::~Controls() {
     }
 }
 
-void Controls::update() {
+void Controls::update(double frameSeconds) {
     glfwPollEvents();
     glfwGetCursorPos(window, &mouse.cursorX, &mouse.cursorY);
+    pollGamepad(frameSeconds);
+}
+
+void Controls::pollGamepad(double frameSeconds) {
+    int found = gamepad >= 0 && glfwJoystickIsGamepad(gamepad) ? gamepad : -1;
+    for (int joystick = GLFW_JOYSTICK_1; found < 0 && joystick <= GLFW_JOYSTICK_LAST; ++joystick) {
+        if (glfwJoystickIsGamepad(joystick)) {
+            found = joystick;
+        }
+    }
+    GLFWgamepadstate state{};
+    // A pad can leave between the two calls.
+    if (found >= 0 && !glfwGetGamepadState(found, &state)) {
+        found = -1;
+    }
+    gamepadPolled(found, found >= 0 ? glfwGetGamepadName(found) : nullptr, state, frameSeconds);
+}
+
+void Controls::gamepadPolled(int joystick, const char* name, const GLFWgamepadstate& state, double frameSeconds) {
+    if (joystick != gamepad) {
+        if (gamepad >= 0) {
+            std::cout << "ENGINE: gamepad disconnected: \"" << gamepadName << "\"" << std::endl;
+        }
+        gamepad = joystick;
+        gamepadName = name != nullptr ? name : "";
+        if (gamepad >= 0) {
+            std::cout << "ENGINE: gamepad connected: \"" << gamepadName << "\"" << std::endl;
+        }
+        // What a pad holds as it arrives is no press.
+        lastGamepadState = state;
+    }
+    const GamepadActions actions = gamepad >= 0 ? mapGamepad(state, lastGamepadState, frameSeconds) : GamepadActions{};
+    lastGamepadState = state;
+    padKeys = actions.keys;
+    mouse.padTurnX = actions.turnX;
+    mouse.padTurnY = actions.turnY;
+    mouse.padPanX = actions.panX;
+    mouse.padPanY = actions.panY;
+    mouse.zoom += actions.zoom;
+    requests.restartWhenDecided = requests.restartWhenDecided || actions.restartWhenDecided;
 }
 
 void Controls::mouseButtonCallback(GLFWwindow*, int button, int action, int) {

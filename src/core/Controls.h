@@ -1,9 +1,12 @@
-// The input state: camera mouse state, ship movement keys and the render switches on function keys.
+// The input state: camera mouse state, ship movement keys and the render switches on function keys,
+// from the keyboard, the mouse and a gamepad.
 #pragma once
 
+#include "core/GamepadMapping.h"
 #include "core/MovementKeys.h"
 
 #include <cstdint>
+#include <string>
 
 #include <GLFW/glfw3.h>
 
@@ -15,6 +18,12 @@ struct MouseState {
     bool rightButton = false;
     float zoom = 10.0f;
     bool followPlayer = true;  ///< F3
+    /// The gamepad's right stick over the last frame, in pixels of a drag with the left button
+    /// (turn) or the right one (pan).
+    double padTurnX = 0.0;
+    double padTurnY = 0.0;
+    double padPanX = 0.0;
+    double padPanY = 0.0;
 };
 
 /// Switches toggled on the release of a function key.
@@ -43,8 +52,14 @@ public:
     Controls(const Controls&) = delete;
     Controls& operator=(const Controls&) = delete;
 
-    /// Polls GLFW events (all callbacks run in here), then reads the cursor position.
-    void update();
+    /// Polls GLFW events (all callbacks run in here), then reads the cursor position and the
+    /// gamepad; `frameSeconds` is the frame's length, for the gamepad's rates.
+    void update(double frameSeconds);
+    /// One look at the gamepad: `joystick` is the pad in use (-1: none) with its name and state.
+    /// Says when a pad arrives or leaves and takes what it asks for over `frameSeconds`.
+    void gamepadPolled(int joystick, const char* name, const GLFWgamepadstate& state, double frameSeconds);
+    /// The movement keys held on the keyboard or the gamepad.
+    MovementKeys heldKeys() const { return keys | padKeys; }
 
     static void mouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
     static void scrollCallback(GLFWwindow* window, double xOffset, double yOffset);
@@ -52,11 +67,18 @@ public:
 
     GLFWwindow* window;
     MouseState mouse;
-    MovementKeys keys;
+    MovementKeys keys;     ///< the keyboard's
+    MovementKeys padKeys;  ///< the gamepad's
     RenderSwitches switches;
     FlightRequests requests;
 
 private:
+    /// The first joystick GLFW maps as a gamepad, the one in use first.
+    void pollGamepad(double frameSeconds);
+
     /// The plain-function callbacks reach the one instance through this pointer.
     static Controls* active;
+    int gamepad = -1;  ///< the joystick in use as the gamepad; -1: none
+    std::string gamepadName;
+    GLFWgamepadstate lastGamepadState{};
 };

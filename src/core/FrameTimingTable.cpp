@@ -67,6 +67,7 @@ void FrameTimingTable::addCpuPhase(double now, CpuPhase phase, double millisecon
 
 void FrameTimingTable::addFrame(double now, double milliseconds) {
     frameWindow.add(now, milliseconds);
+    frameHistory.add(now, milliseconds);
     if (keepFrames) {
         frameMilliseconds.push_back(milliseconds);
     }

@@ -3,6 +3,7 @@
 // second (the F7 overlay) and over the whole run (the benchmark's report at exit).
 #pragma once
 
+#include "core/FrameTimeHistory.h"
 #include "core/TimingWindow.h"
 
 #include <array>
@@ -62,7 +63,7 @@ public:
     /// A pass whose two marks are not both there counts as missing.
     void addGpuMarks(double now, const std::vector<std::optional<uint64_t>>& ticks);
     void addCpuPhase(double now, CpuPhase phase, double milliseconds);
-    /// The frame's whole duration, from the end of the previous frame.
+    /// The frame's whole duration, from the end of the previous frame; also into the history.
     void addFrame(double now, double milliseconds);
     /// Whether every frame's duration is kept for the run report's slowest share (on by default);
     /// a run without the report need not grow the list.
@@ -76,12 +77,15 @@ public:
     const TimingWindow& gpu(GpuPass pass) const { return gpuWindows[static_cast<size_t>(pass)]; }
     const TimingWindow& cpu(CpuPhase phase) const { return cpuWindows[static_cast<size_t>(phase)]; }
     const TimingWindow& frame() const { return frameWindow; }
+    /// The last seconds of frame durations, for the overlay's graph.
+    const FrameTimeHistory& history() const { return frameHistory; }
 
 private:
     TimestampFormat format;
     std::array<TimingWindow, kGpuPassCount> gpuWindows;
     std::array<TimingWindow, kCpuPhaseCount> cpuWindows;
     TimingWindow frameWindow;
+    FrameTimeHistory frameHistory;
     bool keepFrames = true;
     std::vector<double> frameMilliseconds;  ///< every frame of the run, for the slowest share
 };

@@ -16,4 +16,9 @@ struct MovementKeys {
                space == other.space;
     }
     bool operator!=(const MovementKeys& other) const { return !(*this == other); }
+    /// Each key held in either.
+    MovementKeys operator|(const MovementKeys& other) const {
+        return {w || other.w, s || other.s, a || other.a, d || other.d, q || other.q, e || other.e,
+                space || other.space};
+    }
 };

@@ -2,23 +2,38 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
-Timer::Timer(Clock clock) : clock(clock ? clock : glfwGetTime), current(now()) {}
+namespace {
+constexpr double kSleepStep = 0.001;  // seconds
+// A frame due within this is due: less cannot be slept, and a stamp of some seconds cannot grow
+// by a few ulps' worth.
+constexpr double kDueWithin = 1e-6;
+
+void sleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+}  // namespace
+
+Timer::Timer(Clock clock, Sleep sleep)
+    : clock(clock ? clock : glfwGetTime), sleep(sleep ? sleep : sleepFor), current(now()) {}
 
 double Timer::now() const { return clock(); }
 
 void Timer::waitForFrame(double frameTime, bool sleepWhenDue) const {
-    // Measured against the stamp of the frame before last, not the current one.
-    if (!sleepWhenDue && frameTime <= now() - previous) {
+    // From the last frame's stamp: tick moves it on once the wait is over, so frames are at least
+    // `frameTime` apart.
+    double left = frameTime - (now() - current);
+    if (left <= kDueWithin) {
+        if (sleepWhenDue) {
+            sleep(kSleepStep);
+        }
         return;
     }
-    double t;
     do {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        t = now();
-    } while (frameTime > t - previous);
+        sleep(std::min(left, kSleepStep));
+        left = frameTime - (now() - current);
+    } while (left > kDueWithin);
 }
 
 void Timer::tick() {

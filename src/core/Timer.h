@@ -5,12 +5,14 @@
 class Timer {
 public:
     using Clock = double (*)();
+    using Sleep = void (*)(double seconds);
 
-    /// `clock` defaults to glfwGetTime; tests hand in their own.
-    explicit Timer(Clock clock = nullptr);
+    /// `clock` defaults to glfwGetTime and `sleep` to the thread's own; tests hand in their own.
+    explicit Timer(Clock clock = nullptr, Sleep sleep = nullptr);
 
-    /// Sleeps in 1 ms steps until `frameTime` seconds have passed since the previous stamp.
-    /// At least one sleep happens, unless `sleepWhenDue` is off and the time has passed already.
+    /// Sleeps until `frameTime` seconds have passed since the last stamp (to within a microsecond),
+    /// in steps of at most 1 ms, a shorter one when less is left. A frame already due sleeps 1 ms if
+    /// `sleepWhenDue`, else not at all.
     void waitForFrame(double frameTime, bool sleepWhenDue = true) const;
     /// Previous stamp = current stamp; current stamp = now.
     void tick();
@@ -23,6 +25,7 @@ private:
     double now() const;
 
     Clock clock;
+    Sleep sleep;
     double current;
     double previous = 0.0;
 };

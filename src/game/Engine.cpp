@@ -243,13 +243,14 @@ void Engine::frame() {
         advancePhysics(timer.delta());
     }
     profiler.endPhase(CpuPhase::Physics);
-    controls.update();
+    controls.update(timer.delta());
     handleFlightRequests();
     profiler.endPhase(CpuPhase::Input);
     scene.update(static_cast<float>(timer.delta()));
     vulkanContext.updateCamera(playerCamera);
     profiler.endPhase(CpuPhase::Scene);
     hud.setTimingRows(controls.switches.timings ? overlayRows() : std::vector<TimingRow>{});
+    hud.setFrameGraph(controls.switches.timings ? overlayGraph() : HudFrameGraph{});
     hud.setRace(raceHud());
     hud.update();
     profiler.endPhase(CpuPhase::Hud);
@@ -322,6 +323,16 @@ std::vector<TimingRow> Engine::overlayRows() const {
     return rows;
 }
 
+HudFrameGraph Engine::overlayGraph() const {
+    HudFrameGraph graph;
+    graph.frames = profiler.recentFrames();
+    graph.windowSeconds = profiler.table().history().windowSeconds();
+    // The frame time aimed at: dynamic resolution's target while it steers, else the cap's.
+    const int32_t rate = vulkanContext.dynamicResolution ? settings.target_frame_rate : settings.refresh_rate;
+    graph.targetMilliseconds = 1000.0 / static_cast<double>(rate);
+    return graph;
+}
+
 void Engine::advancePhysics(double frameSeconds) {
     physicsWorld.setReportPrinting(controls.switches.physicsDebug);
     const int steps = stepAccumulator.advance(frameSeconds);
@@ -350,7 +361,7 @@ void Engine::runPhysicsStep(float seconds) {
 }
 
 MovementKeys Engine::keysForStep() {
-    const MovementKeys keys = playback ? playback->next() : controls.keys;
+    const MovementKeys keys = playback ? playback->next() : controls.heldKeys();
     flightKeys.add(keys);
     return keys;
 }

@@ -132,12 +132,15 @@ private:
     void advancePhysics(double frameSeconds);
     /// One step: the held keys steer, the world steps and reports, destroyed entities go.
     void runPhysicsStep(float seconds);
-    /// The keys held during the next step: the replay's or the keyboard's; recorded if asked.
+    /// The keys held during the next step: the replay's, or the keyboard's and the gamepad's;
+    /// recorded if asked.
     MovementKeys keysForStep();
     /// With dynamic resolution: the scene's scale for the next frames, from this frame's timings.
     void steerResolution();
     /// The timing overlay's rows, with the scene's current scale.
     std::vector<TimingRow> overlayRows() const;
+    /// The timing overlay's graph of the last frames, with the frame time aimed at.
+    HudFrameGraph overlayGraph() const;
 
     /// Begins the bloom's render pass on `target` over the bloom extent with `clearValues`.
     void beginBloomPass(const BloomFramebuffer& target);

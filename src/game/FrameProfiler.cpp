@@ -122,6 +122,10 @@ void FrameProfiler::endFrame() {
 
 std::vector<TimingRow> FrameProfiler::overlayRows() const { return timings.overlayRows(seconds(Clock::now())); }
 
+std::vector<FrameSample> FrameProfiler::recentFrames() const {
+    return timings.history().recent(seconds(Clock::now()));
+}
+
 void FrameProfiler::firstFramePresented() {
     startUpSeconds = secondsSinceProcessStart();
     cpuSecondsAtFirstFrame = processCpuSeconds();

@@ -38,6 +38,8 @@ public:
 
     /// The overlay's rows over the last second.
     std::vector<TimingRow> overlayRows() const;
+    /// The frames of the last few seconds, for the overlay's graph.
+    std::vector<FrameSample> recentFrames() const;
     /// The whole run: frame rate, passes, phases, then start-up time and peak resident memory.
     void printRunReport(std::ostream& out) const;
     /// Seconds from the process's start to the first presented frame; recorded by `firstFramePresented`.

@@ -34,7 +34,7 @@ Hud::~Hud() {
 
 void Hud::update() {
     beginHudBackendFrame(vulkan->extent());
-    drawData = buildHudFrame(fonts, HudState{health, lost, won, &timingRows, replay, &race});
+    drawData = buildHudFrame(fonts, HudState{health, lost, won, &timingRows, replay, &race, &frameGraph});
 }
 
 void Hud::draw(VkCommandBuffer commandBuffer, bool enabled) {

@@ -31,6 +31,8 @@ public:
 
     /// The timing overlay's rows for the next `update`; none hides the overlay.
     void setTimingRows(std::vector<TimingRow> rows) { timingRows = std::move(rows); }
+    /// The graph under the timing overlay's rows for the next `update`; drawn only with the rows.
+    void setFrameGraph(HudFrameGraph graph) { frameGraph = std::move(graph); }
     void setHealth(float fraction) { health = fraction; }
     void setLost(bool value) { lost = value; }
     void setWon(bool value) { won = value; }
@@ -55,6 +57,7 @@ private:
     ImDrawData* drawData = nullptr;
     HudFonts fonts;
     std::vector<TimingRow> timingRows;
+    HudFrameGraph frameGraph;
     float health = 1.0f;  ///< fraction of the ship's health, 0 to 1
     bool lost = false;
     bool won = false;

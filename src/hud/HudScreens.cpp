@@ -31,6 +31,14 @@ constexpr float kOverlayBackgroundAlpha = 0.75f;
 constexpr float kOverlayValueWidth = 70.0f;  // the figures' column
 const ImVec4 kOverlayHeadingColor(0.4f, 0.7f, 1.0f, 1.0f);
 
+// The graph of the last frames under the overlay's rows: the newest frame at the right edge.
+constexpr float kFrameGraphWidth = 200.0f;
+constexpr float kFrameGraphHeight = 60.0f;
+constexpr float kFrameLineThickness = 1.5f;
+const ImVec4 kFrameGraphBackground(0.0f, 0.0f, 0.0f, 0.5f);
+const ImVec4 kFrameLineColor(1.0f, 0.8f, 0.25f, 1.0f);
+const ImVec4 kTargetLineColor(0.35f, 0.9f, 0.45f, 1.0f);
+
 // The time trial: the clock at the top centre, the gap to the ghost under it.
 constexpr float kClockTop = 14.0f;
 constexpr float kGapGap = 4.0f;
@@ -178,8 +186,44 @@ void buildReplayMark(const HudFonts& fonts, ImVec2 size) {
     ImGui::PopFont();
 }
 
+// Milliseconds at the graph's top: the larger of twice the target and the slowest frame shown, so
+// that the target line stands at half the height or lower.
+double frameGraphTopMilliseconds(const HudFrameGraph& graph) {
+    double top = 2.0 * graph.targetMilliseconds;
+    for (const FrameSample& frame : graph.frames) {
+        top = std::max(top, frame.milliseconds);
+    }
+    // Frames of no time at all and no target still need a scale.
+    return top > 0.0 ? top : 1.0;
+}
+
+// The frame times against the frame time aimed at, so that a stutter stands out as a spike.
+void buildFrameGraph(const HudFrameGraph& graph) {
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 max(min.x + kFrameGraphWidth, min.y + kFrameGraphHeight);
+    ImGui::Dummy(ImVec2(kFrameGraphWidth, kFrameGraphHeight));
+    ImDrawList& drawList = *ImGui::GetWindowDrawList();
+    drawList.AddRectFilled(min, max, ImGui::GetColorU32(kFrameGraphBackground));
+    const double top = frameGraphTopMilliseconds(graph);
+    const auto heightOf = [&](double milliseconds) {
+        return max.y - kFrameGraphHeight * static_cast<float>(std::min(milliseconds / top, 1.0));
+    };
+    std::vector<ImVec2> points;
+    points.reserve(graph.frames.size());
+    for (const FrameSample& frame : graph.frames) {
+        const float age = static_cast<float>(std::min(frame.secondsAgo / graph.windowSeconds, 1.0));
+        points.emplace_back(max.x - kFrameGraphWidth * age, heightOf(frame.milliseconds));
+    }
+    drawList.AddPolyline(points.data(), static_cast<int>(points.size()), ImGui::GetColorU32(kFrameLineColor),
+                         ImDrawFlags_None, kFrameLineThickness);
+    if (graph.targetMilliseconds > 0.0) {
+        const float y = heightOf(graph.targetMilliseconds);
+        drawList.AddLine(ImVec2(min.x, y), ImVec2(max.x, y), ImGui::GetColorU32(kTargetLineColor));
+    }
+}
+
 // Figures right-aligned in a second column, on a dark panel so they read over any scene.
-void buildTimingOverlay(const HudFonts& fonts, const std::vector<TimingRow>& rows) {
+void buildTimingOverlay(const HudFonts& fonts, const std::vector<TimingRow>& rows, const HudFrameGraph* graph) {
     ImGui::SetNextWindowPos(ImVec2(kOverlayInset, kOverlayInset), ImGuiCond_Always, ImVec2(0.0f, 0.0f));
     ImGui::SetNextWindowBgAlpha(kOverlayBackgroundAlpha);
     const int flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
@@ -202,6 +246,9 @@ void buildTimingOverlay(const HudFonts& fonts, const std::vector<TimingRow>& row
             outlinedText(row.value.c_str());
         }
         ImGui::EndTable();
+    }
+    if (graph != nullptr && !graph->frames.empty()) {
+        buildFrameGraph(*graph);
     }
     ImGui::PopFont();
     ImGui::End();
@@ -244,7 +291,7 @@ ImDrawData* buildHudFrame(const HudFonts& fonts, const HudState& state) {
     }
     ImGui::End();
     if (state.timings != nullptr && !state.timings->empty()) {
-        buildTimingOverlay(fonts, *state.timings);
+        buildTimingOverlay(fonts, *state.timings, state.frameGraph);
     }
     ImGui::Render();
     return ImGui::GetDrawData();

@@ -3,6 +3,7 @@
 // but no platform or renderer backend, so it runs without a window or a GPU.
 #pragma once
 
+#include "core/FrameTimeHistory.h"
 #include "core/FrameTimingTable.h"
 #include "hud/HudFonts.h"
 
@@ -26,6 +27,13 @@ constexpr const char* kHudNewBest = "New best!";
 /// The keys of the won and lost screens.
 constexpr const char* kHudOutcomeKeys = "R: fly again  \u2022  Esc: quit";
 
+/// The timing overlay's graph: the frames of the last seconds against the frame time aimed at.
+struct HudFrameGraph {
+    std::vector<FrameSample> frames;  ///< oldest first; none: no graph
+    double windowSeconds = 3.0;       ///< the graph's width in time, the newest frame on the right
+    double targetMilliseconds = 0.0;  ///< a line across at this height; 0 or less: none
+};
+
 /// What the HUD shows.
 struct HudState {
     float health = 1.0f;  ///< fraction of the ship's health, 0 to 1
@@ -35,6 +43,8 @@ struct HudState {
     const std::vector<TimingRow>* timings = nullptr;
     bool replay = false;  ///< a small "REPLAY" mark in the top-right corner: the ship flies a recording
     const HudRace* race = nullptr;  ///< null: no clock, gap or results
+    /// Under the timing overlay's rows, shown only with them; null or without frames: none.
+    const HudFrameGraph* frameGraph = nullptr;
 };
 
 /// Flags of the full-window HUD window. Besides hiding every decoration, it must neither scroll

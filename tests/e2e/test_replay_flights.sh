@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The committed flights replayed at frame rates several-fold apart: with refresh_rate 4 in an
-# 800 x 800 window (at most 8 frames per second: the cap counts from the frame before last), and
+# The committed flights replayed at frame rates several-fold apart: with refresh_rate 8 in an
+# 800 x 800 window (at most 8 frames per second), and
 # uncapped in a 320 x 320 window with the scene drawn at a quarter of it. One run each: every run must end the way the flight was recorded, with the decided line its
 # file records, the won or lost screen and the REPLAY mark on the window; the runs of one flight
 # must print the same decided line. The frame rates reached are printed.
@@ -11,7 +11,7 @@ readonly kDecisionLimit=300  # seconds; a flight lasts well under a minute, so a
 readonly SLOW="[window]
 width = 800
 height = 800
-refresh_rate = 4
+refresh_rate = 8
 [performance]
 render_scale = 0.5
 shadow_map_size = 1024

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# F7 shows the timing overlay in the top-left corner (a dark panel with white figures) and hides it
-# again, and the game quits normally. Every comparison is measured against the noise between two
-# shots taken without any input (the obstacle containers keep moving).
+# F7 shows the timing overlay in the top-left corner (a dark panel with white figures and the graph
+# of the last frames) and hides it again, and the game quits normally. Every comparison is measured
+# against the noise between two shots taken without any input (the obstacle containers keep moving).
 source "$(dirname "$0")/lib.sh"
 
 OVERLAY_BOX=160x200+12+12  # inside the overlay's panel, whatever its figures
@@ -22,6 +22,11 @@ shot_until() {
         sleep 0.5
     done
     return 1
+}
+
+# box_count <png> <box> <fx test>: pixels of the box that pass the test.
+box_count() {
+    convert "$1" -crop "$2" +repage -fx "$3 ? 1 : 0" -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
 e2e_prepare_assets
@@ -51,6 +56,16 @@ overlay_hidden() {
 e2e_keys F7
 shot_until "$E2E_WORK/shown.png" overlay_shown ||
     fail "no overlay after F7: $(changed_pixels "$E2E_WORK/before.png" "$E2E_WORK/shown.png" "$OVERLAY_BOX") pixels changed"
+
+# Under the figures, the graph of the last frames: its frame line (1, 0.8, 0.25) and its green
+# target line (0.35, 0.9, 0.45), about (255, 231, 137) and (160, 243, 179) in the sRGB swapchain and
+# thinned by their anti-aliased edges, looked for inside the panel, which dims the scene behind it.
+PANEL_BOX=238x780+12+12
+frame_line=$(box_count "$E2E_WORK/shown.png" "$PANEL_BOX" 'r > 0.95 && g > 0.8 && g < 0.95 && b > 0.4 && b < 0.65')
+target_line=$(box_count "$E2E_WORK/shown.png" "$PANEL_BOX" 'g > 0.4 && g - r > 0.12 && g - b > 0.08')
+echo "graph: $frame_line pixels of the frame line, $target_line of the target line"
+[ "$frame_line" -ge 50 ] || fail "no frame line under the overlay's figures ($frame_line pixels)"
+[ "$target_line" -ge 100 ] || fail "no target line under the overlay's figures ($target_line pixels)"
 
 e2e_keys F7
 shot_until "$E2E_WORK/hidden.png" overlay_hidden ||

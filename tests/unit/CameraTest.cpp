@@ -187,4 +187,67 @@ TEST_F(PlayerCameraTest, PanningAtZoomZeroKeepsTheTargetFinite) {
     expectNear(camera.position(), glm::vec3(0.0f));
 }
 
+// ---- The gamepad's right stick: pixels of a drag, buttons or not ---------------------------------
+
+struct StickCase {
+    const char* name;
+    bool follow;
+    bool pans;  ///< the stick's pixels are a pan's (pressed in), else a turn's
+    bool moves;  ///< whether the camera moves at all
+};
+
+class StickDrag : public PlayerCameraTest, public testing::WithParamInterface<StickCase> {};
+
+// The stick's pixels move the camera exactly as a mouse drag of as many pixels with the matching
+// button: a second camera dragged with the mouse is the reference.
+TEST_P(StickDrag, MovesTheCameraAsTheSameMouseDragDoes) {
+    const StickCase& c = GetParam();
+    ship = {2.0f, 0.5f, -1.0f};
+    mouse.followPlayer = c.follow;
+    (c.pans ? mouse.padPanX : mouse.padTurnX) = 60.0;
+    (c.pans ? mouse.padPanY : mouse.padTurnY) = -25.0;
+    camera.update(ship, mouse);
+
+    PlayerCamera dragged(glm::mat4(1.0f));
+    MouseState drag;
+    drag.cursorX = 200.0;
+    drag.cursorY = 200.0;
+    drag.followPlayer = c.follow;
+    (c.pans ? drag.rightButton : drag.leftButton) = true;
+    drag.cursorX += 60.0;
+    drag.cursorY -= 25.0;
+    dragged.update(ship, drag);
+
+    EXPECT_FLOAT_EQ(camera.getYaw(), dragged.getYaw());
+    EXPECT_FLOAT_EQ(camera.getPitch(), dragged.getPitch());
+    expectNear(camera.target(), dragged.target());
+    expectNear(camera.position(), dragged.position());
+    const bool moved = camera.getYaw() != 1.0f || glm::distance(camera.target(), c.follow ? ship : glm::vec3(0.0f)) > 0.1f;
+    EXPECT_EQ(moved, c.moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Camera, StickDrag,
+                         testing::Values(StickCase{"TurnsWhileFollowing", true, false, true},
+                                         StickCase{"TurnsWithFollowOff", false, false, true},
+                                         StickCase{"PansWithFollowOff", false, true, true},
+                                         StickCase{"PansNotWhileFollowing", true, true, false}),
+                         [](const testing::TestParamInfo<StickCase>& info) { return info.param.name; });
+
+TEST_F(PlayerCameraTest, StickAndMouseDragAddUp) {
+    mouse.leftButton = true;
+    mouse.padTurnX = 40.0;
+    moveMouse(-20.0, 0.0);
+    EXPECT_FLOAT_EQ(camera.getYaw(), 1.0f + 0.005f * 20.0f);
+    mouse.leftButton = false;
+    mouse.padTurnX = 0.0;
+    moveMouse(0.0, 0.0);
+    EXPECT_FLOAT_EQ(camera.getYaw(), 1.1f) << "the stick at rest turns no more";
+}
+
+TEST_F(PlayerCameraTest, StickStopsShortOfThePoles) {
+    mouse.padTurnY = 10000.0;
+    moveMouse(0.0, 0.0);
+    EXPECT_FLOAT_EQ(camera.getPitch(), kPitchLimit);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -145,6 +146,115 @@ TEST_F(ControlsTest, ScrollZoomsByHalfUnitsWithoutBounds) {
     EXPECT_FLOAT_EQ(controls.mouse.zoom, 10.5f);
     Controls::scrollCallback(nullptr, 0.0, 30.0);
     EXPECT_FLOAT_EQ(controls.mouse.zoom, -4.5f);
+}
+
+// ---- The gamepad: what a poll finds, as the GLFW glue hands it on ----------------------------
+
+GLFWgamepadstate padAtRest() {
+    GLFWgamepadstate state{};
+    state.axes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] = -1.0f;
+    state.axes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] = -1.0f;
+    return state;
+}
+
+GLFWgamepadstate padHolding(int button) {
+    GLFWgamepadstate state = padAtRest();
+    state.buttons[button] = GLFW_PRESS;
+    return state;
+}
+
+GLFWgamepadstate padLeaning(int axis, float value) {
+    GLFWgamepadstate state = padAtRest();
+    state.axes[axis] = value;
+    return state;
+}
+
+constexpr double kFrame = 0.02;
+const GLFWgamepadstate kNoPad{};
+
+// A movement key is held while the keyboard or the pad holds it: neither one's release lets go of
+// what the other holds.
+TEST_F(ControlsTest, KeyboardAndGamepadHoldTheMovementKeysTogether) {
+    testing::internal::CaptureStdout();
+    const GLFWgamepadstate forward = padLeaning(GLFW_GAMEPAD_AXIS_LEFT_Y, -1.0f);
+    key(GLFW_KEY_W, GLFW_PRESS);
+    controls.gamepadPolled(0, "pad", padAtRest(), kFrame);
+    EXPECT_TRUE(controls.heldKeys().w) << "the pad at rest lets go of the keyboard's W";
+
+    controls.gamepadPolled(0, "pad", forward, kFrame);
+    key(GLFW_KEY_W, GLFW_RELEASE);
+    EXPECT_TRUE(controls.heldKeys().w) << "the keyboard's release lets go of the pad's W";
+
+    key(GLFW_KEY_SPACE, GLFW_PRESS);
+    controls.gamepadPolled(0, "pad", padHolding(GLFW_GAMEPAD_BUTTON_LEFT_BUMPER), kFrame);
+    EXPECT_EQ(controls.heldKeys(), (MovementKeys{false, false, false, false, true, false, true}))
+        << "Q from the pad and Space from the keyboard";
+
+    controls.gamepadPolled(0, "pad", padAtRest(), kFrame);
+    key(GLFW_KEY_SPACE, GLFW_RELEASE);
+    EXPECT_EQ(controls.heldKeys(), MovementKeys{});
+    testing::internal::GetCapturedStdout();
+}
+
+TEST_F(ControlsTest, AGamepadThatLeavesLetsGoOfItsKeys) {
+    testing::internal::CaptureStdout();
+    controls.gamepadPolled(0, "pad", padHolding(GLFW_GAMEPAD_BUTTON_A), kFrame);
+    EXPECT_TRUE(controls.heldKeys().space);
+    controls.gamepadPolled(-1, nullptr, kNoPad, kFrame);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(controls.heldKeys(), MovementKeys{});
+    EXPECT_FLOAT_EQ(controls.mouse.zoom, 10.0f) << "no pad reads as triggers half pulled";
+}
+
+TEST_F(ControlsTest, AGamepadsArrivalAndDepartureAreSaidOnceEach) {
+    testing::internal::CaptureStdout();
+    controls.gamepadPolled(-1, nullptr, kNoPad, kFrame);
+    controls.gamepadPolled(2, "Pad One", padAtRest(), kFrame);
+    controls.gamepadPolled(2, "Pad One", padAtRest(), kFrame);
+    controls.gamepadPolled(-1, nullptr, kNoPad, kFrame);
+    controls.gamepadPolled(-1, nullptr, kNoPad, kFrame);
+    controls.gamepadPolled(0, "Pad Two", padAtRest(), kFrame);
+    controls.gamepadPolled(0, "Pad Two", padAtRest(), kFrame);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "ENGINE: gamepad connected: \"Pad One\"\n"
+              "ENGINE: gamepad disconnected: \"Pad One\"\n"
+              "ENGINE: gamepad connected: \"Pad Two\"\n");
+}
+
+TEST_F(ControlsTest, StartAsksForANewFlightOnceForEachPress) {
+    testing::internal::CaptureStdout();
+    const GLFWgamepadstate start = padHolding(GLFW_GAMEPAD_BUTTON_START);
+    controls.gamepadPolled(0, "pad", padAtRest(), kFrame);
+    controls.gamepadPolled(0, "pad", start, kFrame);
+    EXPECT_TRUE(controls.requests.restartWhenDecided);
+    controls.requests = FlightRequests{};  // taken by the engine
+    controls.gamepadPolled(0, "pad", start, kFrame);
+    EXPECT_FALSE(controls.requests.restartWhenDecided) << "held, not pressed again";
+    // A pad that arrives with Start held has not pressed it.
+    controls.gamepadPolled(-1, nullptr, kNoPad, kFrame);
+    controls.gamepadPolled(1, "pad", start, kFrame);
+    EXPECT_FALSE(controls.requests.restartWhenDecided);
+    testing::internal::GetCapturedStdout();
+}
+
+// The triggers add to the zoom as the wheel does; the right stick's turn and pan last one frame.
+TEST_F(ControlsTest, TheGamepadMovesTheCameraOverTheFrame) {
+    testing::internal::CaptureStdout();
+    controls.gamepadPolled(0, "pad", padLeaning(GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER, 1.0f), 0.25);
+    EXPECT_FLOAT_EQ(controls.mouse.zoom, 8.0f) << "8 units a second for a quarter second";
+    Controls::scrollCallback(nullptr, 0.0, 1.0);
+    EXPECT_FLOAT_EQ(controls.mouse.zoom, 7.5f);
+
+    controls.gamepadPolled(0, "pad", padLeaning(GLFW_GAMEPAD_AXIS_RIGHT_X, 1.0f), 0.25);
+    EXPECT_DOUBLE_EQ(controls.mouse.padTurnX, 100.0);
+    GLFWgamepadstate panning = padLeaning(GLFW_GAMEPAD_AXIS_RIGHT_Y, -1.0f);
+    panning.buttons[GLFW_GAMEPAD_BUTTON_RIGHT_THUMB] = GLFW_PRESS;
+    controls.gamepadPolled(0, "pad", panning, 0.25);
+    EXPECT_DOUBLE_EQ(controls.mouse.padTurnX, 0.0);
+    EXPECT_DOUBLE_EQ(controls.mouse.padPanY, -100.0);
+    controls.gamepadPolled(0, "pad", padAtRest(), 0.25);
+    EXPECT_DOUBLE_EQ(controls.mouse.padPanY, 0.0);
+    testing::internal::GetCapturedStdout();
 }
 
 }  // namespace

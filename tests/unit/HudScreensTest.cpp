@@ -385,6 +385,127 @@ TEST_F(HudFrameTest, TrackRingIsDrawnOverTheHealthArc) {
     EXPECT_GT(firstTrack, firstArc);
 }
 
+// ---- The timing overlay's graph of the last frames --------------------------------------------
+
+const ImU32 kGraphBackground = IM_COL32(0, 0, 0, 128);    // (0, 0, 0, 0.5)
+const ImU32 kFrameLine = IM_COL32(255, 204, 64, 255);     // (1, 0.8, 0.25, 1)
+const ImU32 kTargetLine = IM_COL32(89, 230, 115, 255);    // (0.35, 0.9, 0.45, 1)
+constexpr float kGraphWidth = 200.0f;
+constexpr float kGraphHeight = 60.0f;
+
+class FrameGraphTest : public HudFrameTest {
+protected:
+    /// The overlay sizes itself to its content, which a new window measures in a hidden first frame.
+    Picture settledFrame(const HudState& state) {
+        frame(state);
+        return frame(state);
+    }
+};
+
+const HudFrameGraph kSteadyGraph{{{2.5, 33.0}, {1.0, 34.0}, {0.0, 33.5}}, 3.0, 1000.0 / 30.0};
+const HudFrameGraph kNoFrames{{}, 3.0, 1000.0 / 30.0};
+
+struct GraphShownCase {
+    const char* name;
+    const std::vector<TimingRow>* rows;
+    const HudFrameGraph* graph;
+    bool shown;
+};
+
+class FrameGraphShown : public FrameGraphTest, public testing::WithParamInterface<GraphShownCase> {};
+
+TEST_P(FrameGraphShown, OnlyUnderTheOverlaysRows) {
+    const GraphShownCase& c = GetParam();
+    HudState state;
+    state.timings = c.rows;
+    state.frameGraph = c.graph;
+    const Picture picture = settledFrame(state);
+    for (const ImU32 color : {kGraphBackground, kFrameLine, kTargetLine}) {
+        EXPECT_EQ(picture.findShape(color) != nullptr, c.shown) << std::hex << color;
+    }
+    if (c.shown) {
+        // Under the last row, in the top-left corner.
+        const TextRun* lastRow = picture.findText("18.2");
+        ASSERT_NE(lastRow, nullptr);
+        const hud_test::Box& graph = picture.findShape(kGraphBackground)->box;
+        EXPECT_GE(graph.min.y, lastRow->box.max.y);
+        EXPECT_LT(graph.max.y, 200.0f);
+        EXPECT_LT(graph.min.x, 40.0f);
+        EXPECT_FLOAT_EQ(graph.width(), kGraphWidth);
+        EXPECT_FLOAT_EQ(graph.height(), kGraphHeight);
+    }
+}
+
+const std::vector<TimingRow> kNoRows;
+
+INSTANTIATE_TEST_SUITE_P(Hud, FrameGraphShown,
+                         testing::Values(GraphShownCase{"WithTheOverlay", &kTimingRows, &kSteadyGraph, true},
+                                         GraphShownCase{"OverlayOff", nullptr, &kSteadyGraph, false},
+                                         GraphShownCase{"OverlayWithoutRows", &kNoRows, &kSteadyGraph, false},
+                                         GraphShownCase{"OverlayWithoutGraph", &kTimingRows, nullptr, false},
+                                         GraphShownCase{"NoFramesYet", &kTimingRows, &kNoFrames, false}),
+                         [](const testing::TestParamInfo<GraphShownCase>& info) { return info.param.name; });
+
+struct GraphScaleCase {
+    const char* name;
+    HudFrameGraph graph;
+    double top;  ///< milliseconds at the graph's top: twice the target, or the slowest frame above that
+};
+
+class FrameGraphScale : public FrameGraphTest, public testing::WithParamInterface<GraphScaleCase> {};
+
+// The target line stands at target ÷ top of the height from the bottom; the frame line runs from
+// the oldest frame's age (of the window's width, from the right edge) to the right edge, between
+// the heights of the fastest and the slowest frame.
+TEST_P(FrameGraphScale, TargetLineAndFramesStandAtTheirHeights) {
+    const GraphScaleCase& c = GetParam();
+    HudState state;
+    state.timings = &kTimingRows;
+    state.frameGraph = &c.graph;
+    const Picture picture = settledFrame(state);
+    const Shape* background = picture.findShape(kGraphBackground);
+    const Shape* target = picture.findShape(kTargetLine);
+    const Shape* frames = picture.findShape(kFrameLine);
+    ASSERT_NE(background, nullptr);
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(frames, nullptr);
+    const hud_test::Box& graph = background->box;
+    const auto heightOf = [&](double milliseconds) {
+        return graph.max.y - kGraphHeight * static_cast<float>(milliseconds / c.top);
+    };
+
+    EXPECT_NEAR(target->box.centre().y, heightOf(c.graph.targetMilliseconds), 0.5f);
+    EXPECT_LE(target->box.height(), 3.5f) << "one pixel and its anti-aliased fringe";
+    EXPECT_NEAR(target->box.min.x, graph.min.x, 2.0f);
+    EXPECT_NEAR(target->box.max.x, graph.max.x, 2.0f);
+
+    double slowest = 0.0;
+    double fastest = 1e9;
+    for (const FrameSample& frame : c.graph.frames) {
+        slowest = std::max(slowest, frame.milliseconds);
+        fastest = std::min(fastest, frame.milliseconds);
+    }
+    const float oldestX =
+        graph.max.x - kGraphWidth * static_cast<float>(c.graph.frames.front().secondsAgo / c.graph.windowSeconds);
+    EXPECT_NEAR(frames->box.min.x, oldestX, 1.0f);
+    EXPECT_NEAR(frames->box.max.x, graph.max.x, 1.0f);
+    EXPECT_NEAR(frames->box.min.y, heightOf(slowest), 1.0f);
+    EXPECT_NEAR(frames->box.max.y, heightOf(fastest), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hud, FrameGraphScale,
+    testing::Values(
+        // Frames near the target: the top is twice the target, the line at half the height.
+        GraphScaleCase{"SteadyAtTheTarget", kSteadyGraph, 2000.0 / 30.0},
+        // A stutter of 120 ms raises the top to it; the 60-per-second target sinks.
+        GraphScaleCase{"AStutterSetsTheTop",
+                       {{{2.9, 16.7}, {2.0, 16.6}, {1.5, 120.0}, {1.45, 16.7}, {0.0, 16.8}}, 3.0, 1000.0 / 60.0},
+                       120.0},
+        // Every frame well under a target of 20 per second.
+        GraphScaleCase{"FramesUnderATargetOfTwenty", {{{1.0, 10.0}, {0.5, 12.0}, {0.0, 11.0}}, 3.0, 50.0}, 100.0}),
+    [](const testing::TestParamInfo<GraphScaleCase>& info) { return info.param.name; });
+
 // ---- Input -----------------------------------------------------------------------------------
 
 TEST_F(HudFrameTest, WheelAndClicksOverTheGaugeChangeNothing) {

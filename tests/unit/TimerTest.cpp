@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // A clock that advances a fixed step on every reading, so the test knows how often it was read.
@@ -52,59 +54,76 @@ TEST_F(TimerTest, AnHourInAFrameStillMeasuresToTheMicrosecond) {
     EXPECT_NEAR(timer.delta(), 1.0 / 144.0, 1e-6);
 }
 
-TEST_F(TimerTest, WaitEndsOnceFrameTimeHasPassedSincePreviousStamp) {
-    fakeNow = 1.0;
-    Timer timer(fakeClock);
-    timer.tick();  // previous = 1.0, current = 1.0
-    fakeStep = 0.001;
-    const int before = readings;
-    timer.waitForFrame(0.010f);
-    const int sleeps = readings - before;
-    // Each sleep reads the clock once: 10 readings of 1 ms reach 10 ms after the previous stamp.
-    EXPECT_GE(sleeps, 10);
-    EXPECT_LE(sleeps, 11);
-    EXPECT_GE(fakeNow - 1.0, 0.010 - 1e-6);
+// The frame-rate cap: a clock that only moves while the timer sleeps, so that the sleeps asked
+// for are the whole story.
+std::vector<double> sleeps;
+void fakeSleep(double seconds) {
+    sleeps.push_back(seconds);
+    fakeNow += seconds;
 }
 
-TEST_F(TimerTest, ComparesAgainstTheStampBeforeLast) {
+struct WaitCase {
+    const char* name;
+    double sinceLastStamp;  ///< seconds from the last stamp to the wait's start
+    double frameTime;
+    bool sleepWhenDue;
+    std::vector<double> sleeps;  ///< expected, in seconds
+};
+
+class FrameWait : public TimerTest, public testing::WithParamInterface<WaitCase> {};
+
+TEST_P(FrameWait, SleepsUntilTheFrameTimeHasPassedSinceTheLastStamp) {
+    const WaitCase& c = GetParam();
+    sleeps.clear();
+    fakeNow = 1.0;
+    Timer timer(fakeClock, fakeSleep);
+    timer.tick();
+    fakeNow = 1.0 + c.sinceLastStamp;
+    timer.waitForFrame(c.frameTime, c.sleepWhenDue);
+    ASSERT_EQ(sleeps.size(), c.sleeps.size());
+    for (size_t i = 0; i < sleeps.size(); ++i) {
+        EXPECT_NEAR(sleeps[i], c.sleeps[i], 1e-9) << "sleep " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Timer, FrameWait,
+    testing::Values(
+        // 7.5 ms left: seven steps of 1 ms, then the half step that ends the wait on time.
+        WaitCase{"SleepsInMillisecondStepsThenTheRest", 0.0025, 0.010, true,
+                 {0.001, 0.001, 0.001, 0.001, 0.001, 0.001, 0.001, 0.0005}},
+        WaitCase{"ANearlyDueFrameSleepsLessThanAMillisecond", 0.0097, 0.010, true, {0.0003}},
+        WaitCase{"ANearlyDueFrameWaitsAlsoWithoutSleepWhenDue", 0.0097, 0.010, false, {0.0003}},
+        WaitCase{"ADueFrameSleepsOneMillisecond", 0.5, 0.010, true, {0.001}},
+        WaitCase{"ADueFrameStartsAtOnceWithoutSleepWhenDue", 0.5, 0.010, false, {}},
+        WaitCase{"AFrameDueToTheDayStartsAtOnceWithoutSleepWhenDue", 0.010, 0.010, false, {}},
+        WaitCase{"AFrameWithinAMicrosecondOfDueIsDue", 0.010 - 5e-7, 0.010, false, {}}),
+    [](const testing::TestParamInfo<WaitCase>& info) { return info.param.name; });
+
+// The cap holds the set rate: frames that took 9 ms of a 10 ms frame wait 1 ms, not nothing (as
+// measured from the stamp before last, when two frames fitted in every period).
+TEST_F(TimerTest, ComparesAgainstTheLastStamp) {
+    sleeps.clear();
     fakeNow = 5.0;
-    Timer timer(fakeClock);
-    timer.tick();        // previous 5.0
+    Timer timer(fakeClock, fakeSleep);
+    timer.tick();  // previous 5.0
     fakeNow = 5.009;
-    timer.tick();        // previous 5.0, current 5.009
-    fakeStep = 0.0005;
-    const int before = readings;
-    timer.waitForFrame(0.010f);
-    // Measured from 5.009 the wait would need 20 readings; from 5.0 it needs only 2.
-    EXPECT_LE(readings - before, 3);
+    timer.tick();  // previous 5.0, current 5.009
+    timer.waitForFrame(0.010, false);
+    EXPECT_NEAR(fakeNow, 5.019, 1e-9);
 }
 
-TEST_F(TimerTest, AlwaysSleepsAtLeastOnce) {
-    fakeNow = 10.0;
-    Timer timer(fakeClock);
-    const int before = readings;
-    timer.waitForFrame(0.0f);  // already overdue: previous stamp is 0
-    EXPECT_EQ(readings - before, 1);
-}
-
-TEST_F(TimerTest, WithoutSleepWhenDueAnOverdueFrameStartsAtOnce) {
-    fakeNow = 1.0;
-    Timer timer(fakeClock);
-    timer.tick();
-    fakeNow = 1.5;  // far past a 10 ms frame
-    fakeStep = 0.001;
-    const int before = readings;
-    timer.waitForFrame(0.010f, false);
-    EXPECT_EQ(readings - before, 1) << "one look at the clock, no sleep";
-}
-
-TEST_F(TimerTest, WithoutSleepWhenDueAFrameNotYetDueStillWaits) {
-    fakeNow = 1.0;
-    Timer timer(fakeClock);
-    timer.tick();
-    fakeStep = 0.001;
-    timer.waitForFrame(0.010f, false);
-    EXPECT_GE(fakeNow - 1.0, 0.010 - 1e-6);
+// Frames that do nothing but wait come at the set rate: 100 frames of a 10 ms cap take 1 s.
+TEST_F(TimerTest, FramesThatOnlyWaitComeAtTheSetRate) {
+    sleeps.clear();
+    fakeNow = 2.0;
+    Timer timer(fakeClock, fakeSleep);
+    for (int frame = 0; frame < 100; ++frame) {
+        timer.waitForFrame(0.010, false);
+        timer.tick();
+        EXPECT_NEAR(timer.delta(), 0.010, 1e-9) << "frame " << frame;
+    }
+    EXPECT_NEAR(fakeNow, 3.0, 1e-6);
 }
 
 }  // namespace
