@@ -20,11 +20,16 @@
 # ghost flies unless VORN_BENCH_GHOST=1 asks for one: the committed winning flight's, which in the
 # flight views flies where the ship does (the ghost's GPU time is its own row either way).
 #
-# The [performance] section is the one of the build's settings.ini (the shipped values), unless
-# VORN_BENCH_PERFORMANCE holds the section's lines instead, to compare settings (an empty value
-# gives the full-quality defaults). Uses $DISPLAY when it is set, else starts a virtual display of
-# its own. The load average is printed with the figures: other work on the machine slows the game
-# down; the process's CPU time per frame is less disturbed by it than the frame rate.
+# The [performance] section is the one of the build's settings.ini, unless VORN_BENCH_PERFORMANCE
+# holds the section's lines instead, to compare settings. The shipped file leaves every key out, as
+# an empty value does: the game then takes the device's set of defaults (on lavapipe the light set,
+# on a GPU the full set; the table names it). Full quality at the window's resolution on lavapipe
+# takes render_scale = 1, target_frame_rate = 0, shadow_map_size = 2048,
+# trilinear_material_maps = true and pacing_sleeps_when_due = true, one a line.
+#
+# Uses $DISPLAY when it is set, else starts a virtual display of its own. The load average is
+# printed with the figures: other work on the machine slows the game down; the process's CPU time
+# per frame is less disturbed by it than the frame rate.
 #
 # Runs of the same build on a shared machine spread by about 10 %. VORN_BENCH_RUNS=N runs the views
 # N times, prints each run's table and then one more with the median of every figure and its range
@@ -200,6 +205,7 @@ echo "|------------------------------------|--------------|"
 row "views" "$views"
 row "ghost" "$(grep -qx 'GAME: ghost: .*' "$work/stdout.log" && echo yes || echo no)"
 row "load average before / after" "$load_before / $load_after"
+row "quality set" "$(sed -n 's/^ENGINE: quality: the \([a-z]*\) set.*/\1/p' "$work/stdout.log")"
 row "performance settings" "$(tr '\n' ' ' <<< "$performance" | sed 's/ *= */=/g; s/ $//')"
 row "start-up to first frame (s)" "$(value startup_seconds)"
 row "frames measured" "$(value frames)"

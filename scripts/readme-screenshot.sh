@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's picture, docs/start-view.jpg: the game's start view at full quality (the
-# settings' performance section left out), on a virtual display of its own, after the first ten
-# frames. Builds nothing.
+# settings' performance section replaced by full quality at the window's resolution, whatever the
+# device), on a virtual display of its own, after the first ten frames, with no settings or best
+# flight of yours. Builds nothing.
 #
 #   scripts/readme-screenshot.sh [build folder (default: build)]
 set -euo pipefail
@@ -19,12 +20,15 @@ trap '[ -z "$game" ] || kill "$game" 2>/dev/null; rm -rf "$work"; kill "$VORN_XV
 # No best flight of the user's, and so no ghost, in the picture.
 export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
 
-# The built asset tree by links, and its settings without the performance section.
+# The built asset tree by links, and its settings with a performance section of full quality.
 mkdir "$work/assets"
 for entry in "$build/assets"/*; do
     [ "$(basename "$entry")" = settings.ini ] || ln -s "$entry" "$work/assets/"
 done
 awk '/^\[/ { skip = tolower($0) ~ /^\[performance\]/ } !skip' "$build/assets/settings.ini" > "$work/assets/settings.ini"
+printf '%s\n' "[performance]" "render_scale = 1" "target_frame_rate = 0" "shadow_map_size = 2048" \
+    "trilinear_material_maps = true" "pacing_sleeps_when_due = true" >> "$work/assets/settings.ini"
+export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
 
 (cd "$work" && exec "$build/VORN_VK_Solution") > "$work/stdout.log" 2>&1 &
 game=$!

@@ -1,26 +1,19 @@
 #include "core/Settings.h"
 
+#include "core/UserFiles.h"
+
 #include <INIReader.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <system_error>
 
 namespace {
-constexpr int32_t kFallbackRefreshRate = 60;
-
-/// `value` when `allowed` says so, else a warning naming the key and `fallback`.
-int32_t checked(const std::string& path, const char* key, int32_t value, int32_t fallback, bool allowed,
-                const char* expectation) {
-    if (allowed) {
-        return value;
-    }
-    std::cout << "WARNING: " << key << " in '" << path << "' must be " << expectation << " but is " << value
-              << "; using " << fallback << " instead." << std::endl;
-    return fallback;
-}
 
 /// `value` as a float when it is finite as one (beyond float's range the narrowing itself would be
 /// undefined).
@@ -31,30 +24,102 @@ std::optional<float> finiteFloat(double value) {
     return std::nullopt;
 }
 
-std::string text(double value) {
+template <typename Value>
+std::string text(Value value) {
     std::ostringstream out;
     out << value;
     return out.str();
 }
 
-void warnAndReplace(const std::string& path, const char* key, double value, const std::string& expectation,
+template <typename Value>
+void warnAndReplace(const std::string& path, const char* key, Value value, const std::string& expectation,
                     const std::string& replacement) {
     std::cout << "WARNING: " << key << " in '" << path << "' must be " << expectation << " but is " << value
               << "; using " << replacement << " instead." << std::endl;
 }
+
+/// `value` when `allowed` says so, else a warning naming the key and `fallback`.
+int32_t checked(const std::string& path, const char* key, int32_t value, int32_t fallback, bool allowed,
+                const char* expectation) {
+    if (allowed) {
+        return value;
+    }
+    warnAndReplace(path, key, value, expectation, text(fallback));
+    return fallback;
+}
+
+/// The key's value when the file gives one that parses. `read(fallback)` asks inih, which hands back
+/// the fallback for a missing or unparsable value: a value that comes back for both 0 and 1 is the
+/// file's own.
+template <typename Value, typename Read>
+std::optional<Value> ownValue(Read read) {
+    const Value forZero = read(Value(0));
+    const Value forOne = read(Value(1));
+    if (forZero == Value(0) && forOne == Value(1)) {
+        return std::nullopt;
+    }
+    return forZero;
+}
+
+/// Takes a [performance] key the file gives into `written` when `allowed` accepts it; a value
+/// outside its limits is named in a warning and leaves `written` as it was: an earlier file's value,
+/// or none, so that the device's set decides. An unparsable value is passed over, as for every key.
+template <typename Value, typename Stored, typename Read, typename Allowed>
+void takePerformance(const std::string& path, const char* key, Read read, Allowed allowed,
+                     const char* expectation, std::optional<Stored>& written) {
+    const std::optional<Value> value = ownValue<Value>(read);
+    if (!value) {
+        return;
+    }
+    if (allowed(*value)) {
+        written = static_cast<Stored>(*value);
+        return;
+    }
+    warnAndReplace(path, key, *value, expectation, written ? text(*written) : "the quality set's value");
+}
+
 }  // namespace
 
-Settings::Settings(const std::string& path) {
-    INIReader reader(path);
-    if (reader.ParseError() < 0) {
-        std::cout << "ERROR: Failed to load '" << path << "'. Using default values instead." << std::endl;
+Settings::Settings(const std::string& shippedPath, const std::string& userPath) {
+    const INIReader shipped(shippedPath);
+    if (shipped.ParseError() < 0) {
+        std::cout << "ERROR: Failed to load '" << shippedPath << "'. Using default values instead." << std::endl;
     }
     // A syntax error (positive status) is not reported: the lines around it still count.
+    take(shipped, shippedPath);
+    if (!userPath.empty()) {
+        takeUserFile(userPath);
+    }
+    aspect = static_cast<float>(width) / static_cast<float>(height);
+    static_cast<PerformanceSettings&>(*this) = performanceFor(QualitySet::Full, performanceWritten);
+}
 
+void Settings::takeUserFile(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+    if (type == std::filesystem::file_type::not_found) {
+        return;
+    }
+    // Opening a pipe left at that name would stall the start.
+    if (type != std::filesystem::file_type::regular) {
+        std::cout << "WARNING: \"" << path << "\" is not a settings file; the shipped settings stay." << std::endl;
+        return;
+    }
+    const INIReader user(path);
+    if (user.ParseError() < 0) {
+        std::cout << "WARNING: \"" << path << "\" cannot be read; the shipped settings stay." << std::endl;
+        return;
+    }
+    std::cout << "ENGINE: settings from \"" << path << "\" override the shipped ones" << std::endl;
+    take(user, path);
+}
+
+void Settings::take(const INIReader& reader, const std::string& path) {
+    // Every key the file leaves out, or cannot be parsed, keeps the value before this file.
     width = static_cast<int32_t>(reader.GetInteger("window", "width", width));
     height = static_cast<int32_t>(reader.GetInteger("window", "height", height));
-    // The members still hold their defaults here. Outside these limits there is no picture to
-    // speak of: no field of view, an empty depth range, negative light.
+    // Outside these limits there is no picture to speak of: no field of view, an empty depth
+    // range, negative light.
     const auto real = [&](const char* section, const char* key, float fallback, auto allowed,
                           const char* expectation) {
         const double value = reader.GetReal(section, key, fallback);
@@ -70,7 +135,7 @@ Settings::Settings(const std::string& path) {
     title = reader.Get("window", "title", title);
     fov = real("camera", "fov", fov, [](float value) { return value >= 1.0f && value <= 179.0f; },
                "between 1 and 179");
-    const float defaultNear = near;
+    const float nearBefore = near;
     near = real("camera", "near", near, [](float value) { return value > 0.0f; }, "above 0");
     const double farValue = reader.GetReal("camera", "far", far);
     const std::optional<float> farNarrowed = finiteFloat(farValue);
@@ -80,49 +145,58 @@ Settings::Settings(const std::string& path) {
         const std::string expectation = "above near (" + text(near) + ")";
         std::string replacement = text(far);
         if (near >= far) {
-            // A near plane beyond the default far plane cannot stay either.
-            near = defaultNear;
+            // A near plane beyond the far plane before this file cannot stay either.
+            near = nearBefore;
             replacement = "near " + text(near) + " and far " + replacement;
         }
         warnAndReplace(path, "far", farValue, expectation, replacement);
     }
-    aspect = static_cast<float>(width) / static_cast<float>(height);
-    refresh_rate = static_cast<int32_t>(reader.GetInteger("window", "refresh_rate", refresh_rate));
+    // The frame loop waits 1/refresh_rate seconds per frame; zero or less would wait forever.
+    const auto rate = static_cast<int32_t>(reader.GetInteger("window", "refresh_rate", refresh_rate));
+    refresh_rate = checked(path, "refresh_rate", rate, refresh_rate, rate > 0, "positive");
     present_mode_immediate = reader.GetBoolean("window", "present_mode_immediate", present_mode_immediate);
 
-    // The members still hold their defaults here.
-    const auto integer = [&](const char* key, int32_t fallback) {
-        return static_cast<int32_t>(reader.GetInteger("performance", key, fallback));
+    const auto integerKey = [&](const char* key, auto allowed, const char* expectation,
+                                std::optional<int32_t>& written) {
+        takePerformance<long>(
+            path, key, [&](long fallback) { return reader.GetInteger("performance", key, fallback); }, allowed,
+            expectation, written);
     };
-    const int32_t mapSize = integer("shadow_map_size", shadow_map_size);
-    shadow_map_size = checked(path, "shadow_map_size", mapSize, shadow_map_size,
-                              mapSize >= 256 && mapSize <= 8192, "between 256 and 8192");
-    const int32_t divisor = integer("bloom_resolution_divisor", bloom_resolution_divisor);
-    bloom_resolution_divisor = checked(path, "bloom_resolution_divisor", divisor, bloom_resolution_divisor,
-                                       divisor == 1 || divisor == 2 || divisor == 4, "1, 2 or 4");
-    trilinear_material_maps = reader.GetBoolean("performance", "trilinear_material_maps", trilinear_material_maps);
-    pacing_sleeps_when_due = reader.GetBoolean("performance", "pacing_sleeps_when_due", pacing_sleeps_when_due);
-    depth_prepass = reader.GetBoolean("performance", "depth_prepass", depth_prepass);
-    const double scale = reader.GetReal("performance", "render_scale", render_scale);
-    if (scale >= 0.25 && scale <= 1.0) {
-        render_scale = static_cast<float>(scale);
-    } else {
-        std::cout << "WARNING: render_scale in '" << path << "' must be between 0.25 and 1 but is " << scale
-                  << "; using " << render_scale << " instead." << std::endl;
-    }
-    report_timings = reader.GetBoolean("performance", "report_timings", report_timings);
-    const int32_t target = integer("target_frame_rate", target_frame_rate);
-    target_frame_rate = checked(path, "target_frame_rate", target, target_frame_rate, target >= 0 && target <= 1000,
-                                "between 0 (off) and 1000");
-    min_render_scale = real("performance", "min_render_scale", min_render_scale,
-                            [](float value) { return value >= 0.25f && value <= 1.0f; }, "between 0.25 and 1");
+    const auto shareKey = [&](const char* key, std::optional<float>& written) {
+        takePerformance<double>(
+            path, key, [&](double fallback) { return reader.GetReal("performance", key, fallback); },
+            [](double value) { return value >= 0.25 && value <= 1.0; }, "between 0.25 and 1", written);
+    };
+    const auto switchKey = [&](const char* key, std::optional<bool>& written) {
+        takePerformance<bool>(
+            path, key, [&](bool fallback) { return reader.GetBoolean("performance", key, fallback); },
+            [](bool) { return true; }, "", written);
+    };
+    WrittenPerformance& written = performanceWritten;
+    integerKey("shadow_map_size", [](long value) { return value >= 256 && value <= 8192; }, "between 256 and 8192",
+               written.shadow_map_size);
+    integerKey("bloom_resolution_divisor", [](long value) { return value == 1 || value == 2 || value == 4; },
+               "1, 2 or 4", written.bloom_resolution_divisor);
+    switchKey("trilinear_material_maps", written.trilinear_material_maps);
+    switchKey("pacing_sleeps_when_due", written.pacing_sleeps_when_due);
+    switchKey("depth_prepass", written.depth_prepass);
+    shareKey("render_scale", written.render_scale);
+    switchKey("report_timings", written.report_timings);
+    integerKey("target_frame_rate", [](long value) { return value >= 0 && value <= 1000; },
+               "between 0 (off) and 1000", written.target_frame_rate);
+    shareKey("min_render_scale", written.min_render_scale);
+
     fixed_steps = reader.GetBoolean("physics", "fixed_steps", fixed_steps);
     ghost = reader.GetBoolean("game", "ghost", ghost);
-
-    // The frame loop waits 1/refresh_rate seconds per frame; zero or less would wait forever.
-    if (refresh_rate <= 0) {
-        std::cout << "WARNING: refresh_rate in '" << path << "' must be positive but is " << refresh_rate
-                  << "; using " << kFallbackRefreshRate << " instead." << std::endl;
-        refresh_rate = kFallbackRefreshRate;
-    }
 }
+
+void Settings::choosePerformance(VkPhysicalDeviceType deviceType, const std::string& deviceName) {
+    static_cast<PerformanceSettings&>(*this) = performanceFor(deviceType, performanceWritten);
+    std::cout << qualityLine(deviceType, deviceName, performanceWritten) << std::endl;
+}
+
+std::string userSettingsPath(const char* xdgConfigHome, const char* home) {
+    return userFilePath(xdgConfigHome, home, ".config", "settings.ini");
+}
+
+std::string userSettingsPath() { return userSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")); }

@@ -1,6 +1,7 @@
 #include "game/BestFlight.h"
 
 #include "core/AtomicFile.h"
+#include "core/UserFiles.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -18,12 +19,6 @@ namespace {
 constexpr size_t kLargestFile = size_t{64} << 20;
 /// The damaged files kept aside: `.bad`, then `.bad.2` up to this number.
 constexpr int kAsideNames = 9;
-
-bool isAbsolute(const char* folder) { return folder != nullptr && folder[0] == '/'; }
-
-std::string joined(const std::string& folder, const char* rest) {
-    return folder + (folder.back() == '/' ? "" : "/") + rest;
-}
 
 /// Reads the whole regular file behind `fd` into `content`; empty, or the reason it cannot be read.
 std::string readAll(int fd, std::string& content) {
@@ -98,14 +93,7 @@ std::string keepAside(const std::string& path, std::string& aside) {
 }  // namespace
 
 std::string bestFlightPath(const char* xdgDataHome, const char* home) {
-    // A relative XDG_DATA_HOME is to be ignored; a relative HOME would depend on the working folder.
-    if (isAbsolute(xdgDataHome)) {
-        return joined(xdgDataHome, "vorn/best.replay");
-    }
-    if (isAbsolute(home)) {
-        return joined(home, ".local/share/vorn/best.replay");
-    }
-    return "";
+    return userFilePath(xdgDataHome, home, ".local/share", "best.replay");
 }
 
 std::string bestFlightPath() { return bestFlightPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }

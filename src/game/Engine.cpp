@@ -39,13 +39,20 @@ Engine& Engine::instance() {
 }
 
 Engine::Engine()
-    : settings(kSettingsPath),
+    : settings(kSettingsPath, userSettingsPath()),
       window(settings),
       controls(window.window),
       timer(),
       playerCamera(projectionFrom(settings, settings.aspect)),
+      // The performance keys' defaults depend on the device, known only inside the context's set-up:
+      // from here on every reader of settings sees the values chosen for it.
       vulkanContext(window.window, window.size.width, window.size.height, settings.present_mode_immediate, false,
-                    false, settings.trilinear_material_maps, settings.render_scale, settings.target_frame_rate > 0),
+                    false,
+                    [this](const VkPhysicalDeviceProperties& device) {
+                        settings.choosePerformance(device.deviceType, device.deviceName);
+                        return SceneQuality{settings.trilinear_material_maps, settings.render_scale,
+                                            settings.target_frame_rate > 0};
+                    }),
       hud(window.window, &vulkanContext),
       physicsWorld(),
       scene(this),

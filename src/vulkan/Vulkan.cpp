@@ -68,12 +68,18 @@ std::vector<VkDescriptorSetLayoutBinding> entityBindings() {
 
 VulkanContext::VulkanContext(GLFWwindow* window, int32_t requestedWidth, int32_t requestedHeight,
                              bool presentModeImmediate, bool enableValidationFeatures, bool enableDebugMessenger,
-                             bool trilinearMaterialMaps, float renderScale, bool dynamicResolution)
-    : window(window), renderScale(renderScale), dynamicResolution(dynamicResolution), sceneScale(renderScale) {
+                             const QualityForDevice& qualityFor)
+    : window(window) {
     std::memset(&entityUniforms, 0, sizeof(entityUniforms));
     createInstance(enableValidationFeatures, enableDebugMessenger);
     VORN_CHECK_VK(glfwCreateWindowSurface(instance, window, nullptr, &surface), kUnit);
     createDevice();
+    VkPhysicalDeviceProperties properties;
+    vkGetPhysicalDeviceProperties(physicalDevice, &properties);
+    const SceneQuality quality = qualityFor ? qualityFor(properties) : SceneQuality{};
+    renderScale = quality.renderScale;
+    dynamicResolution = quality.dynamicResolution;
+    sceneScale = renderScale;
     // Positive: the window refuses a side of 0 or less. The framework refuses one below 128.
     createSwapchain({static_cast<uint32_t>(requestedWidth), static_cast<uint32_t>(requestedHeight)},
                     presentModeImmediate);
@@ -94,7 +100,7 @@ VulkanContext::VulkanContext(GLFWwindow* window, int32_t requestedWidth, int32_t
     poolInfo.sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO;
     poolInfo.queueFamilyIndex = queueFamilyIndex;
     vkCreateCommandPool(device, &poolInfo, nullptr, &commandPool);
-    createSampler(trilinearMaterialMaps);
+    createSampler(quality.trilinearMaterialMaps);
     lightUniforms.createBuffers();
 }
 

@@ -12,6 +12,7 @@
 #include "assets/VulkanGeometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <GLFW/glfw3.h>
@@ -19,17 +20,28 @@
 
 class Camera;
 
+/// How the scene is drawn, which the settings decide for the device they are given.
+struct SceneQuality {
+    /// Off: the entities' material maps from their nearest mip level instead of a blend of the two
+    /// nearest.
+    bool trilinearMaterialMaps = true;
+    /// The 3-D scene is drawn at this share of the window's extent (see `sceneExtent`).
+    float renderScale = 1.0f;
+    /// `renderScale` is the largest share, and the scene's pipelines take their viewport while
+    /// recording, so that `setSceneScale` can draw it smaller from frame to frame.
+    bool dynamicResolution = false;
+};
+
+/// The scene's quality for the chosen device; asked once, before anything is made for the device.
+using QualityForDevice = std::function<SceneQuality(const VkPhysicalDeviceProperties& device)>;
+
 class VulkanContext {
 public:
     /// Brings Vulkan up for `window`, asking for a swapchain of `requestedWidth` x `requestedHeight`;
-    /// the surface may decide otherwise (see `width`). `trilinearMaterialMaps` off samples the
-    /// entities' material maps from their nearest mip level instead of blending the two nearest.
-    /// The 3-D scene is drawn at `renderScale` of the window's extent (see `sceneExtent`); with
-    /// `dynamicResolution` that is the largest scale, and the scene's pipelines take their viewport
-    /// while recording, so that `setSceneScale` can draw it smaller from frame to frame.
+    /// the surface may decide otherwise (see `width`). `qualityFor` (none: the full quality of
+    /// `SceneQuality`'s defaults) picks how the scene is drawn once the device is chosen.
     VulkanContext(GLFWwindow* window, int32_t requestedWidth, int32_t requestedHeight, bool presentModeImmediate,
-                  bool enableValidationFeatures, bool enableDebugMessenger, bool trilinearMaterialMaps = true,
-                  float renderScale = 1.0f, bool dynamicResolution = false);
+                  bool enableValidationFeatures, bool enableDebugMessenger, const QualityForDevice& qualityFor = {});
     ~VulkanContext();
     VulkanContext(const VulkanContext&) = delete;
     VulkanContext& operator=(const VulkanContext&) = delete;

@@ -58,6 +58,16 @@ e2e_prepare_assets() {
     done
 }
 
+# The [performance] lines of full quality at the window's resolution, without dynamic resolution:
+# the picture as the written design draws it, whatever set of defaults the device would get. For
+# the tests that look closely at the scene or compare shots of it.
+readonly E2E_FULL_QUALITY="[performance]
+render_scale = 1
+target_frame_rate = 0
+shadow_map_size = 2048
+trilinear_material_maps = true
+pacing_sleeps_when_due = true"
+
 # e2e_write_settings <file content>
 e2e_write_settings() {
     printf '%s\n' "$1" > "$E2E_WORK/assets/settings.ini"

@@ -11,6 +11,8 @@ width = 320
 height = 320
 refresh_rate = 60
 [performance]
+render_scale = 1
+target_frame_rate = 0
 shadow_map_size = 1024
 bloom_resolution_divisor = 2
 trilinear_material_maps = false

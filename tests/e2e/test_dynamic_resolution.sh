@@ -31,7 +31,8 @@ $2"
 }
 
 e2e_prepare_assets
-run_and_shoot "$E2E_WORK/full.png" "render_scale = 1"
+run_and_shoot "$E2E_WORK/full.png" "render_scale = 1
+target_frame_rate = 0"
 expect_no_line_containing "ENGINE: render scale"
 mv "$E2E_OUT" "$E2E_WORK/full.log"; mv "$E2E_ERR" "$E2E_WORK/full.err"
 

@@ -59,6 +59,7 @@ refresh_rate = 1000
 present_mode_immediate = true
 [performance]
 render_scale = 0.5
+target_frame_rate = 0
 pacing_sleeps_when_due = false"
 e2e_start --replay "$recording"
 e2e_wait_window || e2e_finish

@@ -44,7 +44,8 @@ e2e_prepare_assets
 e2e_write_settings "[window]
 width = $SIZE
 height = $SIZE
-refresh_rate = 60"
+refresh_rate = 60
+$E2E_FULL_QUALITY"
 e2e_start
 e2e_wait_window || e2e_finish
 e2e_wait_first_frame || e2e_finish

@@ -12,7 +12,8 @@ width = 800
 height = 800
 refresh_rate = 60
 [performance]
-render_scale = $1"
+render_scale = $1
+target_frame_rate = 0"
     e2e_start
     e2e_wait_window || e2e_finish
     e2e_wait_first_frame || e2e_finish

@@ -14,6 +14,7 @@ height = 800
 refresh_rate = 8
 [performance]
 render_scale = 0.5
+target_frame_rate = 0
 shadow_map_size = 1024
 trilinear_material_maps = false"
 
@@ -24,6 +25,7 @@ refresh_rate = 1000
 present_mode_immediate = true
 [performance]
 render_scale = 0.25
+target_frame_rate = 0
 shadow_map_size = 1024
 trilinear_material_maps = false
 pacing_sleeps_when_due = false"

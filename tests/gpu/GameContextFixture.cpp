@@ -7,7 +7,11 @@ void GameContextTest::SetUp() {
     previousDirectory = std::filesystem::current_path();
     std::filesystem::current_path(VORN_BUILD_DIR);
     window = std::make_unique<TestWindow>(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
-    context = std::make_unique<VulkanContext>(window->window, width, height, false, false, false, true, renderScale);
+    const float scale = renderScale;
+    context = std::make_unique<VulkanContext>(window->window, width, height, false, false, false,
+                                              [scale](const VkPhysicalDeviceProperties&) {
+                                                  return SceneQuality{true, scale, false};
+                                              });
     recorder = attachValidationRecorder(context->instance);
 }
 

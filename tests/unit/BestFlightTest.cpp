@@ -5,6 +5,7 @@
 
 #include "ChildProcess.h"
 #include "KeyRunsText.h"
+#include "ScopedEnvironment.h"
 #include "TempFile.h"
 
 #include <gtest/gtest.h>
@@ -37,49 +38,6 @@ std::string withPath(std::string text, const std::string& path) {
 
 const KeyRuns kFlight = {{120, keysOf("W")}, {30, keysOf("WB")}, {600, MovementKeys{}}};
 const std::string kFlightText = "vorn-replay 1\n120 W\n30 WB\n600 -\n";
-
-struct PathCase {
-    std::string name;
-    const char* xdgDataHome;
-    const char* home;
-    std::string path;
-};
-
-void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
-
-class BestFlightPaths : public testing::TestWithParam<PathCase> {};
-
-TEST_P(BestFlightPaths, FollowTheDataFolderConvention) {
-    EXPECT_EQ(bestFlightPath(GetParam().xdgDataHome, GetParam().home), GetParam().path);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    BestFlight, BestFlightPaths,
-    testing::Values(PathCase{"XdgSet", "/data", "/home/pilot", "/data/vorn/best.replay"},
-                    PathCase{"XdgWithTrailingSlash", "/data/", "/home/pilot", "/data/vorn/best.replay"},
-                    PathCase{"XdgUnset", nullptr, "/home/pilot", "/home/pilot/.local/share/vorn/best.replay"},
-                    PathCase{"XdgEmpty", "", "/home/pilot", "/home/pilot/.local/share/vorn/best.replay"},
-                    PathCase{"XdgRelativeIgnored", "data", "/home/pilot", "/home/pilot/.local/share/vorn/best.replay"},
-                    PathCase{"XdgSetWithoutHome", "/data", nullptr, "/data/vorn/best.replay"},
-                    PathCase{"XdgRelativeWithoutHome", "data", nullptr, ""},
-                    PathCase{"HomeRelative", nullptr, "pilot", ""}, PathCase{"Neither", nullptr, nullptr, ""}),
-    [](const testing::TestParamInfo<PathCase>& info) { return info.param.name; });
-
-/// Sets or unsets an environment variable for one test.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name)) {
-            previous = old;
-        }
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnvironment() { previous ? setenv(name, previous->c_str(), 1) : unsetenv(name); }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
 
 TEST(BestFlightPaths, AreReadFromTheEnvironment) {
     ScopedEnvironment home("HOME", "/home/pilot");

@@ -1,7 +1,12 @@
 #include "core/Settings.h"
+#include "ScopedEnvironment.h"
 #include "TempFile.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -119,11 +124,13 @@ TEST(Settings, ReadsThePerformanceSection) {
     EXPECT_TRUE(settings.report_timings);
 }
 
+// The [performance] keys as written: the device's set decides where a file wrote none, or none
+// within the key's limits.
 struct ResolutionCase {
     const char* name;
     const char* lines;
-    int32_t target;
-    float minimum;
+    std::optional<int32_t> target;
+    std::optional<float> minimum;
     const char* warning;  ///< null: taken without a word
 };
 
@@ -131,13 +138,13 @@ void PrintTo(const ResolutionCase& c, std::ostream* os) { *os << c.name; }
 
 class DynamicResolutionKeys : public testing::TestWithParam<ResolutionCase> {};
 
-TEST_P(DynamicResolutionKeys, AreTakenWithinTheirLimitsElseWarnAndKeepTheDefault) {
+TEST_P(DynamicResolutionKeys, AreTakenWithinTheirLimitsElseWarnAndLeaveThemToTheDevice) {
     const ResolutionCase& c = GetParam();
     testing::internal::CaptureStdout();
     const Settings settings = settingsFrom(std::string("[performance]\n") + c.lines);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(settings.target_frame_rate, c.target);
-    EXPECT_FLOAT_EQ(settings.min_render_scale, c.minimum);
+    EXPECT_EQ(settings.performanceWritten.target_frame_rate, c.target);
+    EXPECT_EQ(settings.performanceWritten.min_render_scale, c.minimum);
     if (c.warning != nullptr) {
         EXPECT_NE(out.find(c.warning), std::string::npos) << out;
     } else {
@@ -147,16 +154,22 @@ TEST_P(DynamicResolutionKeys, AreTakenWithinTheirLimitsElseWarnAndKeepTheDefault
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, DynamicResolutionKeys,
-    testing::Values(ResolutionCase{"OffByDefault", "", 0, 0.5f, nullptr},
+    testing::Values(ResolutionCase{"LeftToTheDevice", "", std::nullopt, std::nullopt, nullptr},
                     ResolutionCase{"TargetAndFloor", "target_frame_rate = 30\nmin_render_scale = 0.3\n", 30, 0.3f,
                                    nullptr},
-                    ResolutionCase{"TargetAtItsLimit", "target_frame_rate = 1000\n", 1000, 0.5f, nullptr},
-                    ResolutionCase{"NegativeTarget", "target_frame_rate = -5\n", 0, 0.5f,
+                    ResolutionCase{"TargetOff", "target_frame_rate = 0\n", 0, std::nullopt, nullptr},
+                    ResolutionCase{"TargetAtItsLimit", "target_frame_rate = 1000\n", 1000, std::nullopt, nullptr},
+                    ResolutionCase{"NegativeTarget", "target_frame_rate = -5\n", std::nullopt, std::nullopt,
                                    "WARNING: target_frame_rate"},
-                    ResolutionCase{"TargetTooHigh", "target_frame_rate = 1001\n", 0, 0.5f, "using 0 instead"},
-                    ResolutionCase{"FloorAtItsLimits", "min_render_scale = 0.25\n", 0, 0.25f, nullptr},
-                    ResolutionCase{"FloorTooLow", "min_render_scale = 0.2\n", 0, 0.5f, "WARNING: min_render_scale"},
-                    ResolutionCase{"FloorAboveOne", "min_render_scale = 1.5\n", 0, 0.5f, "WARNING: min_render_scale"}),
+                    ResolutionCase{"TargetTooHigh", "target_frame_rate = 1001\n", std::nullopt, std::nullopt,
+                                   "using the quality set's value instead"},
+                    ResolutionCase{"TargetNotANumber", "target_frame_rate = fast\n", std::nullopt, std::nullopt,
+                                   nullptr},
+                    ResolutionCase{"FloorAtItsLimits", "min_render_scale = 0.25\n", std::nullopt, 0.25f, nullptr},
+                    ResolutionCase{"FloorTooLow", "min_render_scale = 0.2\n", std::nullopt, std::nullopt,
+                                   "WARNING: min_render_scale"},
+                    ResolutionCase{"FloorAboveOne", "min_render_scale = 1.5\n", std::nullopt, std::nullopt,
+                                   "WARNING: min_render_scale"}),
     [](const testing::TestParamInfo<ResolutionCase>& info) { return std::string(info.param.name); });
 
 TEST(Settings, ZeroInThePhysicsSectionGivesOneStepPerFrame) {
@@ -167,22 +180,22 @@ TEST(Settings, ZeroInThePhysicsSectionGivesOneStepPerFrame) {
 struct PerformanceValueCase {
     const char* name;
     const char* line;
-    int32_t shadowMapSize;
-    int32_t bloomDivisor;
-    float renderScale;
+    std::optional<int32_t> shadowMapSize;
+    std::optional<int32_t> bloomDivisor;
+    std::optional<float> renderScale;
     const char* warning;  ///< null: the value is taken without a word
 };
 
 class PerformanceValue : public testing::TestWithParam<PerformanceValueCase> {};
 
-TEST_P(PerformanceValue, IsTakenWithinItsRangeElseWarnsAndKeepsTheFullQualityValue) {
+TEST_P(PerformanceValue, IsTakenWithinItsRangeElseWarnsAndLeavesItToTheDevice) {
     const PerformanceValueCase& value = GetParam();
     testing::internal::CaptureStdout();
     const Settings settings = settingsFrom(std::string("[performance]\n") + value.line + "\n");
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(settings.shadow_map_size, value.shadowMapSize);
-    EXPECT_EQ(settings.bloom_resolution_divisor, value.bloomDivisor);
-    EXPECT_FLOAT_EQ(settings.render_scale, value.renderScale);
+    EXPECT_EQ(settings.performanceWritten.shadow_map_size, value.shadowMapSize);
+    EXPECT_EQ(settings.performanceWritten.bloom_resolution_divisor, value.bloomDivisor);
+    EXPECT_EQ(settings.performanceWritten.render_scale, value.renderScale);
     if (value.warning != nullptr) {
         EXPECT_NE(out.find(value.warning), std::string::npos) << out;
     } else {
@@ -190,23 +203,36 @@ TEST_P(PerformanceValue, IsTakenWithinItsRangeElseWarnsAndKeepsTheFullQualityVal
     }
 }
 
+constexpr std::optional<int32_t> kUnset;
+constexpr std::optional<float> kUnsetScale;
+
 // The limits themselves are allowed: 256 and 8192 texels, 0.25 and 1 of the window.
 INSTANTIATE_TEST_SUITE_P(
     Settings, PerformanceValue,
     testing::Values(
-        PerformanceValueCase{"ShadowMapAtTheLowerLimit", "shadow_map_size = 256", 256, 1, 1.0f, nullptr},
-        PerformanceValueCase{"ShadowMapAtTheUpperLimit", "shadow_map_size = 8192", 8192, 1, 1.0f, nullptr},
-        PerformanceValueCase{"ShadowMapJustBelow", "shadow_map_size = 255", 2048, 1, 1.0f, "WARNING: shadow_map_size"},
-        PerformanceValueCase{"ShadowMapJustAbove", "shadow_map_size = 8193", 2048, 1, 1.0f, "using 2048 instead"},
-        PerformanceValueCase{"BloomDivisorFour", "bloom_resolution_divisor = 4", 2048, 4, 1.0f, nullptr},
-        PerformanceValueCase{"BloomDivisorThree", "bloom_resolution_divisor = 3", 2048, 1, 1.0f, "using 1 instead"},
-        PerformanceValueCase{"BloomDivisorZero", "bloom_resolution_divisor = 0", 2048, 1, 1.0f,
+        PerformanceValueCase{"ShadowMapAtTheLowerLimit", "shadow_map_size = 256", 256, kUnset, kUnsetScale, nullptr},
+        PerformanceValueCase{"ShadowMapAtTheUpperLimit", "shadow_map_size = 8192", 8192, kUnset, kUnsetScale, nullptr},
+        PerformanceValueCase{"ShadowMapJustBelow", "shadow_map_size = 255", kUnset, kUnset, kUnsetScale,
+                             "WARNING: shadow_map_size"},
+        PerformanceValueCase{"ShadowMapJustAbove", "shadow_map_size = 8193", kUnset, kUnset, kUnsetScale,
+                             "using the quality set's value instead"},
+        // Read as a long, not cut to 32 bits first (that would give 256).
+        PerformanceValueCase{"ShadowMapBeyond32Bits", "shadow_map_size = 4294967552", kUnset, kUnset, kUnsetScale,
+                             "but is 4294967552;"},
+        PerformanceValueCase{"BloomDivisorFour", "bloom_resolution_divisor = 4", kUnset, 4, kUnsetScale, nullptr},
+        PerformanceValueCase{"BloomDivisorThree", "bloom_resolution_divisor = 3", kUnset, kUnset, kUnsetScale,
+                             "using the quality set's value instead"},
+        PerformanceValueCase{"BloomDivisorZero", "bloom_resolution_divisor = 0", kUnset, kUnset, kUnsetScale,
                              "WARNING: bloom_resolution_divisor"},
-        PerformanceValueCase{"RenderScaleAtTheLowerLimit", "render_scale = 0.25", 2048, 1, 0.25f, nullptr},
-        PerformanceValueCase{"RenderScaleAtTheUpperLimit", "render_scale = 1", 2048, 1, 1.0f, nullptr},
-        PerformanceValueCase{"RenderScaleJustBelow", "render_scale = 0.249", 2048, 1, 1.0f, "WARNING: render_scale"},
-        PerformanceValueCase{"RenderScaleJustAbove", "render_scale = 1.001", 2048, 1, 1.0f, "using 1 instead"},
-        PerformanceValueCase{"RenderScaleNotANumber", "render_scale = nan", 2048, 1, 1.0f, "WARNING: render_scale"}),
+        PerformanceValueCase{"RenderScaleAtTheLowerLimit", "render_scale = 0.25", kUnset, kUnset, 0.25f, nullptr},
+        PerformanceValueCase{"RenderScaleAtTheUpperLimit", "render_scale = 1", kUnset, kUnset, 1.0f, nullptr},
+        PerformanceValueCase{"RenderScaleJustBelow", "render_scale = 0.249", kUnset, kUnset, kUnsetScale,
+                             "WARNING: render_scale"},
+        PerformanceValueCase{"RenderScaleJustAbove", "render_scale = 1.001", kUnset, kUnset, kUnsetScale,
+                             "using the quality set's value instead"},
+        PerformanceValueCase{"RenderScaleNotANumber", "render_scale = nan", kUnset, kUnset, kUnsetScale,
+                             "WARNING: render_scale"},
+        PerformanceValueCase{"RenderScaleUnparsable", "render_scale = sharp", kUnset, kUnset, kUnsetScale, nullptr}),
     [](const testing::TestParamInfo<PerformanceValueCase>& info) { return info.param.name; });
 
 // Camera and brightness values that cannot draw a picture: one warning line naming the key and its
@@ -333,5 +359,176 @@ TEST_P(NonPositiveRefreshRate, WarnsAndUsesSixty) {
 INSTANTIATE_TEST_SUITE_P(Settings, NonPositiveRefreshRate,
                          testing::Values(RefreshRateCase{"Zero", "0"}, RefreshRateCase{"Negative", "-30"}),
                          [](const testing::TestParamInfo<RefreshRateCase>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+TEST(Settings, ChoosingTheDeviceFillsTheSetUnderTheFilesKeysAndSaysSo) {
+    Settings settings = settingsFrom("[performance]\nrender_scale = 0.8\n");
+    testing::internal::CaptureStdout();
+    settings.choosePerformance(VK_PHYSICAL_DEVICE_TYPE_CPU, "llvmpipe (LLVM 15.0.6, 256 bits)");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "ENGINE: quality: the light set, for a CPU device (\"llvmpipe (LLVM 15.0.6, 256 bits)\"), with "
+              "render_scale from the settings\n");
+    EXPECT_FLOAT_EQ(settings.render_scale, 0.8f);
+    EXPECT_EQ(settings.target_frame_rate, 30);
+    EXPECT_FLOAT_EQ(settings.min_render_scale, 0.3f);
+    EXPECT_EQ(settings.shadow_map_size, 1024);
+    EXPECT_FALSE(settings.trilinear_material_maps);
+    EXPECT_FALSE(settings.pacing_sleeps_when_due);
+}
+
+// The shipped file and the player's own, read one after the other: key by key, the player's value
+// wins where it is usable; an unusable one is named with its file and the shipped file's value
+// (else the default) stays.
+struct MergeCase {
+    const char* name;
+    const char* shipped;  ///< the shipped file's content; null: no such file
+    const char* user;     ///< the player's file's content; null: no such file
+    std::string (*value)(const Settings&);
+    const char* expected;
+    const char* output;  ///< all that is printed; SHIPPED and USER stand for the files' paths
+};
+
+std::string widthOf(const Settings& settings) { return std::to_string(settings.width); }
+std::string titleOf(const Settings& settings) { return settings.title; }
+std::string fovOf(const Settings& settings) { return std::to_string(settings.fov); }
+std::string refreshRateOf(const Settings& settings) { return std::to_string(settings.refresh_rate); }
+std::string ghostOf(const Settings& settings) { return settings.ghost ? "ghost" : "no ghost"; }
+std::string writtenShadowMapOf(const Settings& settings) {
+    const std::optional<int32_t> size = settings.performanceWritten.shadow_map_size;
+    return size ? std::to_string(*size) : "the set's";
+}
+std::string writtenRenderScaleOf(const Settings& settings) {
+    const std::optional<float> scale = settings.performanceWritten.render_scale;
+    return scale ? std::to_string(*scale) : "the set's";
+}
+
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
+
+/// Replaces every `placeholder` in `text` with `path`.
+std::string withPath(std::string text, const std::string& placeholder, const std::string& path) {
+    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + path.size())) {
+        text.replace(at, placeholder.size(), path);
+    }
+    return text;
+}
+
+class SettingsMerge : public testing::TestWithParam<MergeCase> {};
+
+TEST_P(SettingsMerge, TakesThePlayersKeysOverTheShippedOnes) {
+    const MergeCase& c = GetParam();
+    TempDir dir;
+    const std::string shipped = (dir.path / "assets/settings.ini").string();
+    const std::string user = (dir.path / "config/vorn/settings.ini").string();
+    if (c.shipped != nullptr) {
+        dir.write("assets/settings.ini", c.shipped);
+    }
+    if (c.user != nullptr) {
+        dir.write("config/vorn/settings.ini", c.user);
+    }
+    const auto before = folderContents(dir.path);
+    testing::internal::CaptureStdout();
+    const Settings settings(shipped, user);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(c.value(settings), c.expected);
+    EXPECT_EQ(out, withPath(withPath(c.output, "SHIPPED", shipped), "USER", user));
+    EXPECT_EQ(folderContents(dir.path), before) << "neither file is written";
+}
+
+constexpr const char* kUserRead = "ENGINE: settings from \"USER\" override the shipped ones\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingsMerge,
+    testing::Values(
+        MergeCase{"KeyInBothFilesThePlayersWins", "[window]\nwidth = 1024\n", "[window]\nwidth = 640\n", widthOf,
+                  "640", kUserRead},
+        MergeCase{"KeyInTheShippedFileOnlyIsTaken", "[window]\nwidth = 1024\n", "[camera]\nfov = 90\n", widthOf,
+                  "1024", kUserRead},
+        MergeCase{"KeyInThePlayersFileOnlyIsTaken", "[window]\nwidth = 1024\n", "[camera]\nfov = 90\n", fovOf,
+                  "90.000000", kUserRead},
+        MergeCase{"TitleChangedInThePlayersFileOnly", "[window]\ntitle = VORN 2021\nwidth = 1024\n",
+                  "[window]\ntitle = Night run\n", titleOf, "Night run", kUserRead},
+        MergeCase{"NoPlayersFileIsNotMentioned", "[window]\ntitle = VORN 2021\n", nullptr, titleOf, "VORN 2021", ""},
+        MergeCase{"PlayersFileAloneOverTheDefaults", "", "[Window]\nTitle = Night run\n", titleOf, "Night run",
+                  kUserRead},
+        MergeCase{"OutOfRangeInThePlayersFileKeepsTheShippedValue", "[camera]\nfov = 75\n", "[camera]\nfov = 500\n",
+                  fovOf, "75.000000",
+                  "ENGINE: settings from \"USER\" override the shipped ones\n"
+                  "WARNING: fov in 'USER' must be between 1 and 179 but is 500; using 75 instead.\n"},
+        MergeCase{"OutOfRangeInThePlayersFileWithoutAShippedValueKeepsTheDefault", "[window]\nwidth = 1024\n",
+                  "[camera]\nfov = 500\n", fovOf, "60.000000",
+                  "ENGINE: settings from \"USER\" override the shipped ones\n"
+                  "WARNING: fov in 'USER' must be between 1 and 179 but is 500; using 60 instead.\n"},
+        MergeCase{"OutOfRangeInBothFilesNamesEach", "[camera]\nfov = 0\n", "[camera]\nfov = 500\n", fovOf,
+                  "60.000000",
+                  "WARNING: fov in 'SHIPPED' must be between 1 and 179 but is 0; using 60 instead.\n"
+                  "ENGINE: settings from \"USER\" override the shipped ones\n"
+                  "WARNING: fov in 'USER' must be between 1 and 179 but is 500; using 60 instead.\n"},
+        MergeCase{"UnparsableInThePlayersFileKeepsTheShippedValue", "[window]\nwidth = 1024\n",
+                  "[window]\nwidth = wide\n", widthOf, "1024", kUserRead},
+        MergeCase{"RefreshRateZeroInThePlayersFileKeepsTheShippedRate", "[window]\nrefresh_rate = 144\n",
+                  "[window]\nrefresh_rate = 0\n", refreshRateOf, "144",
+                  "ENGINE: settings from \"USER\" override the shipped ones\n"
+                  "WARNING: refresh_rate in 'USER' must be positive but is 0; using 144 instead.\n"},
+        MergeCase{"GameSectionInThePlayersFile", "[game]\nghost = true\n", "[game]\nghost = false\n", ghostOf,
+                  "no ghost", kUserRead},
+        MergeCase{"PerformanceKeyInBothFilesThePlayersWins", "[performance]\nrender_scale = 0.5\n",
+                  "[performance]\nrender_scale = 0.8\n", writtenRenderScaleOf, "0.800000", kUserRead},
+        MergeCase{"PerformanceKeyInTheShippedFileOnlyIsTaken", "[performance]\nshadow_map_size = 4096\n",
+                  "[performance]\nrender_scale = 0.8\n", writtenShadowMapOf, "4096", kUserRead},
+        MergeCase{"PerformanceKeyOutOfRangeInThePlayersFileKeepsTheShippedValue",
+                  "[performance]\nshadow_map_size = 4096\n", "[performance]\nshadow_map_size = 9000\n",
+                  writtenShadowMapOf, "4096",
+                  "ENGINE: settings from \"USER\" override the shipped ones\n"
+                  "WARNING: shadow_map_size in 'USER' must be between 256 and 8192 but is 9000; using 4096 "
+                  "instead.\n"},
+        MergeCase{"PerformanceKeyOutOfRangeInThePlayersFileAloneLeavesItToTheDevice", "",
+                  "[performance]\nshadow_map_size = 9000\n", writtenShadowMapOf, "the set's",
+                  "ENGINE: settings from \"USER\" override the shipped ones\n"
+                  "WARNING: shadow_map_size in 'USER' must be between 256 and 8192 but is 9000; using the quality "
+                  "set's value instead.\n"},
+        // The shipped file missing says so as before; the player's file still counts.
+        MergeCase{"MissingShippedFileAndAPlayersFile", nullptr, "[window]\nwidth = 640\n", widthOf, "640",
+                  "ERROR: Failed to load 'SHIPPED'. Using default values instead.\n"
+                  "ENGINE: settings from \"USER\" override the shipped ones\n"}),
+    [](const testing::TestParamInfo<MergeCase>& info) { return info.param.name; });
+
+TEST(Settings, AFolderInPlaceOfThePlayersFileIsNamedAndPassedOver) {
+    TempDir dir;
+    const std::string shipped = dir.write("settings.ini", "[window]\nwidth = 1024\n");
+    const std::filesystem::path user = dir.path / "config/vorn/settings.ini";
+    std::filesystem::create_directories(user);
+    testing::internal::CaptureStdout();
+    const Settings settings(shipped, user.string());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "WARNING: \"" + user.string() + "\" is not a settings file; the shipped settings stay.\n");
+    EXPECT_EQ(settings.width, 1024);
+}
+
+/// The player's file found through the environment, with XDG_CONFIG_HOME and with HOME alone,
+/// both pointed at a temporary folder.
+TEST(Settings, ThePlayersFileIsFoundThroughTheEnvironment) {
+    TempDir dir;
+    const std::string shipped = dir.write("assets/settings.ini", "[window]\ntitle = VORN 2021\n");
+    dir.write("xdg/vorn/settings.ini", "[window]\ntitle = From XDG_CONFIG_HOME\n");
+    dir.write("home/.config/vorn/settings.ini", "[window]\ntitle = From HOME\n");
+    const std::string xdg = (dir.path / "xdg").string();
+    const std::string home = (dir.path / "home").string();
+    ScopedEnvironment homeVariable("HOME", home.c_str());
+    testing::internal::CaptureStdout();
+    {
+        ScopedEnvironment xdgVariable("XDG_CONFIG_HOME", xdg.c_str());
+        EXPECT_EQ(Settings(shipped, userSettingsPath()).title, "From XDG_CONFIG_HOME");
+    }
+    {
+        ScopedEnvironment xdgVariable("XDG_CONFIG_HOME", nullptr);
+        EXPECT_EQ(Settings(shipped, userSettingsPath()).title, "From HOME");
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "ENGINE: settings from \"" + xdg + "/vorn/settings.ini\" override the shipped ones\n"
+              "ENGINE: settings from \"" + home + "/.config/vorn/settings.ini\" override the shipped ones\n");
+}
 
 }  // namespace
