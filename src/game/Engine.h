@@ -122,8 +122,6 @@ private:
     void beginFlight();
     /// Acts on the keys that ask for a new flight or a pause.
     void handleFlightRequests();
-    /// The time trial's texts for the HUD.
-    HudRace raceHud() const;
     /// The shapes of the level's models, for the courses flown on the side.
     CourseModels courseModels() const;
     /// The ship's distance down the course, or the last known one once it is gone.

@@ -3,6 +3,7 @@
 // and the ghost it races.
 #include "GeneratedModels.h"
 #include "TempFile.h"
+#include "game/RaceHud.h"
 #include "game/ReplayFile.h"
 #include "game/TimeTrial.h"
 
@@ -119,6 +120,8 @@ TEST_F(TimeTrialTest, AKeyboardWinWithoutABestBecomesTheBestAndTheNextGhost) {
     ASSERT_TRUE(trial.lastWin().has_value());
     EXPECT_TRUE(trial.lastWin()->newBest);
     EXPECT_EQ(trial.lastWin()->courseSteps, kWonAt);
+    const std::vector<std::string> results = {std::string("Time ") + kWonTime, kHudNewBest};
+    EXPECT_EQ(raceHudOf(trial, false).results, results);
     ASSERT_NE(trial.ghost(), nullptr) << "the new best is raced at once";
     EXPECT_EQ(trial.ghost()->courseSteps, kWonAt);
 
@@ -129,6 +132,33 @@ TEST_F(TimeTrialTest, AKeyboardWinWithoutABestBecomesTheBestAndTheNextGhost) {
     next.load(options(), generatedCourseModels());
     EXPECT_NE(again.str().find(std::string("GAME: ghost: your best flight, ") + kWonTime), std::string::npos)
         << again.str();
+}
+
+TEST_F(TimeTrialTest, TheHudShowsTheGapCoolAheadAndWarmBehind) {
+    folder.write("vorn/best.replay", committedText("won.replay"));
+    TimeTrial trial(out);
+    trial.load(options(), generatedCourseModels());
+    ASSERT_NE(trial.ghost(), nullptr);
+    const std::vector<ShipPose>& ghost = trial.ghost()->poses;
+    trial.beginFlight(true);
+    MovementKeys thrust;
+    thrust.w = true;
+    for (uint64_t step = 1; step <= 400; ++step) {
+        trial.step(step, thrust);
+    }
+
+    // After 400 steps, where the ghost was after 430 (it flies down the course by then): 30 steps,
+    // half a second, ahead; where it was after 370: half a second behind.
+    trial.shipAt(ghost[430].position.x);
+    HudRace race = raceHudOf(trial, false);
+    EXPECT_EQ(race.gap, "\u22120.50");
+    EXPECT_TRUE(race.ahead);
+    trial.shipAt(ghost[370].position.x);
+    race = raceHudOf(trial, true);
+    EXPECT_EQ(race.gap, "+0.50");
+    EXPECT_FALSE(race.ahead);
+    EXPECT_TRUE(race.paused);
+    EXPECT_EQ(race.clock, "0:06.66") << "400 steps from the first with a key";
 }
 
 TEST_F(TimeTrialTest, ATieKeepsTheBestThatWasThere) {
@@ -143,6 +173,9 @@ TEST_F(TimeTrialTest, ATieKeepsTheBestThatWasThere) {
         << out.str();
     EXPECT_EQ(out.str().find("new best"), std::string::npos) << out.str();
     EXPECT_EQ(contentOf(bestPath()), best);
+    const std::vector<std::string> results = {std::string("Time ") + kWonTime,
+                                              std::string("Best ") + kWonTime + "   0.00"};
+    EXPECT_EQ(raceHudOf(trial, false).results, results);
 }
 
 TEST_F(TimeTrialTest, AReplayedWinNeverBecomesTheBest) {
