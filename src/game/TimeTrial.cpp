@@ -131,13 +131,11 @@ void TimeTrial::keepNewBest(const KeyRuns& keys, uint64_t courseSteps) {
         return;
     }
     out << "GAME: new best" << std::endl;
-    if (!options.bestPath.empty()) {
-        const std::vector<std::string> comments = {"course time " + formatCourseTime(courseSteps),
-                                                   "flown " + nowInUtc()};
-        if (saveBestFlight(options.bestPath, keys, comments, bestFileDamaged, out)) {
-            bestFileDamaged = false;
-            out << "GAME: best flight kept in \"" << options.bestPath << "\"" << std::endl;
-        }
+    // With no folder to keep it in (neither XDG_DATA_HOME nor HOME), the save says so.
+    const std::vector<std::string> comments = {"course time " + formatCourseTime(courseSteps), "flown " + nowInUtc()};
+    if (saveBestFlight(options.bestPath, keys, comments, bestFileDamaged, out)) {
+        bestFileDamaged = false;
+        out << "GAME: best flight kept in \"" << options.bestPath << "\"" << std::endl;
     }
     // Even when it could not be written, it is the best of this run, and the ghost to race next.
     best = std::move(flight);

@@ -188,6 +188,18 @@ TEST_F(TimeTrialTest, AReplayedWinNeverBecomesTheBest) {
     EXPECT_EQ(trial.ghost(), nullptr);
 }
 
+TEST_F(TimeTrialTest, WithNowhereToKeepItANewBestIsRacedAndSaidToBeUnsaved) {
+    TimeTrialOptions nowhere = options();
+    nowhere.bestPath.clear();
+    TimeTrial trial(out);
+    trial.load(nowhere, generatedCourseModels());
+    flyTheWin(trial, true);
+    EXPECT_NE(out.str().find("WARNING: cannot save the best flight"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("kept in"), std::string::npos) << out.str();
+    ASSERT_NE(trial.ghost(), nullptr) << "the best of this run all the same";
+    EXPECT_EQ(trial.bestSteps(), kWonAt);
+}
+
 TEST_F(TimeTrialTest, ADamagedBestIsKeptAsideWhenANewOneIsSaved) {
     const std::string damaged = "vorn-replay 1\nthis is not a run\n";
     folder.write("vorn/best.replay", damaged);
