@@ -21,12 +21,19 @@ physics_run_quit
 [ "$(cat "$XDG_DATA_HOME/vorn/best.replay")" = "$damaged" ] || fail "the damaged best file was changed"
 
 # The read-only folder: as root, mode bits do not stop a write, so the folder is mounted read-only
-# in a mount namespace of the game's own.
+# in a mount namespace of the game's own; where no namespace can be made, the data folder is one
+# of the kernel's, which no one can write into (VORN_TEST_NO_MOUNT=1 takes that way on purpose).
 readonly_data=$E2E_WORK/readonly-data
 mkdir -p "$readonly_data/vorn"
-export XDG_DATA_HOME=$readonly_data
-if [ "$(id -u)" = 0 ]; then
-    unshare -m true 2>/dev/null || { fail "cannot make a mount namespace for the read-only folder"; e2e_finish; }
+# can_mount_read_only: whether a mount namespace here can bind the folder read-only.
+can_mount_read_only() {
+    unshare -m sh -c 'mount --bind "$0" "$0" && mount -o remount,bind,ro "$0"' "$readonly_data" 2>/dev/null
+}
+if [ "$(id -u)" = 0 ] && { [ "${VORN_TEST_NO_MOUNT:-0}" = 1 ] || ! can_mount_read_only; }; then
+    echo "no mount namespace here: the data folder is /sys"
+    readonly_data=/sys
+    start_read_only() { e2e_start; }
+elif [ "$(id -u)" = 0 ]; then
     start_read_only() {
         (cd "$E2E_WORK" && exec unshare -m sh -c \
             'mount --bind "$0" "$0" && mount -o remount,bind,ro "$0" && exec "$@"' "$readonly_data" "$VORN_GAME") \
@@ -37,6 +44,7 @@ else
     chmod 555 "$readonly_data" "$readonly_data/vorn"
     start_read_only() { e2e_start; }
 fi
+export XDG_DATA_HOME=$readonly_data
 E2E_OUT=$E2E_WORK/readonly.log
 E2E_ERR=$E2E_WORK/readonly.err
 start_read_only
@@ -53,6 +61,8 @@ e2e_keys r
 e2e_wait_line "GAME: flying again" 30
 sleep 1
 physics_run_quit
-[ -z "$(ls -A "$readonly_data/vorn")" ] || fail "something was written into the read-only folder"
-chmod -R u+w "$readonly_data" 2>/dev/null
+if [ "$readonly_data" != /sys ]; then
+    [ -z "$(ls -A "$readonly_data/vorn")" ] || fail "something was written into the read-only folder"
+    chmod -R u+w "$readonly_data" 2>/dev/null
+fi
 e2e_finish
