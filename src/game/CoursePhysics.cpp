@@ -10,8 +10,6 @@ CoursePhysics::CoursePhysics(CourseModels models, bool quiet) : models(models), 
     layOut();
 }
 
-CoursePhysics::~CoursePhysics() { clear(); }
-
 void CoursePhysics::layOut() {
     random = RandomGenerator();
     stepNumber = 0;

@@ -26,7 +26,6 @@ class CoursePhysics : private LevelBuilder, private ContactListener {
 public:
     /// Lays out the level. A quiet course prints nothing of its own (world, hits).
     explicit CoursePhysics(CourseModels models, bool quiet = false);
-    ~CoursePhysics() override;
     CoursePhysics(const CoursePhysics&) = delete;
     CoursePhysics& operator=(const CoursePhysics&) = delete;
 
@@ -67,7 +66,7 @@ private:
 
     CourseModels models;
     bool quiet;
-    PhysicsWorld world;
+    PhysicsWorld world;  ///< declared before the bodies, which leave it when they go
     RandomGenerator random;
     std::unique_ptr<ShipBody> shipBody;
     bool shipDestroyed = false;

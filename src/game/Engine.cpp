@@ -382,11 +382,10 @@ void Engine::drawGhost() {
         return;
     }
     // Drawn between its steps as the ship is; past the finish it stays there and fades in a second.
-    constexpr float kOpacity = 1.0f;
     constexpr float kFadeSteps = 60.0f;
     const float fraction = stepAccumulator.drawFraction();
     const float past = static_cast<float>(stepNumber) + fraction - static_cast<float>(ghost->decidedAt);
-    const float opacity = kOpacity * std::clamp(1.0f - past / kFadeSteps, 0.0f, 1.0f);
+    const float opacity = std::clamp(1.0f - past / kFadeSteps, 0.0f, 1.0f);
     const ShipPose pose = ghost->poseAt(stepNumber, fraction);
     EntityTransform transform = ShipBody::transform();
     transform.pose.position = pose.position;

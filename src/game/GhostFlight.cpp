@@ -70,7 +70,6 @@ GhostFlight flyGhostFlight(const KeyRuns& runs, CourseModels models, uint64_t st
     flight.decidedAt = course.decidedAt();
     // A ship destroyed in the step that also reached the finish has lost, as in the game.
     flight.won = course.won() && !course.lost();
-    flight.lost = course.lost();
     if (flight.won) {
         clock.stop(flight.decidedAt);
         flight.courseSteps = clock.steps();

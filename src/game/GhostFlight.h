@@ -20,7 +20,6 @@ struct ShipPose {
 
 struct GhostFlight {
     bool won = false;
-    bool lost = false;
     uint64_t decidedAt = 0;    ///< the step that decided it; 0: undecided within the steps flown
     uint64_t courseSteps = 0;  ///< the course clock's steps when won
     /// The ship after each step, from the start (0) to the deciding step.

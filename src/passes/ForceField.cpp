@@ -42,14 +42,7 @@ void ForceField::build() {
     // Always filled: the fields have no line variant and stay solid in wireframe mode.
     state.rasterization.cullMode = VK_CULL_MODE_BACK_BIT;
     // Colour over what is behind by the source alpha; the alpha itself is written as it comes.
-    VkPipelineColorBlendAttachmentState& blend = state.blendAttachments[0];
-    blend.blendEnable = VK_TRUE;
-    blend.srcColorBlendFactor = VK_BLEND_FACTOR_SRC_ALPHA;
-    blend.dstColorBlendFactor = VK_BLEND_FACTOR_ONE_MINUS_SRC_ALPHA;
-    blend.colorBlendOp = VK_BLEND_OP_ADD;
-    blend.srcAlphaBlendFactor = VK_BLEND_FACTOR_ONE;
-    blend.dstAlphaBlendFactor = VK_BLEND_FACTOR_ZERO;
-    blend.alphaBlendOp = VK_BLEND_OP_ADD;
+    state.blendOverBySourceAlpha(VK_BLEND_FACTOR_ONE, VK_BLEND_FACTOR_ZERO);
     VORN_CHECK_VK(state.create(context->device, pipelineCache, pipelineLayout, context->sceneRenderPass(),
                                shaders.stages, &pipeline),
                   kUnit);

@@ -51,14 +51,7 @@ void GhostShip::build() {
     // scene's), but a see-through surface leaves the depth to what lies behind it.
     state.depthStencil.depthWriteEnable = VK_FALSE;
     // Colour over what is behind by the source alpha; the scene's own alpha stays.
-    VkPipelineColorBlendAttachmentState& blend = state.blendAttachments[0];
-    blend.blendEnable = VK_TRUE;
-    blend.srcColorBlendFactor = VK_BLEND_FACTOR_SRC_ALPHA;
-    blend.dstColorBlendFactor = VK_BLEND_FACTOR_ONE_MINUS_SRC_ALPHA;
-    blend.colorBlendOp = VK_BLEND_OP_ADD;
-    blend.srcAlphaBlendFactor = VK_BLEND_FACTOR_ZERO;
-    blend.dstAlphaBlendFactor = VK_BLEND_FACTOR_ONE;
-    blend.alphaBlendOp = VK_BLEND_OP_ADD;
+    state.blendOverBySourceAlpha(VK_BLEND_FACTOR_ZERO, VK_BLEND_FACTOR_ONE);
     // The viewport stays dynamic in every case: the scene's size may change from frame to frame.
     VORN_CHECK_VK(state.create(context->device, VK_NULL_HANDLE, pipelineLayout, context->sceneRenderPass(),
                                shaders.stages, &pipeline),

@@ -16,6 +16,17 @@ GraphicsPipelineState::GraphicsPipelineState()
           VK_FALSE)},
       dynamicStates{VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR} {}
 
+void GraphicsPipelineState::blendOverBySourceAlpha(VkBlendFactor srcAlpha, VkBlendFactor dstAlpha) {
+    VkPipelineColorBlendAttachmentState& blend = blendAttachments[0];
+    blend.blendEnable = VK_TRUE;
+    blend.srcColorBlendFactor = VK_BLEND_FACTOR_SRC_ALPHA;
+    blend.dstColorBlendFactor = VK_BLEND_FACTOR_ONE_MINUS_SRC_ALPHA;
+    blend.colorBlendOp = VK_BLEND_OP_ADD;
+    blend.srcAlphaBlendFactor = srcAlpha;
+    blend.dstAlphaBlendFactor = dstAlpha;
+    blend.alphaBlendOp = VK_BLEND_OP_ADD;
+}
+
 void GraphicsPipelineState::fixViewport(VkExtent2D extent) {
     fixedViewport = extent;
     const auto isViewportOrScissor = [](VkDynamicState state) {

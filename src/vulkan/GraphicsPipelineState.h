@@ -22,6 +22,10 @@ struct GraphicsPipelineState {
     std::vector<VkPipelineColorBlendAttachmentState> blendAttachments;  ///< one per colour attachment
     std::vector<VkDynamicState> dynamicStates;                           ///< none: no dynamic state
 
+    /// The colour drawn over what is behind by its source alpha (see-through surfaces); the target's
+    /// alpha becomes source × `srcAlpha` + target × `dstAlpha`.
+    void blendOverBySourceAlpha(VkBlendFactor srcAlpha, VkBlendFactor dstAlpha);
+
     /// The viewport and scissor fixed over `extent` instead of read from the dynamic state.
     void fixViewport(VkExtent2D extent);
 

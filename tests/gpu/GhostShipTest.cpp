@@ -113,15 +113,9 @@ protected:
                          glm::lookAt(kEye, glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
         sphere = upload(sphereGeometry(48, 24));
 
-        VkPhysicalDeviceFeatures features;
-        vkGetPhysicalDeviceFeatures(context->physicalDevice, &features);
-        ASSERT_TRUE(features.pipelineStatisticsQuery) << "the device cannot count primitives";
-        VkQueryPoolCreateInfo poolInfo{};
-        poolInfo.sType = VK_STRUCTURE_TYPE_QUERY_POOL_CREATE_INFO;
-        poolInfo.queryType = VK_QUERY_TYPE_PIPELINE_STATISTICS;
-        poolInfo.queryCount = 1;
-        poolInfo.pipelineStatistics = VK_QUERY_PIPELINE_STATISTIC_INPUT_ASSEMBLY_PRIMITIVES_BIT;
-        expectSuccess(vkCreateQueryPool(context->device, &poolInfo, nullptr, &primitivesQuery), "vkCreateQueryPool");
+        primitivesQuery = createStatisticsQuery(context->physicalDevice, context->device,
+                                                VK_QUERY_PIPELINE_STATISTIC_INPUT_ASSEMBLY_PRIMITIVES_BIT);
+        ASSERT_NE(primitivesQuery, VK_NULL_HANDLE);
     }
 
     void TearDown() override {

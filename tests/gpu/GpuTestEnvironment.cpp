@@ -209,6 +209,24 @@ void expectSuccess(VkResult result, const char* call) {
     EXPECT_EQ(result, VK_SUCCESS) << call;
 }
 
+VkQueryPool createStatisticsQuery(VkPhysicalDevice physicalDevice, VkDevice device,
+                                  VkQueryPipelineStatisticFlags statistics) {
+    VkPhysicalDeviceFeatures features;
+    vkGetPhysicalDeviceFeatures(physicalDevice, &features);
+    if (!features.pipelineStatisticsQuery) {
+        ADD_FAILURE() << "the device cannot count primitives";
+        return VK_NULL_HANDLE;
+    }
+    VkQueryPoolCreateInfo poolInfo{};
+    poolInfo.sType = VK_STRUCTURE_TYPE_QUERY_POOL_CREATE_INFO;
+    poolInfo.queryType = VK_QUERY_TYPE_PIPELINE_STATISTICS;
+    poolInfo.queryCount = 1;
+    poolInfo.pipelineStatistics = statistics;
+    VkQueryPool pool = VK_NULL_HANDLE;
+    expectSuccess(vkCreateQueryPool(device, &poolInfo, nullptr, &pool), "vkCreateQueryPool");
+    return pool;
+}
+
 void GpuTest::SetUp() {
     gpu();
     const std::vector<std::string> earlier = takeValidationMessages();

@@ -93,4 +93,9 @@ void detachValidationRecorder(VkInstance instance, VkDebugUtilsMessengerEXT mess
 /// Checks a Vulkan call made by test code.
 void expectSuccess(VkResult result, const char* call);
 
+/// A pool of one pipeline-statistics query counting `statistics` (its results come in the order of
+/// the bits). On a device without such queries the test fails and the pool is null.
+VkQueryPool createStatisticsQuery(VkPhysicalDevice physicalDevice, VkDevice device,
+                                  VkQueryPipelineStatisticFlags statistics);
+
 }  // namespace vorn::test

@@ -145,19 +145,11 @@ class TessellationSubdivisionTest : public TessellationTest, public testing::Wit
 
 TEST_P(TessellationSubdivisionTest, GeneratesTheExpectedTrianglesPerPatch) {
     const SubdivisionCase& subdivision = GetParam();
-    VkPhysicalDeviceFeatures features;
-    vkGetPhysicalDeviceFeatures(context->physicalDevice, &features);
-    ASSERT_TRUE(features.pipelineStatisticsQuery) << "the device cannot count primitives";
-
-    VkQueryPoolCreateInfo poolInfo{};
-    poolInfo.sType = VK_STRUCTURE_TYPE_QUERY_POOL_CREATE_INFO;
-    poolInfo.queryType = VK_QUERY_TYPE_PIPELINE_STATISTICS;
-    poolInfo.queryCount = 1;
     // Results come in the order of the bits: clipper primitives, then control-stage patches.
-    poolInfo.pipelineStatistics = VK_QUERY_PIPELINE_STATISTIC_CLIPPING_INVOCATIONS_BIT |
-                                  VK_QUERY_PIPELINE_STATISTIC_TESSELLATION_CONTROL_SHADER_PATCHES_BIT;
-    VkQueryPool pool = VK_NULL_HANDLE;
-    expectSuccess(vkCreateQueryPool(context->device, &poolInfo, nullptr, &pool), "vkCreateQueryPool");
+    const VkQueryPool pool = createStatisticsQuery(context->physicalDevice, context->device,
+                                                   VK_QUERY_PIPELINE_STATISTIC_CLIPPING_INVOCATIONS_BIT |
+                                                       VK_QUERY_PIPELINE_STATISTIC_TESSELLATION_CONTROL_SHADER_PATCHES_BIT);
+    ASSERT_NE(pool, VK_NULL_HANDLE);
 
     tessellation->updateUniforms(&record, subdivision.level);
     submitAndWait([&](VkCommandBuffer commandBuffer) {
