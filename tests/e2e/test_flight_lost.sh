@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
-# A run that ends in a loss, driven by keys and recorded: D pushes the ship towards the right wall
-# and the brake (Space) stops it there; then W flies it along the wall into the post of the first
-# gate, again and again (S backs it off between the runs) until its health is gone. Thrust and
-# brake act per physics step, so the outcome does not follow the machine's speed: the first run
-# must be lost. The collision lines come first, then the game says it is lost, and the ship is gone
-# with the removal after that step (nothing collides with it after that); the HUD shows the lost
-# screen and Escape ends the program normally. Then the recording, replayed in a smaller window at
-# another frame rate, must end with the same decided line.
+# A run that ends in a loss, driven by keys and recorded: W and D held together thrust the ship
+# forward and to the right, so that it flies along the right wall into the posts of the gates,
+# post after post, until its health is gone. Thrust acts per physics step, so the outcome does not
+# follow the machine's speed, only the step at which the keys go down: flown on the physics alone,
+# holding both from any step between 60 and 700 after the start loses (214 starts tried), with
+# either key down up to 10 steps before the other. (The earlier route, pushing to the wall and then
+# bursts of W backed off by S, turned on single steps: one run in a few wedged the ship on the deck
+# and never lost.) The collision lines come first, then the game says it is lost, and the ship is
+# gone with the removal after that step (nothing collides with it after that); the HUD shows the
+# lost screen and Escape ends the program normally. Then the recording, replayed in a smaller
+# window at another frame rate, must end with the same decided line.
 source "$(dirname "$0")/physics_run.sh"
 
 recording=flight.replay
 physics_run_start --record "$recording"
 xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null
-xdotool keydown d sleep 2.5 keyup d keydown space sleep 1.5 keyup space
+xdotool keydown w keydown d
 deadline=$((SECONDS + 120))
 until grep -qE '^GAME: you (won|lost)$' "$E2E_OUT" || [ $SECONDS -ge $deadline ] ||
     ! kill -0 "$E2E_PID" 2>/dev/null; do
-    xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null
-    xdotool keydown w sleep 3 keyup w keydown s sleep 1.2 keyup s
+    sleep 0.2
 done
+xdotool keyup w keyup d
 physics_run_wait_outcome 5
 sleep 2
 shot=$E2E_WORK/lost.png
