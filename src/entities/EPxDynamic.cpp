@@ -15,6 +15,6 @@ void EPxDynamic::attach(std::unique_ptr<DynamicBody> dynamicBody) {
 
 void EPxDynamic::update(float) {
     if (body) {
-        body->actor.readInterpolatedPose(transform, engine->stepAccumulator.drawFraction());
+        body->actor.readInterpolatedPose(transform, engine->stepLoop.drawFraction());
     }
 }

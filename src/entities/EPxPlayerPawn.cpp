@@ -21,7 +21,7 @@ EPxPlayerPawn::EPxPlayerPawn(Engine* engine, std::shared_ptr<entitySharedGraphic
 void EPxPlayerPawn::step(float dt, const MovementKeys& keys) { body.steer(keys, dt); }
 
 void EPxPlayerPawn::update(float) {
-    body.actor.readInterpolatedPose(transform, engine->stepAccumulator.drawFraction());
+    body.actor.readInterpolatedPose(transform, engine->stepLoop.drawFraction());
     engine->playerCamera.update(transform.pose.position, engine->controls.mouse);
 }
 

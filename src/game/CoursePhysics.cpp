@@ -81,7 +81,13 @@ uint64_t CoursePhysics::decidedAt() const {
 }
 
 void CoursePhysics::step(const MovementKeys& keys, float seconds) {
-    world.markStepStart();
+    markStepStart();
+    runStep(keys, seconds);
+}
+
+void CoursePhysics::markStepStart() { world.markStepStart(); }
+
+void CoursePhysics::runStep(const MovementKeys& keys, float seconds) {
     if (shipBody) {
         shipBody->steer(keys, seconds);
     }
@@ -97,12 +103,16 @@ void CoursePhysics::step(const MovementKeys& keys, float seconds) {
     }
 }
 
-void CoursePhysics::drawAt(float fraction) const {
+std::vector<Transform> CoursePhysics::drawAt(float fraction) const {
+    std::vector<Transform> poses;
     EntityTransform pose;
     if (shipBody) {
         shipBody->actor.readInterpolatedPose(pose, fraction);
+        poses.push_back(pose.pose);
     }
     for (const auto& container : containers) {
         container->body->actor.readInterpolatedPose(pose, fraction);
+        poses.push_back(pose.pose);
     }
+    return poses;
 }

@@ -3,6 +3,7 @@
 // them. The ghost flies its flight on one; the tests fly theirs.
 #pragma once
 
+#include "core/EntityTransform.h"
 #include "core/MovementKeys.h"
 #include "core/RandomGenerator.h"
 #include "entities/DynamicBodies.h"
@@ -34,11 +35,16 @@ public:
     void restart();
 
     /// One physics step of `seconds` with the keys held, as the engine runs it: poses kept for
-    /// drawing, the ship steers, the world steps and reports, destroyed bodies go.
+    /// drawing (`markStepStart`), then `runStep`.
     void step(const MovementKeys& keys, float seconds);
+    /// Keeps every body's pose as it is before the step, for drawing between the steps.
+    void markStepStart();
+    /// The ship steers, the world steps and reports, destroyed bodies go.
+    void runStep(const MovementKeys& keys, float seconds);
 
-    /// Reads every body's pose between the last two steps, as drawing does each frame.
-    void drawAt(float fraction) const;
+    /// Every body's pose between the last two steps, as drawing reads them each frame: the ship's
+    /// first while it lasts, then the containers' in spawn order.
+    std::vector<Transform> drawAt(float fraction) const;
 
     uint64_t steps() const { return stepNumber; }
     bool won() const { return wonAt != 0; }

@@ -67,7 +67,7 @@ Engine::Engine()
       profiler(vulkanContext),
       depthPrepass(&vulkanContext, settings.depth_prepass),
       sceneTarget(&vulkanContext),
-      stepAccumulator(settings.fixed_steps),
+      stepLoop(settings.fixed_steps),
       resolution(settings.min_render_scale, settings.render_scale, settings.target_frame_rate),
       timeTrial(std::cout) {
     // The picture's shape is the swapchain's, which full screen (and a surface that decides its
@@ -98,7 +98,7 @@ bool Engine::run() {
     options.ghostRuns = ghostRuns;
     options.ghostName = ghostName;
     options.ghostShown = settings.ghost;
-    if (settings.ghost && !stepAccumulator.fixedSteps()) {
+    if (settings.ghost && !stepLoop.fixedSteps()) {
         // The ghost flies steps of 1/60 s; the player's steps would not keep pace with it.
         options.ghostShown = false;
         std::cout << "GAME: no ghost while [physics] fixed_steps = false" << std::endl;
@@ -127,6 +127,7 @@ bool Engine::run() {
         }
     }
     std::cout << "ENGINE: rendered " << frames << " frames in " << glfwGetTime() - start << " s" << std::endl;
+    std::cout << "ENGINE: at most " << stepLoop.mostStepsInAFrame() << " physics steps in one frame" << std::endl;
     if (settings.report_timings) {
         profiler.printRunReport(std::cout);
     }
@@ -243,21 +244,17 @@ HudFrameGraph Engine::overlayGraph() const {
 
 void Engine::advancePhysics(double frameSeconds) {
     physicsWorld.setReportPrinting(controls.switches.physicsDebug);
-    const int steps = stepAccumulator.advance(frameSeconds);
-    for (int i = 0; i < steps; ++i) {
-        runPhysicsStep(stepAccumulator.stepSeconds());
-    }
-    if (stepAccumulator.droppedTime() && !toldOfDroppedTime) {
+    stepLoop.advance(frameSeconds, *this);
+    if (stepLoop.droppedTime() && !toldOfDroppedTime) {
         toldOfDroppedTime = true;
         std::cout << "ENGINE: a frame took longer than " << StepAccumulator::kMaxStepsPerFrame
                   << " physics steps; while frames are that long the game runs slower than real time" << std::endl;
     }
 }
 
-void Engine::runPhysicsStep(float seconds) {
-    const MovementKeys keys = keysForStep();
-    // Before the steering, so that a roll is drawn turning along with the motion.
-    physicsWorld.markStepStart();
+void Engine::markStepStart() { physicsWorld.markStepStart(); }
+
+void Engine::runStep(const MovementKeys& keys, float seconds) {
     scene.step(seconds, keys);
     ++stepNumber;
     timeTrial.step(stepNumber, keys);
@@ -383,7 +380,7 @@ void Engine::drawGhost() {
     }
     // Drawn between its steps as the ship is; past the finish it stays there and fades in a second.
     constexpr float kFadeSteps = 60.0f;
-    const float fraction = stepAccumulator.drawFraction();
+    const float fraction = stepLoop.drawFraction();
     const float past = static_cast<float>(stepNumber) + fraction - static_cast<float>(ghost->decidedAt);
     const float opacity = std::clamp(1.0f - past / kFadeSteps, 0.0f, 1.0f);
     const ShipPose pose = ghost->poseAt(stepNumber, fraction);

@@ -14,7 +14,7 @@
 #include "game/Scene.h"
 #include "game/Replay.h"
 #include "core/Settings.h"
-#include "core/StepAccumulator.h"
+#include "core/StepLoop.h"
 #include "core/Timer.h"
 #include "vulkan/Vulkan.h"
 #include "core/Window.h"
@@ -34,7 +34,7 @@
 #include <optional>
 #include <string>
 
-class Engine {
+class Engine : private SteppedFlight {
 public:
     /// The single engine, built on the first call.
     static Engine& instance();
@@ -111,7 +111,7 @@ public:
     FrameProfiler profiler;  ///< CPU phases and GPU passes of every frame, for F7 and the report
     DepthPrepass depthPrepass;  ///< depth of the opaque entities before they are shaded (CPU devices)
     SceneTarget sceneTarget;    ///< the scene below the window's resolution (render scale under 1)
-    StepAccumulator stepAccumulator;  ///< frame times into physics steps
+    StepLoop stepLoop;                ///< frame times into physics steps
     uint64_t stepNumber = 0;          ///< the physics step under way or last run, from 1
     DynamicResolution resolution;     ///< the scene's scale, when a target frame rate is set
     TimeTrial timeTrial;              ///< course clock, best flight and ghost
@@ -128,11 +128,12 @@ private:
     float shipDistance() const;
     /// Runs the physics steps that `frameSeconds` completes.
     void advancePhysics(double frameSeconds);
-    /// One step: the held keys steer, the world steps and reports, destroyed entities go.
-    void runPhysicsStep(float seconds);
     /// The keys held during the next step: the replay's, or the keyboard's and the gamepad's;
     /// recorded if asked.
-    MovementKeys keysForStep();
+    MovementKeys keysForStep() override;
+    void markStepStart() override;
+    /// One step: the held keys steer, the world steps and reports, destroyed entities go.
+    void runStep(const MovementKeys& keys, float seconds) override;
     /// With dynamic resolution: the scene's scale for the next frames, from this frame's timings.
     void steerResolution();
     /// The timing overlay's rows, with the scene's current scale.

@@ -14,8 +14,8 @@ void Engine::replay(KeyRuns runs) {
     hud.setReplay(true);
     // A replay is a list of steps of 1/60 s: flown in steps of the frames' lengths it would be
     // another flight.
-    if (!stepAccumulator.fixedSteps()) {
-        stepAccumulator = StepAccumulator(true);
+    if (!stepLoop.fixedSteps()) {
+        stepLoop.useFixedSteps();
         std::cout << "ENGINE: the replay flies in fixed physics steps; [physics] fixed_steps = false applies to "
                      "flights from the keyboard only"
                   << std::endl;
@@ -34,7 +34,7 @@ CourseModels Engine::courseModels() const {
 }
 
 void Engine::beginFlight() {
-    stepAccumulator = StepAccumulator(stepAccumulator.fixedSteps());
+    stepLoop.restart();
     stepNumber = 0;
     paused = false;
     lastShipDistance = shipDistance();
@@ -45,7 +45,7 @@ void Engine::beginFlight() {
         playback.emplace(*replayRuns);
     }
     // Only a flight from the keyboard in steps of 1/60 s is what its keys fly again.
-    timeTrial.beginFlight(!replayRuns && stepAccumulator.fixedSteps());
+    timeTrial.beginFlight(!replayRuns && stepLoop.fixedSteps());
 }
 
 void Engine::restartFlight() {

@@ -11,6 +11,14 @@
 #include <string>
 #include <vector>
 
+/// A frame as drawing saw it: the last step run, how far past it, and the poses drawn.
+struct DrawnFrame {
+    uint64_t step = 0;
+    float fraction = 0.0f;
+    bool shipAlive = false;
+    std::vector<Transform> poses;  ///< the ship's first while it lasts, then the containers'
+};
+
 /// What a flight ended with after its last step.
 struct FlightResult {
     uint64_t steps = 0;
@@ -21,13 +29,16 @@ struct FlightResult {
     bool shipAlive = false;
     btTransform shipPose;                 ///< after the last step, while the ship lasts
     std::vector<btTransform> containerPoses;
+    std::vector<btVector3> shipPositions;  ///< after each step from 1 (index 0: the start), while the ship lasts
+    std::vector<DrawnFrame> frames;
+    int mostStepsInAFrame = 0;
 
     /// "GAME: decided at step <N> with health <H>" as the game prints it, or "" when undecided.
     std::string decidedLine() const;
 };
 
-/// Flies `runs` for `steps` physics steps of 1/60 s, frames of `frameSeconds(i)` (i from 0)
-/// feeding the steps through the engine's step accumulator, and the bodies read for drawing
-/// after every frame. `eachStep` (if any) sees the course after every step.
+/// Flies `runs` for `steps` physics steps of 1/60 s through the engine's step loop, frames of
+/// `frameSeconds(i)` (i from 0), and the bodies read for drawing after every frame. `eachStep`
+/// (if any) sees the course after every step.
 FlightResult flyReplay(const KeyRuns& runs, uint64_t steps, const std::function<double(uint64_t)>& frameSeconds,
                        const std::function<void(const CoursePhysics&)>& eachStep = nullptr);

@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
-# The committed flights replayed at frame rates several-fold apart: with refresh_rate 8 in an
-# 800 x 800 window (at most 8 frames per second), and
-# uncapped in a 320 x 320 window with the scene drawn at a quarter of it. One run each: every run must end the way the flight was recorded, with the decided line its
+# The committed flights replayed at frame rates several-fold apart, in a 320 x 320 window with
+# the scene drawn at a quarter of it: with refresh_rate 8 (at most 8 frames per second), and uncapped. One run each: every run must end the way the flight was recorded, with the decided line its
 # file records, the won or lost screen and the REPLAY mark on the window; the runs of one flight
-# must print the same decided line. The frame rates reached are printed.
+# must print the same decided line. The frame rates reached are printed; the capped run must have
+# taken several physics steps in one frame.
 source "$(dirname "$0")/lib.sh"
 
 readonly kDecisionLimit=300  # seconds; a flight lasts well under a minute, so a run this long has hung
 
 readonly SLOW="[window]
-width = 800
-height = 800
+width = 320
+height = 320
 refresh_rate = 8
 [performance]
-render_scale = 0.5
+render_scale = 0.25
 target_frame_rate = 0
 shadow_map_size = 1024
 trilinear_material_maps = false"
@@ -68,8 +68,15 @@ for flight in won lost; do
     recorded=$(sed -nE 's/^# (GAME: decided at step .*)$/\1/p' "$VORN_ASSET_DIR/replays/$flight.replay")
     [ -n "$recorded" ] || fail "$flight.replay records no decided line"
     for run in slow fast; do
-        if [ $run = slow ]; then fly "$flight.replay" "$flight-$run" "$SLOW" 800; else
+        if [ $run = slow ]; then fly "$flight.replay" "$flight-$run" "$SLOW" 320; else
             fly "$flight.replay" "$flight-$run" "$FAST" 320; fi
+        if [ $run = slow ]; then
+            # A precondition, not a speed limit: at 8 frames a second a frame holds 7 or 8 steps of
+            # 1/60 s, where the uncapped run takes one or two. A capped run without such frames
+            # compared nothing with the other.
+            most=$(sed -nE 's/^ENGINE: at most ([0-9]+) physics steps in one frame$/\1/p' "$E2E_WORK/$flight-$run.log")
+            [ -n "$most" ] && (( most >= 6 )) || fail "$flight at the $run frame rate: at most '$most' steps in one frame"
+        fi
         expect_line "GAME: you $flight"
         [ "$(cat "$E2E_WORK/$flight-$run.decided")" = "$recorded" ] ||
             fail "$flight at the $run frame rate: '$(cat "$E2E_WORK/$flight-$run.decided")', recorded '$recorded'"

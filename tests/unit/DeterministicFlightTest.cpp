@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <ostream>
@@ -34,6 +35,22 @@ bool sameBits(const btTransform& a, const btTransform& b) {
            std::memcmp(&ra, &rb, 4 * sizeof(btScalar)) == 0;
 }
 
+/// The largest distance, over the frames that drew the ship, between where it was drawn and the
+/// same fraction of the way between its places after the last two steps.
+double farthestFromItsSteps(const FlightResult& flight) {
+    double farthest = 0.0;
+    for (const DrawnFrame& frame : flight.frames) {
+        if (!frame.shipAlive || frame.step == 0 || frame.step >= flight.shipPositions.size()) {
+            continue;
+        }
+        const btVector3 expected = flight.shipPositions[frame.step - 1].lerp(flight.shipPositions[frame.step],
+                                                                             frame.fraction);
+        const glm::vec3 drawn = frame.poses.front().position;
+        farthest = std::max(farthest, static_cast<double>(expected.distance(btVector3(drawn.x, drawn.y, drawn.z))));
+    }
+    return farthest;
+}
+
 struct FlightCase {
     std::string name;
     std::string file;
@@ -58,6 +75,14 @@ TEST_P(CommittedFlight, EndsTheSameAtEveryFrameRate) {
     EXPECT_EQ(steady.lost, !GetParam().won);
     ASSERT_NE(steady.decidedAt, 0u) << "decided within " << kSteps << " steps";
     EXPECT_EQ(steady.decidedLine(), expectedDecidedLine(path)) << "the game printed this for the recording";
+
+    // Frames of up to 1/8 s take several steps each, with keys that change between them.
+    EXPECT_EQ(steady.mostStepsInAFrame, 1);
+    EXPECT_GE(uneven.mostStepsInAFrame, 5);
+    // Drawing places the ship between its last two steps. The centre of mass moves on that line;
+    // the ship's origin, off it, swings around it by well under a millimetre in one step's turn.
+    EXPECT_LT(farthestFromItsSteps(steady), 1e-3);
+    EXPECT_LT(farthestFromItsSteps(uneven), 1e-3);
 
     EXPECT_EQ(uneven.steps, steady.steps);
     EXPECT_EQ(uneven.won, steady.won);

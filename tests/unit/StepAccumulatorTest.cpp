@@ -16,6 +16,7 @@ namespace {
 constexpr double kStep = 1.0 / 60.0;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+const double kFloatBelowStep = std::nextafter(1.0f / 60.0f, 0.0f);
 
 struct FramesCase {
     std::string name;
@@ -46,6 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
         FramesCase{"SixtyPerSecond", {kStep, kStep, kStep}, {1, 1, 1}, 0.0, false},
         // The float frame times of a 60 Hz clock are a hair above or below 1/60.
         FramesCase{"SixtyPerSecondFromAFloatClock", {1.0f / 60.0f, 1.0f / 60.0f}, {1, 1}, 0.0, false},
+        // The float next below 1/60 lies under it by less than a nanosecond: still a whole step.
+        FramesCase{"SixtyPerSecondFromAFloatClockJustBelow",
+                   {kFloatBelowStep, kFloatBelowStep, kFloatBelowStep}, {1, 1, 1}, 0.0, false},
         FramesCase{"OneFortyFourPerSecond", {1.0 / 144, 1.0 / 144, 1.0 / 144}, {0, 0, 1}, 3.0 / 144 - kStep, false},
         FramesCase{"TwentyPerSecond", {1.0 / 20, 1.0 / 20}, {3, 3}, 0.0, false},
         FramesCase{"EightPerSecondKeepsUp", {1.0 / 8, 1.0 / 8}, {7, 8}, 0.25 - 15 * kStep, false},
