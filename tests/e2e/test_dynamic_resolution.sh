@@ -3,7 +3,8 @@
 # says so). With a target frame rate no machine reaches here it stays there; the scene still covers
 # the whole window, softer than at full scale, while the HUD keeps its sharpness. With a target any
 # machine reaches, the scale climbs to render_scale (each change printed, each higher than the one
-# before) and stays. Validation-clean with the synchronisation checks, like every run.
+# before) and stays, and the shot then shows the same picture, sharper than at the floor and
+# softer than at full scale. Validation-clean with the synchronisation checks, like every run.
 source "$(dirname "$0")/lib.sh"
 
 # run_and_shoot <png> <performance lines> [line to wait for]: one run, one shot once settled, Escape.
@@ -56,6 +57,8 @@ for scale in "${scales[@]}"; do
     previous=$scale
 done
 mv "$E2E_OUT" "$E2E_WORK/climbing.log"; mv "$E2E_ERR" "$E2E_WORK/climbing.err"
+# Once climbed, the scene at its new scale still fills the window with the same picture.
+e2e_expect_scaled_scene "$E2E_WORK/full.png" "$E2E_WORK/climbing.png" 16 "scale 0.75"
 
 run_and_shoot "$E2E_WORK/dynamic.png" "render_scale = 0.75
 min_render_scale = 0.3
@@ -64,4 +67,10 @@ mapfile -t scales < <(changes_of "$E2E_OUT")
 [ "${#scales[@]}" -eq 0 ] || fail "the scale left the floor with the target out of reach: ${scales[*]}"
 
 e2e_expect_scaled_scene "$E2E_WORK/full.png" "$E2E_WORK/dynamic.png" 16 "scale 0.3"
+# The climb shows on the screen: at 0.75 the scene holds clearly more detail than at the floor
+# (about 9 against 4 here).
+climbed=$(e2e_detail "$E2E_WORK/climbing.png" "$E2E_SCENE_BOX")
+floor=$(e2e_detail "$E2E_WORK/dynamic.png" "$E2E_SCENE_BOX")
+awk -v high="$climbed" -v low="$floor" 'BEGIN { exit !(high > 1.25 * low) }' ||
+    fail "the scene at 0.75 is no more detailed than at 0.3 ($climbed against $floor)"
 e2e_finish
