@@ -11,10 +11,12 @@
 #include "entities/EntityGpuResources.h"
 #include "passes/ShadowMapping.h"
 #include "passes/Tessellation.h"
+#include "passes/TessellationLevel.h"
 #include "vulkan/VORNHelper.h"
 
 #include <array>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,8 @@ struct SubdivisionCase {
     uint64_t trianglesPerPatch;
 };
 
+void PrintTo(const SubdivisionCase& c, std::ostream* os) { *os << c.name; }
+
 class TessellationSubdivisionTest : public TessellationTest, public testing::WithParamInterface<SubdivisionCase> {};
 
 TEST_P(TessellationSubdivisionTest, GeneratesTheExpectedTrianglesPerPatch) {
@@ -171,12 +175,15 @@ TEST_P(TessellationSubdivisionTest, GeneratesTheExpectedTrianglesPerPatch) {
     EXPECT_EQ(counts[0], subdivision.trianglesPerPatch);
 }
 
-// Equal spacing at level n (odd) cuts each edge into n segments and fills concentric rings: the
-// outer ring holds 3n + 3(n - 2) triangles around the same pattern at level n - 2, down to the
-// single triangle of level 1: 1, 13, 37, 73.
+// Equal spacing at level n cuts each edge into n segments and fills concentric rings: the outer
+// ring holds 3n + 3(n - 2) triangles around the same pattern at level n - 2, down to the single
+// triangle of level 1 (odd: 1, 13, 37, 73) or to the centre point of level 0 (even: 6 at level 2).
+// The shipped settings draw the scene at 0.6 of the window, where F6's level 3 becomes 2.
 INSTANTIATE_TEST_SUITE_P(
     Levels, TessellationSubdivisionTest,
-    testing::Values(SubdivisionCase{"PnTrianglesLevel1", false, 1, 1}, SubdivisionCase{"PnTrianglesLevel3", false, 3, 13},
+    testing::Values(SubdivisionCase{"PnTrianglesLevel1", false, 1, 1}, SubdivisionCase{"PnTrianglesLevel2", false, 2, 6},
+                    SubdivisionCase{"PnTrianglesAtTheShippedRenderScale", false, tessellationLevelAtScale(3, 0.6f), 6},
+                    SubdivisionCase{"PnTrianglesLevel3", false, 3, 13},
                     SubdivisionCase{"PnTrianglesLevel5", false, 5, 37}, SubdivisionCase{"PnTrianglesLevel7", false, 7, 73},
                     SubdivisionCase{"PassthroughLevel3", true, 3, 1}, SubdivisionCase{"PassthroughLevel7", true, 7, 1}),
     [](const testing::TestParamInfo<SubdivisionCase>& info) { return info.param.name; });
