@@ -28,7 +28,7 @@ ctest --test-dir "$repo/build" --output-on-failure || failed+=("tests")
 echo "== soak run (1 minute) =="
 "$repo/scripts/soak.sh" 1 "$repo/build" || failed+=("soak")
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$repo/build-asan" --output-on-failure || failed+=("sanitizer tests")
+    ctest --test-dir "$repo/build-asan" --output-on-failure -j2 || failed+=("sanitizer tests")
 "$repo/scripts/run-fuzzers.sh" "$repo/build-fuzz" "$fuzz_seconds" || failed+=("fuzzers")
 
 echo "== done in $((SECONDS - start)) s =="
