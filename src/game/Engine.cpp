@@ -6,6 +6,7 @@
 #include "game/RaceHud.h"
 #include "game/ReplayFile.h"
 #include "vulkan/VORNHelper.h"
+#include "vulkan/VulkanResults.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -279,10 +280,10 @@ void Engine::beginShadowPass() {
     allocateInfo.commandPool = vulkanContext.commandPool;
     allocateInfo.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
     allocateInfo.commandBufferCount = 1;
-    VORN_CHECK_VK_ERRORS(vkAllocateCommandBuffers(vulkanContext.device, &allocateInfo, &commandBuffer), kUnit);
+    VORN_FRAME_VK(vkAllocateCommandBuffers(vulkanContext.device, &allocateInfo, &commandBuffer), kUnit);
     VkCommandBufferBeginInfo beginInfo{};
     beginInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
-    VORN_CHECK_VK_ERRORS(vkBeginCommandBuffer(commandBuffer, &beginInfo), kUnit);
+    VORN_FRAME_VK(vkBeginCommandBuffer(commandBuffer, &beginInfo), kUnit);
     profiler.resetMarks(commandBuffer);
     profiler.mark(commandBuffer, FrameMark::FrameStart);
 
@@ -426,19 +427,19 @@ void Engine::compositeBloom() {
 void Engine::endAndSubmit() {
     vkCmdEndRenderPass(commandBuffer);
     profiler.mark(commandBuffer, FrameMark::MainDone);
-    VORN_CHECK_VK_ERRORS(vkEndCommandBuffer(commandBuffer), kUnit);
+    VORN_FRAME_VK(vkEndCommandBuffer(commandBuffer), kUnit);
 
     VkFenceCreateInfo fenceInfo{};
     fenceInfo.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
     VkFence fence = VK_NULL_HANDLE;
-    VORN_CHECK_VK_ERRORS(vkCreateFence(vulkanContext.device, &fenceInfo, nullptr, &fence), kUnit);
+    VORN_FRAME_VK(vkCreateFence(vulkanContext.device, &fenceInfo, nullptr, &fence), kUnit);
 
     VkSubmitInfo submitInfo{};
     submitInfo.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
     submitInfo.commandBufferCount = 1;
     submitInfo.pCommandBuffers = &commandBuffer;
-    VORN_CHECK_VK_ERRORS(vkQueueSubmit(vornGetQueue(), 1, &submitInfo, fence), kUnit);
-    VORN_CHECK_VK_ERRORS(vkWaitForFences(vulkanContext.device, 1, &fence, VK_TRUE, kFrameFenceTimeoutNs), kUnit);
+    VORN_FRAME_VK(vkQueueSubmit(vornGetQueue(), 1, &submitInfo, fence), kUnit);
+    VORN_FRAME_VK(vkWaitForFences(vulkanContext.device, 1, &fence, VK_TRUE, kFrameFenceTimeoutNs), kUnit);
     vkDestroyFence(vulkanContext.device, fence, nullptr);
-    vkQueueWaitIdle(vulkanContext.queue);
+    VORN_FRAME_VK(vkQueueWaitIdle(vulkanContext.queue), kUnit);
 }

@@ -3,6 +3,7 @@
 #include "vulkan/VORNHelper.h"
 #include "vulkan/Vulkan.h"
 #include "Utils.h"
+#include "vulkan/VulkanResults.h"
 
 #include <imgui.h>
 #include <backends/imgui_impl_glfw.h>
@@ -15,7 +16,7 @@ constexpr uint32_t kMinImageCount = 2;
 
 uint32_t swapchainImageCount(const VulkanContext& vulkan) {
     uint32_t count = 0;
-    VORN_CHECK_VK_ERRORS(vkGetSwapchainImagesKHR(vulkan.device, vulkan.swapchain, &count, nullptr), kUnit);
+    VORN_REQUIRE_VK(vkGetSwapchainImagesKHR(vulkan.device, vulkan.swapchain, &count, nullptr), kUnit);
     return count;
 }
 
@@ -43,9 +44,9 @@ void uploadHudFontTexture(const VulkanContext& vulkan) {
     VkCommandBuffer commandBuffer = VK_NULL_HANDLE;
     VkCommandBufferBeginInfo beginInfo{};
     beginSingleTimeCommands(vulkan.device, vulkan.commandPool, &commandBuffer, &beginInfo);
-    VORN_CHECK_VK(vkBeginCommandBuffer(commandBuffer, &beginInfo), kUnit);
+    VORN_REQUIRE_VK(vkBeginCommandBuffer(commandBuffer, &beginInfo), kUnit);
     ImGui_ImplVulkan_CreateFontsTexture(commandBuffer);
-    VORN_CHECK_VK(vkEndCommandBuffer(commandBuffer), kUnit);
+    VORN_REQUIRE_VK(vkEndCommandBuffer(commandBuffer), kUnit);
     endSingleTimeCommands(vulkan.device, vulkan.queue, vulkan.commandPool, &commandBuffer);
     // The fence has signalled: the staging buffer is no longer read.
     ImGui_ImplVulkan_DestroyFontUploadObjects();

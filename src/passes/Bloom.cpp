@@ -10,6 +10,7 @@
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanFormats.h"
 #include "vulkan/VulkanInitializers.h"
+#include "vulkan/VulkanResults.h"
 
 #include <algorithm>
 #include <vector>
@@ -56,7 +57,7 @@ VkPipeline createBloomPipeline(VkDevice device, VkPipelineCache cache, const Blo
         blend.alphaBlendOp = VK_BLEND_OP_ADD;
     }
     VkPipeline pipeline = VK_NULL_HANDLE;
-    VORN_CHECK_VK(
+    VORN_REQUIRE_VK(
         state.create(device, cache, description.layout, description.renderPass, *description.stages, &pipeline), kUnit);
     return pipeline;
 }
@@ -68,7 +69,7 @@ VkDescriptorSetLayout createSetLayout(VkDevice device, VkShaderStageFlags unifor
                                                  VK_SHADER_STAGE_FRAGMENT_BIT, 1)};
     const VkDescriptorSetLayoutCreateInfo info = initializers::descriptorSetLayoutCreateInfo(bindings);
     VkDescriptorSetLayout layout = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkCreateDescriptorSetLayout(device, &info, nullptr, &layout), kUnit);
+    VORN_REQUIRE_VK(vkCreateDescriptorSetLayout(device, &info, nullptr, &layout), kUnit);
     return layout;
 }
 
@@ -78,7 +79,7 @@ VkPipelineLayout createPipelineLayout(VkDevice device, const VkDescriptorSetLayo
     info.pushConstantRangeCount = pushConstants != nullptr ? 1 : 0;
     info.pPushConstantRanges = pushConstants;
     VkPipelineLayout layout = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkCreatePipelineLayout(device, &info, nullptr, &layout), kUnit);
+    VORN_REQUIRE_VK(vkCreatePipelineLayout(device, &info, nullptr, &layout), kUnit);
     return layout;
 }
 
@@ -154,7 +155,7 @@ void Bloom::createSampler() {
     info.minLod = 0.0f;
     info.maxLod = 1.0f;
     info.borderColor = VK_BORDER_COLOR_FLOAT_OPAQUE_WHITE;
-    VORN_CHECK_VK(vkCreateSampler(context->device, &info, nullptr, &sampler), kUnit);
+    VORN_REQUIRE_VK(vkCreateSampler(context->device, &info, nullptr, &sampler), kUnit);
 }
 
 void Bloom::createTarget(BloomFramebuffer& target, VkFormat depthFormat) {

@@ -5,6 +5,7 @@
 #include "passes/GenerationPlumbing.h"
 #include "vulkan/VulkanInitializers.h"
 #include "vulkan/Vulkan.h"
+#include "vulkan/VulkanResults.h"
 
 #include <iostream>
 
@@ -44,27 +45,27 @@ BrdfLut::BrdfLut(VulkanContext* context) : context(context) {
     framebufferInfo.width = kExtent;
     framebufferInfo.height = kExtent;
     framebufferInfo.layers = 1;
-    VORN_CHECK_VK(vkCreateFramebuffer(device, &framebufferInfo, nullptr, &scratch.framebuffer), kUnit);
+    VORN_REQUIRE_VK(vkCreateFramebuffer(device, &framebufferInfo, nullptr, &scratch.framebuffer), kUnit);
     const VkFramebuffer framebuffer = scratch.framebuffer;
 
     // The table needs no inputs; the empty set layout keeps the layout shaped like the others'.
     const std::vector<VkDescriptorSetLayoutBinding> noBindings;
     const VkDescriptorSetLayoutCreateInfo setLayoutInfo = initializers::descriptorSetLayoutCreateInfo(noBindings);
-    VORN_CHECK_VK(vkCreateDescriptorSetLayout(device, &setLayoutInfo, nullptr, &scratch.setLayout), kUnit);
+    VORN_REQUIRE_VK(vkCreateDescriptorSetLayout(device, &setLayoutInfo, nullptr, &scratch.setLayout), kUnit);
     const VkDescriptorPoolSize poolSize{VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 1};
     VkDescriptorPoolCreateInfo poolInfo{};
     poolInfo.sType = VK_STRUCTURE_TYPE_DESCRIPTOR_POOL_CREATE_INFO;
     poolInfo.poolSizeCount = 1;
     poolInfo.pPoolSizes = &poolSize;
     poolInfo.maxSets = 2;
-    VORN_CHECK_VK(vkCreateDescriptorPool(device, &poolInfo, nullptr, &scratch.pool), kUnit);
+    VORN_REQUIRE_VK(vkCreateDescriptorPool(device, &poolInfo, nullptr, &scratch.pool), kUnit);
     const VkDescriptorSetAllocateInfo allocateInfo =
         initializers::descriptorSetAllocateInfo(scratch.pool, &scratch.setLayout, 1);
     VkDescriptorSet set = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkAllocateDescriptorSets(device, &allocateInfo, &set), kUnit);
+    VORN_REQUIRE_VK(vkAllocateDescriptorSets(device, &allocateInfo, &set), kUnit);
 
     const VkPipelineLayoutCreateInfo layoutInfo = initializers::pipelineLayoutCreateInfo(&scratch.setLayout, 1);
-    VORN_CHECK_VK(vkCreatePipelineLayout(device, &layoutInfo, nullptr, &scratch.pipelineLayout), kUnit);
+    VORN_REQUIRE_VK(vkCreatePipelineLayout(device, &layoutInfo, nullptr, &scratch.pipelineLayout), kUnit);
     scratch.cache = createPipelineCache(device);
 
     GenerationPipelineDescription pipelineDescription;
@@ -95,7 +96,7 @@ BrdfLut::BrdfLut(VulkanContext* context) : context(context) {
     vkCmdDraw(commands, 3, 1, 0, 0);
     vkCmdEndRenderPass(commands);
     context->flushCommandBuffer(commands, context->queue, context->commandPool, true);
-    VORN_CHECK_VK(vkQueueWaitIdle(context->queue), kUnit);
+    VORN_REQUIRE_VK(vkQueueWaitIdle(context->queue), kUnit);
 
     std::cout << "Generating BRDF LUT took " << millisecondsSince(start) << " ms" << std::endl;
 }

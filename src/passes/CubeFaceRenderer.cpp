@@ -6,6 +6,7 @@
 #include "vulkan/ImageLayout.h"
 #include "vulkan/VulkanInitializers.h"
 #include "vulkan/Vulkan.h"
+#include "vulkan/VulkanResults.h"
 
 #include <cmath>
 
@@ -30,7 +31,7 @@ void createOffscreenTarget(VulkanContext* context, GenerationScratch& scratch, V
     imageInfo.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
     imageInfo.usage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT;
     imageInfo.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
-    VORN_CHECK_VK(vkCreateImage(device, &imageInfo, nullptr, &scratch.image), kUnit);
+    VORN_REQUIRE_VK(vkCreateImage(device, &imageInfo, nullptr, &scratch.image), kUnit);
     scratch.memory = allocateAndBindImageMemory(context, scratch.image);
 
     VkImageViewCreateInfo viewInfo = initializers::imageViewCreateInfo();
@@ -38,7 +39,7 @@ void createOffscreenTarget(VulkanContext* context, GenerationScratch& scratch, V
     viewInfo.format = format;
     viewInfo.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
     viewInfo.image = scratch.image;
-    VORN_CHECK_VK(vkCreateImageView(device, &viewInfo, nullptr, &scratch.view), kUnit);
+    VORN_REQUIRE_VK(vkCreateImageView(device, &viewInfo, nullptr, &scratch.view), kUnit);
 
     VkFramebufferCreateInfo framebufferInfo = initializers::framebufferCreateInfo();
     framebufferInfo.renderPass = scratch.renderPass;
@@ -47,7 +48,7 @@ void createOffscreenTarget(VulkanContext* context, GenerationScratch& scratch, V
     framebufferInfo.width = extent;
     framebufferInfo.height = extent;
     framebufferInfo.layers = 1;
-    VORN_CHECK_VK(vkCreateFramebuffer(device, &framebufferInfo, nullptr, &scratch.framebuffer), kUnit);
+    VORN_REQUIRE_VK(vkCreateFramebuffer(device, &framebufferInfo, nullptr, &scratch.framebuffer), kUnit);
 
     VkCommandBuffer layoutCommands = context->createCommandBuffer(VK_COMMAND_BUFFER_LEVEL_PRIMARY, true);
     setImageLayout(layoutCommands, scratch.image, VK_IMAGE_ASPECT_COLOR_BIT, VK_IMAGE_LAYOUT_UNDEFINED,
@@ -63,7 +64,7 @@ VkDescriptorSet createEnvironmentSet(VkDevice device, GenerationScratch& scratch
     const std::vector<VkDescriptorSetLayoutBinding> bindings = {initializers::descriptorSetLayoutBinding(
         VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, VK_SHADER_STAGE_FRAGMENT_BIT, 0)};
     const VkDescriptorSetLayoutCreateInfo layoutInfo = initializers::descriptorSetLayoutCreateInfo(bindings);
-    VORN_CHECK_VK(vkCreateDescriptorSetLayout(device, &layoutInfo, nullptr, &scratch.setLayout), kUnit);
+    VORN_REQUIRE_VK(vkCreateDescriptorSetLayout(device, &layoutInfo, nullptr, &scratch.setLayout), kUnit);
 
     const VkDescriptorPoolSize poolSize{VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 1};
     VkDescriptorPoolCreateInfo poolInfo{};
@@ -71,12 +72,12 @@ VkDescriptorSet createEnvironmentSet(VkDevice device, GenerationScratch& scratch
     poolInfo.poolSizeCount = 1;
     poolInfo.pPoolSizes = &poolSize;
     poolInfo.maxSets = 2;
-    VORN_CHECK_VK(vkCreateDescriptorPool(device, &poolInfo, nullptr, &scratch.pool), kUnit);
+    VORN_REQUIRE_VK(vkCreateDescriptorPool(device, &poolInfo, nullptr, &scratch.pool), kUnit);
 
     const VkDescriptorSetAllocateInfo allocateInfo =
         initializers::descriptorSetAllocateInfo(scratch.pool, &scratch.setLayout, 1);
     VkDescriptorSet set = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkAllocateDescriptorSets(device, &allocateInfo, &set), kUnit);
+    VORN_REQUIRE_VK(vkAllocateDescriptorSets(device, &allocateInfo, &set), kUnit);
     const VkWriteDescriptorSet write =
         initializers::writeDescriptorSet(set, VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 0, &environment);
     vkUpdateDescriptorSets(device, 1, &write, 0, nullptr);
@@ -126,7 +127,7 @@ void renderCubeFaces(VulkanContext* context, const CubeFaceJob& job) {
     VkPipelineLayoutCreateInfo layoutInfo = initializers::pipelineLayoutCreateInfo(&scratch.setLayout, 1);
     layoutInfo.pushConstantRangeCount = 1;
     layoutInfo.pPushConstantRanges = &pushRange;
-    VORN_CHECK_VK(vkCreatePipelineLayout(device, &layoutInfo, nullptr, &scratch.pipelineLayout), kUnit);
+    VORN_REQUIRE_VK(vkCreatePipelineLayout(device, &layoutInfo, nullptr, &scratch.pipelineLayout), kUnit);
     const VkPipelineLayout pipelineLayout = scratch.pipelineLayout;
     scratch.cache = createPipelineCache(device);
     const VkPipelineCache cache = scratch.cache;

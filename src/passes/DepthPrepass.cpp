@@ -6,6 +6,7 @@
 #include "vulkan/GraphicsPipelineState.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanInitializers.h"
+#include "vulkan/VulkanResults.h"
 
 #include <vector>
 
@@ -40,7 +41,7 @@ VkPipeline createPrepassPipeline(const VulkanContext& context, VkPipelineLayout 
         state.blendAttachments[0].colorWriteMask = 0;
     }
     VkPipeline pipeline = VK_NULL_HANDLE;
-    VORN_CHECK_VK(
+    VORN_REQUIRE_VK(
         state.create(context.device, VK_NULL_HANDLE, layout, context.sceneRenderPass(), description.stages, &pipeline),
         kUnit);
     return pipeline;
@@ -53,7 +54,7 @@ DepthPrepass::DepthPrepass(VulkanContext* context, bool enabled) : context(conte
         return;
     }
     const VkPipelineLayoutCreateInfo layoutInfo = initializers::pipelineLayoutCreateInfo(&context->entitySetLayout);
-    VORN_CHECK_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &layout), kUnit);
+    VORN_REQUIRE_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &layout), kUnit);
     try {
         createPipelines();
     } catch (...) {

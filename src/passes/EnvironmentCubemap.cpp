@@ -7,6 +7,7 @@
 #include "vulkan/VORNHelper.h"
 #include "vulkan/VulkanInitializers.h"
 #include "vulkan/Vulkan.h"
+#include "vulkan/VulkanResults.h"
 
 #include <iostream>
 #include <string>
@@ -108,16 +109,16 @@ void EnvironmentCubemap::createEnvironmentSampler() {
     samplerInfo.minLod = 0.0f;
     samplerInfo.maxLod = 1000.0f;
     samplerInfo.borderColor = VK_BORDER_COLOR_FLOAT_OPAQUE_WHITE;
-    VORN_CHECK_VK(vkCreateSampler(context->device, &samplerInfo, nullptr, &environmentSampler), kUnit);
+    VORN_REQUIRE_VK(vkCreateSampler(context->device, &samplerInfo, nullptr, &environmentSampler), kUnit);
 }
 
 void EnvironmentCubemap::createSkyboxSet() {
     const VkDescriptorSetLayoutCreateInfo layoutInfo = initializers::descriptorSetLayoutCreateInfo(skyboxBindings);
-    VORN_CHECK_VK(vkCreateDescriptorSetLayout(context->device, &layoutInfo, nullptr, &skyboxSetLayout), kUnit);
+    VORN_REQUIRE_VK(vkCreateDescriptorSetLayout(context->device, &layoutInfo, nullptr, &skyboxSetLayout), kUnit);
 
     // The holder comes with an entity-layout set of its own; the sky box's set takes its place,
     // so the one it came with goes back to the pool instead of staying allocated unused.
-    VORN_CHECK_VK(freeDescriptorSets(context->device, context->descriptorPool, 1, &skyboxUniforms->mainSet), kUnit);
+    VORN_REQUIRE_VK(freeDescriptorSets(context->device, context->descriptorPool, 1, &skyboxUniforms->mainSet), kUnit);
     skyboxUniforms->mainSet = allocateDescriptorSet(context->device, context->descriptorPool, skyboxSetLayout);
 
     environmentDescriptor = {environmentSampler, environment.view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};

@@ -7,6 +7,7 @@
 #include "vulkan/ShaderModule.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanInitializers.h"
+#include "vulkan/VulkanResults.h"
 
 #include <vector>
 
@@ -29,7 +30,7 @@ ForceField::ForceField(VulkanContext* context) : context(context) {
 void ForceField::build() {
     using namespace initializers;
     const VkPipelineLayoutCreateInfo layoutInfo = pipelineLayoutCreateInfo(&context->entitySetLayout);
-    VORN_CHECK_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &pipelineLayout), kUnit);
+    VORN_REQUIRE_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &pipelineLayout), kUnit);
     pipelineCache = createPipelineCache(context->device);
 
     ShaderStages shaders(context);
@@ -43,7 +44,7 @@ void ForceField::build() {
     state.rasterization.cullMode = VK_CULL_MODE_BACK_BIT;
     // Colour over what is behind by the source alpha; the alpha itself is written as it comes.
     state.blendOverBySourceAlpha(VK_BLEND_FACTOR_ONE, VK_BLEND_FACTOR_ZERO);
-    VORN_CHECK_VK(state.create(context->device, pipelineCache, pipelineLayout, context->sceneRenderPass(),
+    VORN_REQUIRE_VK(state.create(context->device, pipelineCache, pipelineLayout, context->sceneRenderPass(),
                                shaders.stages, &pipeline),
                   kUnit);
 }

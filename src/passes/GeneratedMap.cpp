@@ -3,6 +3,7 @@
 #include "Utils.h"
 #include "vulkan/VulkanInitializers.h"
 #include "vulkan/Vulkan.h"
+#include "vulkan/VulkanResults.h"
 
 #include <cassert>
 
@@ -29,8 +30,8 @@ VkDeviceMemory allocateAndBindImageMemory(VulkanContext* context, VkImage image)
     allocateInfo.memoryTypeIndex =
         context->getMemoryType(requirements.memoryTypeBits, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
     VkDeviceMemory memory = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkAllocateMemory(context->device, &allocateInfo, nullptr, &memory), kUnit);
-    VORN_CHECK_VK(vkBindImageMemory(context->device, image, memory, 0), kUnit);
+    VORN_REQUIRE_VK(vkAllocateMemory(context->device, &allocateInfo, nullptr, &memory), kUnit);
+    VORN_REQUIRE_VK(vkBindImageMemory(context->device, image, memory, 0), kUnit);
     return memory;
 }
 
@@ -51,7 +52,7 @@ GeneratedMap::GeneratedMap(VulkanContext* context, const GeneratedMapDescription
     imageInfo.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
     imageInfo.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
     imageInfo.flags = description.cube ? VK_IMAGE_CREATE_CUBE_COMPATIBLE_BIT : 0;
-    VORN_CHECK_VK(vkCreateImage(device, &imageInfo, nullptr, &image.image), kUnit);
+    VORN_REQUIRE_VK(vkCreateImage(device, &imageInfo, nullptr, &image.image), kUnit);
     memory = allocateAndBindImageMemory(context, image.image);
 
     VkImageViewCreateInfo viewInfo = initializers::imageViewCreateInfo();
@@ -59,7 +60,7 @@ GeneratedMap::GeneratedMap(VulkanContext* context, const GeneratedMapDescription
     viewInfo.format = description.format;
     viewInfo.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, description.mipLevels, 0, layers};
     viewInfo.image = image.image;
-    VORN_CHECK_VK(vkCreateImageView(device, &viewInfo, nullptr, &image.view), kUnit);
+    VORN_REQUIRE_VK(vkCreateImageView(device, &viewInfo, nullptr, &image.view), kUnit);
 
     VkSamplerCreateInfo samplerInfo = initializers::samplerCreateInfo();
     samplerInfo.magFilter = VK_FILTER_LINEAR;
@@ -71,7 +72,7 @@ GeneratedMap::GeneratedMap(VulkanContext* context, const GeneratedMapDescription
     samplerInfo.minLod = 0.0f;
     samplerInfo.maxLod = description.maxLod;
     samplerInfo.borderColor = VK_BORDER_COLOR_FLOAT_OPAQUE_WHITE;
-    VORN_CHECK_VK(vkCreateSampler(device, &samplerInfo, nullptr, &sampler), kUnit);
+    VORN_REQUIRE_VK(vkCreateSampler(device, &samplerInfo, nullptr, &sampler), kUnit);
 
     descriptor = {sampler, image.view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
 }

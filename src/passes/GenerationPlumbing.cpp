@@ -5,6 +5,7 @@
 #include "vulkan/ShaderModule.h"
 #include "vulkan/VulkanInitializers.h"
 #include "vulkan/Vulkan.h"
+#include "vulkan/VulkanResults.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ VkRenderPass createGenerationRenderPass(VkDevice device, VkFormat format, VkImag
     info.dependencyCount = 2;
     info.pDependencies = dependencies;
     VkRenderPass renderPass = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkCreateRenderPass(device, &info, nullptr, &renderPass), kUnit);
+    VORN_REQUIRE_VK(vkCreateRenderPass(device, &info, nullptr, &renderPass), kUnit);
     return renderPass;
 }
 
@@ -70,7 +71,7 @@ VkPipeline createGenerationPipeline(VulkanContext* context, const GenerationPipe
     shaders.add(description.fragmentShader, VK_SHADER_STAGE_FRAGMENT_BIT);
 
     VkPipeline pipeline = VK_NULL_HANDLE;
-    VORN_CHECK_VK(state.create(context->device, description.cache, description.layout, description.renderPass,
+    VORN_REQUIRE_VK(state.create(context->device, description.cache, description.layout, description.renderPass,
                                shaders.stages, &pipeline),
                   kUnit);
     return pipeline;
@@ -94,7 +95,7 @@ VkPipelineCache createPipelineCache(VkDevice device) {
     VkPipelineCacheCreateInfo info{};
     info.sType = VK_STRUCTURE_TYPE_PIPELINE_CACHE_CREATE_INFO;
     VkPipelineCache cache = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkCreatePipelineCache(device, &info, nullptr, &cache), kUnit);
+    VORN_REQUIRE_VK(vkCreatePipelineCache(device, &info, nullptr, &cache), kUnit);
     return cache;
 }
 

@@ -7,6 +7,7 @@
 #include "vulkan/ShaderModule.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanInitializers.h"
+#include "vulkan/VulkanResults.h"
 
 #include <algorithm>
 
@@ -32,7 +33,7 @@ void GhostShip::build() {
     VkPipelineLayoutCreateInfo layoutInfo = initializers::pipelineLayoutCreateInfo(nullptr, 0);
     layoutInfo.pushConstantRangeCount = 1;
     layoutInfo.pPushConstantRanges = &pushRange;
-    VORN_CHECK_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &pipelineLayout), kUnit);
+    VORN_REQUIRE_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &pipelineLayout), kUnit);
 
     ShaderStages shaders(context);
     shaders.add(kVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
@@ -53,7 +54,7 @@ void GhostShip::build() {
     // Colour over what is behind by the source alpha; the scene's own alpha stays.
     state.blendOverBySourceAlpha(VK_BLEND_FACTOR_ZERO, VK_BLEND_FACTOR_ONE);
     // The viewport stays dynamic in every case: the scene's size may change from frame to frame.
-    VORN_CHECK_VK(state.create(context->device, VK_NULL_HANDLE, pipelineLayout, context->sceneRenderPass(),
+    VORN_REQUIRE_VK(state.create(context->device, VK_NULL_HANDLE, pipelineLayout, context->sceneRenderPass(),
                                shaders.stages, &pipeline),
                   kUnit);
 }

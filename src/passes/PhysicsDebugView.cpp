@@ -7,6 +7,7 @@
 #include "vulkan/ShaderModule.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanInitializers.h"
+#include "vulkan/VulkanResults.h"
 
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
@@ -30,7 +31,7 @@ PhysicsDebugView::PhysicsDebugView(VulkanContext* context) : context(context) {
     VkPipelineLayoutCreateInfo layoutInfo = pipelineLayoutCreateInfo(nullptr, 0);
     layoutInfo.pushConstantRangeCount = 1;
     layoutInfo.pPushConstantRanges = &pushRange;
-    VORN_CHECK_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &pipelineLayout), kUnit);
+    VORN_REQUIRE_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &pipelineLayout), kUnit);
 
     try {
         ShaderStages shaders(context);
@@ -44,7 +45,7 @@ PhysicsDebugView::PhysicsDebugView(VulkanContext* context) : context(context) {
         state.inputAssembly.topology = VK_PRIMITIVE_TOPOLOGY_LINE_LIST;
         // Hidden behind nearer surfaces, but leaves the depth to the scene.
         state.depthStencil.depthWriteEnable = VK_FALSE;
-        VORN_CHECK_VK(state.create(context->device, VK_NULL_HANDLE, pipelineLayout, context->sceneRenderPass(),
+        VORN_REQUIRE_VK(state.create(context->device, VK_NULL_HANDLE, pipelineLayout, context->sceneRenderPass(),
                                    shaders.stages, &pipeline),
                       kUnit);
     } catch (...) {
@@ -69,11 +70,11 @@ void PhysicsDebugView::upload(DeviceBuffer& buffer, const void* data, VkDeviceSi
         // buffer can go now.
         buffer.destroy();
         buffer = DeviceBuffer{};
-        VORN_CHECK_VK(context->createBuffer(VK_BUFFER_USAGE_VERTEX_BUFFER_BIT,
+        VORN_REQUIRE_VK(context->createBuffer(VK_BUFFER_USAGE_VERTEX_BUFFER_BIT,
                                             VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT,
                                             &buffer, size * 3 / 2),
                       kUnit);
-        VORN_CHECK_VK(buffer.map(), kUnit);
+        VORN_REQUIRE_VK(buffer.map(), kUnit);
     }
     std::memcpy(buffer.mapped, data, static_cast<size_t>(size));
 }

@@ -8,6 +8,7 @@
 #include "vulkan/VORNHelper.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanInitializers.h"
+#include "vulkan/VulkanResults.h"
 
 #include <vector>
 
@@ -55,17 +56,17 @@ void SceneTarget::createPipeline() {
     samplerInfo.addressModeV = VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE;
     samplerInfo.addressModeW = VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE;
     samplerInfo.maxLod = 0.0f;
-    VORN_CHECK_VK(vkCreateSampler(context->device, &samplerInfo, nullptr, &sampler), kUnit);
+    VORN_REQUIRE_VK(vkCreateSampler(context->device, &samplerInfo, nullptr, &sampler), kUnit);
 
     const std::vector<VkDescriptorSetLayoutBinding> bindings = {initializers::descriptorSetLayoutBinding(
         VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, VK_SHADER_STAGE_FRAGMENT_BIT, 0)};
     const VkDescriptorSetLayoutCreateInfo setLayoutInfo = initializers::descriptorSetLayoutCreateInfo(bindings);
-    VORN_CHECK_VK(vkCreateDescriptorSetLayout(context->device, &setLayoutInfo, nullptr, &setLayout), kUnit);
+    VORN_REQUIRE_VK(vkCreateDescriptorSetLayout(context->device, &setLayoutInfo, nullptr, &setLayout), kUnit);
     VkPipelineLayoutCreateInfo layoutInfo = initializers::pipelineLayoutCreateInfo(&setLayout);
     const VkPushConstantRange usedShare = usedSharePushConstantRange();
     layoutInfo.pushConstantRangeCount = 1;
     layoutInfo.pPushConstantRanges = &usedShare;
-    VORN_CHECK_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &pipelineLayout), kUnit);
+    VORN_REQUIRE_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &pipelineLayout), kUnit);
 
     set = allocateDescriptorSet(context->device, context->descriptorPool, setLayout);
     const VkDescriptorImageInfo image{sampler, target.colorView, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
@@ -80,7 +81,7 @@ void SceneTarget::createPipeline() {
     // Every pixel is written; nothing is drawn before it in the pass.
     state.depthStencil.depthTestEnable = VK_FALSE;
     state.depthStencil.depthWriteEnable = VK_FALSE;
-    VORN_CHECK_VK(state.create(context->device, VK_NULL_HANDLE, pipelineLayout, vornGetRenderPass(), stages.stages,
+    VORN_REQUIRE_VK(state.create(context->device, VK_NULL_HANDLE, pipelineLayout, vornGetRenderPass(), stages.stages,
                                &pipeline),
                   kUnit);
 }

@@ -8,6 +8,7 @@
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanFormats.h"
 #include "vulkan/VulkanInitializers.h"
+#include "vulkan/VulkanResults.h"
 
 #include <cstring>
 #include <iostream>
@@ -40,7 +41,7 @@ void ShadowMapping::build() {
     lightUniformBuffer.map();
 
     const VkPipelineLayoutCreateInfo layoutInfo = initializers::pipelineLayoutCreateInfo(&context->entitySetLayout);
-    VORN_CHECK_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &shadowPipelineLayout), kUnit);
+    VORN_REQUIRE_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &shadowPipelineLayout), kUnit);
     createPipeline();
 
     shadowMapDescriptor.sampler = offscreenPass.depthSampler;
@@ -58,7 +59,7 @@ void ShadowMapping::createOffscreenTarget() {
 
     const bool filterable = formatIsFilterable(context->physicalDevice, depthFormat, VK_IMAGE_TILING_OPTIMAL);
     const VkSamplerCreateInfo samplerInfo = shadowSamplerCreateInfo(chooseShadowMapFiltering(mapFilter, filterable));
-    VORN_CHECK_VK(vkCreateSampler(context->device, &samplerInfo, nullptr, &offscreenPass.depthSampler), kUnit);
+    VORN_REQUIRE_VK(vkCreateSampler(context->device, &samplerInfo, nullptr, &offscreenPass.depthSampler), kUnit);
 
     createRenderPasses();
     // One framebuffer serves every render pass on the same image: they differ only in their
@@ -78,7 +79,7 @@ void ShadowMapping::createDepthAttachment(VkImageUsageFlags usage, FrameBufferAt
     imageInfo.samples = VK_SAMPLE_COUNT_1_BIT;
     imageInfo.tiling = VK_IMAGE_TILING_OPTIMAL;
     imageInfo.usage = usage;
-    VORN_CHECK_VK(vkCreateImage(device, &imageInfo, nullptr, &attachment->image), kUnit);
+    VORN_REQUIRE_VK(vkCreateImage(device, &imageInfo, nullptr, &attachment->image), kUnit);
 
     VkMemoryRequirements requirements;
     vkGetImageMemoryRequirements(device, attachment->image, &requirements);
@@ -86,15 +87,15 @@ void ShadowMapping::createDepthAttachment(VkImageUsageFlags usage, FrameBufferAt
     allocateInfo.allocationSize = requirements.size;
     allocateInfo.memoryTypeIndex =
         context->getMemoryType(requirements.memoryTypeBits, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
-    VORN_CHECK_VK(vkAllocateMemory(device, &allocateInfo, nullptr, &attachment->memory), kUnit);
-    VORN_CHECK_VK(vkBindImageMemory(device, attachment->image, attachment->memory, 0), kUnit);
+    VORN_REQUIRE_VK(vkAllocateMemory(device, &allocateInfo, nullptr, &attachment->memory), kUnit);
+    VORN_REQUIRE_VK(vkBindImageMemory(device, attachment->image, attachment->memory, 0), kUnit);
 
     VkImageViewCreateInfo viewInfo = initializers::imageViewCreateInfo();
     viewInfo.viewType = VK_IMAGE_VIEW_TYPE_2D;
     viewInfo.format = depthFormat;
     viewInfo.subresourceRange = {VK_IMAGE_ASPECT_DEPTH_BIT, 0, 1, 0, 1};
     viewInfo.image = attachment->image;
-    VORN_CHECK_VK(vkCreateImageView(device, &viewInfo, nullptr, &attachment->view), kUnit);
+    VORN_REQUIRE_VK(vkCreateImageView(device, &viewInfo, nullptr, &attachment->view), kUnit);
 }
 
 VkFramebuffer ShadowMapping::createFramebuffer(VkRenderPass renderPass, VkImageView view) {
@@ -106,7 +107,7 @@ VkFramebuffer ShadowMapping::createFramebuffer(VkRenderPass renderPass, VkImageV
     framebufferInfo.height = mapSize;
     framebufferInfo.layers = 1;
     VkFramebuffer frameBuffer = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkCreateFramebuffer(context->device, &framebufferInfo, nullptr, &frameBuffer), kUnit);
+    VORN_REQUIRE_VK(vkCreateFramebuffer(context->device, &framebufferInfo, nullptr, &frameBuffer), kUnit);
     return frameBuffer;
 }
 
@@ -170,7 +171,7 @@ VkRenderPass createDepthRenderPass(VkDevice device, const VkAttachmentDescriptio
     renderPassInfo.dependencyCount = 2;
     renderPassInfo.pDependencies = dependencies;
     VkRenderPass renderPass = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkCreateRenderPass(device, &renderPassInfo, nullptr, &renderPass), kUnit);
+    VORN_REQUIRE_VK(vkCreateRenderPass(device, &renderPassInfo, nullptr, &renderPass), kUnit);
     return renderPass;
 }
 
@@ -196,7 +197,7 @@ void ShadowMapping::createRenderPasses() {
 void ShadowMapping::createPipeline() {
     VkPipelineCacheCreateInfo cacheInfo{};
     cacheInfo.sType = VK_STRUCTURE_TYPE_PIPELINE_CACHE_CREATE_INFO;
-    VORN_CHECK_VK(vkCreatePipelineCache(context->device, &cacheInfo, nullptr, &pipelineCache), kUnit);
+    VORN_REQUIRE_VK(vkCreatePipelineCache(context->device, &cacheInfo, nullptr, &pipelineCache), kUnit);
 
     ShaderStages shaderStages(context);
     shaderStages.add(kVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
@@ -213,7 +214,7 @@ void ShadowMapping::createPipeline() {
     state.rasterization.depthBiasEnable = VK_TRUE;
     state.blendAttachments.clear();  // depth only
     state.dynamicStates.push_back(VK_DYNAMIC_STATE_DEPTH_BIAS);
-    VORN_CHECK_VK(state.create(context->device, pipelineCache, shadowPipelineLayout, offscreenPass.renderPass,
+    VORN_REQUIRE_VK(state.create(context->device, pipelineCache, shadowPipelineLayout, offscreenPass.renderPass,
                                shaderStages.stages, &shadowPipeline),
                   kUnit);
 }

@@ -10,6 +10,7 @@
 #include "vulkan/VORNHelper.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanInitializers.h"
+#include "vulkan/VulkanResults.h"
 
 #include <cstring>
 #include <iostream>
@@ -28,16 +29,16 @@ const char* const kPassthroughEvaluationShader = "assets/shader/passthrough_tese
 VkDescriptorSetLayout createSetLayout(VkDevice device, const std::vector<VkDescriptorSetLayoutBinding>& bindings) {
     const VkDescriptorSetLayoutCreateInfo info = initializers::descriptorSetLayoutCreateInfo(bindings);
     VkDescriptorSetLayout layout = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkCreateDescriptorSetLayout(device, &info, nullptr, &layout), kUnit);
+    VORN_REQUIRE_VK(vkCreateDescriptorSetLayout(device, &info, nullptr, &layout), kUnit);
     return layout;
 }
 
 void createMappedUniformBuffer(VulkanContext* context, DeviceBuffer* buffer, VkDeviceSize size) {
-    VORN_CHECK_VK(context->createBuffer(VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT,
+    VORN_REQUIRE_VK(context->createBuffer(VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT,
                                         VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT,
                                         buffer, size),
                   kUnit);
-    VORN_CHECK_VK(buffer->map(size, 0), kUnit);
+    VORN_REQUIRE_VK(buffer->map(size, 0), kUnit);
 }
 
 }  // namespace
@@ -68,7 +69,7 @@ void Tessellation::build(const VkDescriptorBufferInfo& lightBuffer, const VkDesc
 
     const VkDescriptorSetLayout setLayouts[] = {context->entitySetLayout, uniformsSetLayout, shadowSetLayout};
     const VkPipelineLayoutCreateInfo layoutInfo = initializers::pipelineLayoutCreateInfo(setLayouts, 3);
-    VORN_CHECK_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &pipelineLayout), kUnit);
+    VORN_REQUIRE_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &pipelineLayout), kUnit);
 
     pipelineCache = createPipelineCache(context->device);
     createPipelines();
@@ -121,7 +122,7 @@ VkPipeline Tessellation::createPipeline(bool passthrough, bool wireframe) const 
     stages.add(passthrough ? kPassthroughEvaluationShader : kPnEvaluationShader,
                VK_SHADER_STAGE_TESSELLATION_EVALUATION_BIT);
     VkPipeline pipeline = VK_NULL_HANDLE;
-    VORN_CHECK_VK(
+    VORN_REQUIRE_VK(
         state.create(context->device, pipelineCache, pipelineLayout, context->sceneRenderPass(), stages.stages, &pipeline),
         kUnit);
     return pipeline;

@@ -1,6 +1,7 @@
 #include "vulkan/DeviceBuffer.h"
 
 #include "Utils.h"
+#include "vulkan/VulkanResults.h"
 
 namespace {
 const char* const kUnit = "Vulkan";
@@ -8,7 +9,7 @@ const char* const kUnit = "Vulkan";
 
 VkResult DeviceBuffer::map(VkDeviceSize mapSize, VkDeviceSize offset) {
     const VkResult result = vkMapMemory(device, memory, offset, mapSize, 0, &mapped);
-    VORN_CHECK_VK(result, kUnit);
+    requireVulkanSuccess(result, "vkMapMemory", kUnit, __LINE__);
     return result;
 }
 
@@ -21,7 +22,7 @@ void DeviceBuffer::unmap() {
 
 VkResult DeviceBuffer::bind(VkDeviceSize offset) {
     const VkResult result = vkBindBufferMemory(device, buffer, memory, offset);
-    VORN_CHECK_VK(result, kUnit);
+    requireVulkanSuccess(result, "vkBindBufferMemory", kUnit, __LINE__);
     return result;
 }
 
@@ -38,7 +39,7 @@ VkResult DeviceBuffer::flush(VkDeviceSize flushSize, VkDeviceSize offset) {
     range.offset = offset;
     range.size = flushSize;
     const VkResult result = vkFlushMappedMemoryRanges(device, 1, &range);
-    VORN_CHECK_VK(result, kUnit);
+    requireVulkanSuccess(result, "vkFlushMappedMemoryRanges", kUnit, __LINE__);
     return result;
 }
 

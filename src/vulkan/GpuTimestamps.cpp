@@ -1,6 +1,7 @@
 #include "vulkan/GpuTimestamps.h"
 
 #include "Utils.h"
+#include "vulkan/VulkanResults.h"
 
 
 namespace {
@@ -36,7 +37,7 @@ GpuTimestamps::GpuTimestamps(VkDevice device, VkPhysicalDevice physicalDevice, u
     info.sType = VK_STRUCTURE_TYPE_QUERY_POOL_CREATE_INFO;
     info.queryType = VK_QUERY_TYPE_TIMESTAMP;
     info.queryCount = markCount * kQueriesPerMark;
-    VORN_CHECK_VK_ERRORS(vkCreateQueryPool(device, &info, nullptr, &pool), kUnit);
+    VORN_REQUIRE_VK(vkCreateQueryPool(device, &info, nullptr, &pool), kUnit);
 }
 
 GpuTimestamps::~GpuTimestamps() {
@@ -70,10 +71,10 @@ std::vector<std::optional<uint64_t>> GpuTimestamps::read() const {
             continue;  // a query that was only reset has nothing to read
         }
         uint64_t result[2] = {0, 0};  // the value and its availability
-        const VkResult status =
+        const VkResult status = VORN_FRAME_VK(
             vkGetQueryPoolResults(device, pool, index * kQueriesPerMark, 1, sizeof(result), result, sizeof(result),
-                                  VK_QUERY_RESULT_64_BIT | VK_QUERY_RESULT_WITH_AVAILABILITY_BIT);
-        VORN_CHECK_VK_ERRORS(status, kUnit);
+                                  VK_QUERY_RESULT_64_BIT | VK_QUERY_RESULT_WITH_AVAILABILITY_BIT),
+            kUnit);
         if (status == VK_SUCCESS && result[1] != 0) {
             ticks[index] = result[0];
         }

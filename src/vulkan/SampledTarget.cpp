@@ -4,6 +4,7 @@
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanFormats.h"
 #include "vulkan/VulkanInitializers.h"
+#include "vulkan/VulkanResults.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void createAttachmentImage(VulkanContext* context, VkExtent2D extent, VkFormat f
     imageInfo.samples = VK_SAMPLE_COUNT_1_BIT;
     imageInfo.tiling = VK_IMAGE_TILING_OPTIMAL;
     imageInfo.usage = usage;
-    VORN_CHECK_VK(vkCreateImage(context->device, &imageInfo, nullptr, image), kUnit);
+    VORN_REQUIRE_VK(vkCreateImage(context->device, &imageInfo, nullptr, image), kUnit);
 
     VkMemoryRequirements requirements;
     vkGetImageMemoryRequirements(context->device, *image, &requirements);
@@ -30,15 +31,15 @@ void createAttachmentImage(VulkanContext* context, VkExtent2D extent, VkFormat f
     allocateInfo.allocationSize = requirements.size;
     allocateInfo.memoryTypeIndex =
         context->getMemoryType(requirements.memoryTypeBits, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
-    VORN_CHECK_VK(vkAllocateMemory(context->device, &allocateInfo, nullptr, memory), kUnit);
-    VORN_CHECK_VK(vkBindImageMemory(context->device, *image, *memory, 0), kUnit);
+    VORN_REQUIRE_VK(vkAllocateMemory(context->device, &allocateInfo, nullptr, memory), kUnit);
+    VORN_REQUIRE_VK(vkBindImageMemory(context->device, *image, *memory, 0), kUnit);
 
     VkImageViewCreateInfo viewInfo = initializers::imageViewCreateInfo();
     viewInfo.viewType = VK_IMAGE_VIEW_TYPE_2D;
     viewInfo.format = format;
     viewInfo.subresourceRange = {aspect, 0, 1, 0, 1};
     viewInfo.image = *image;
-    VORN_CHECK_VK(vkCreateImageView(context->device, &viewInfo, nullptr, view), kUnit);
+    VORN_REQUIRE_VK(vkCreateImageView(context->device, &viewInfo, nullptr, view), kUnit);
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ void createSampledTarget(VulkanContext* context, VkRenderPass renderPass, VkExte
     info.width = extent.width;
     info.height = extent.height;
     info.layers = 1;
-    VORN_CHECK_VK(vkCreateFramebuffer(context->device, &info, nullptr, &target->framebuffer), kUnit);
+    VORN_REQUIRE_VK(vkCreateFramebuffer(context->device, &info, nullptr, &target->framebuffer), kUnit);
 }
 
 void destroySampledTarget(VkDevice device, SampledTarget* target) {

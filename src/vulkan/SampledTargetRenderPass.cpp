@@ -2,6 +2,7 @@
 
 #include "Utils.h"
 #include "vulkan/VulkanInitializers.h"
+#include "vulkan/VulkanResults.h"
 
 namespace {
 const char* const kUnit = "SampledTargetRenderPass";
@@ -60,6 +61,6 @@ VkRenderPass createSampledTargetRenderPass(VkDevice device, VkFormat colorFormat
     info.dependencyCount = 2;
     info.pDependencies = dependencies;
     VkRenderPass renderPass = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkCreateRenderPass(device, &info, nullptr, &renderPass), kUnit);
+    VORN_REQUIRE_VK(vkCreateRenderPass(device, &info, nullptr, &renderPass), kUnit);
     return renderPass;
 }

@@ -2,6 +2,7 @@
 
 #include "Utils.h"
 #include "vulkan/Vulkan.h"
+#include "vulkan/VulkanResults.h"
 
 #include <spirv-tools/libspirv.hpp>
 
@@ -41,7 +42,7 @@ VkShaderModule loadShaderModule(const char* path, VkDevice device) {
     createInfo.codeSize = code.size();
     createInfo.pCode = words.data();
     VkShaderModule module = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkCreateShaderModule(device, &createInfo, nullptr, &module), "Vulkan");
+    VORN_REQUIRE_VK(vkCreateShaderModule(device, &createInfo, nullptr, &module), "Vulkan");
     return module;
 }
 

@@ -5,6 +5,7 @@
 #include "vulkan/DeviceChoice.h"
 #include "vulkan/Synchronization2.h"
 #include "Utils.h"
+#include "vulkan/VulkanResults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +31,7 @@ std::vector<QueueFamilySupport> queueFamilySupport(VkPhysicalDevice physicalDevi
         families[index].graphics = (properties[index].queueFlags & VK_QUEUE_GRAPHICS_BIT) != 0;
         if (families[index].graphics) {
             VkBool32 present = VK_FALSE;
-            VORN_CHECK_VK(vkGetPhysicalDeviceSurfaceSupportKHR(physicalDevice, index, surface, &present), kUnit);
+            VORN_REQUIRE_VK(vkGetPhysicalDeviceSurfaceSupportKHR(physicalDevice, index, surface, &present), kUnit);
             families[index].present = present == VK_TRUE;
         }
     }
@@ -182,9 +183,9 @@ uint32_t findGraphicsAndPresentQueueFamily(VkPhysicalDevice physicalDevice, VkSu
 
 VkSurfaceFormatKHR chooseSurfaceFormat(VkPhysicalDevice physicalDevice, VkSurfaceKHR surface) {
     uint32_t count = 0;
-    VORN_CHECK_VK_ERRORS(vkGetPhysicalDeviceSurfaceFormatsKHR(physicalDevice, surface, &count, nullptr), kUnit);
+    VORN_REQUIRE_VK(vkGetPhysicalDeviceSurfaceFormatsKHR(physicalDevice, surface, &count, nullptr), kUnit);
     std::vector<VkSurfaceFormatKHR> formats(count);
-    VORN_CHECK_VK_ERRORS(vkGetPhysicalDeviceSurfaceFormatsKHR(physicalDevice, surface, &count, formats.data()), kUnit);
+    VORN_REQUIRE_VK(vkGetPhysicalDeviceSurfaceFormatsKHR(physicalDevice, surface, &count, formats.data()), kUnit);
     formats.resize(count);
     if (formats.empty()) {
         vornReportFatalError("Unable to find supported surface formats.", kUnit, __LINE__);
@@ -243,12 +244,7 @@ VkDescriptorSet allocateDescriptorSet(VkDevice device, VkDescriptorPool pool, Vk
     allocateInfo.descriptorSetCount = 1;
     allocateInfo.pSetLayouts = &layout;
     VkDescriptorSet set = VK_NULL_HANDLE;
-    const VkResult result = vkAllocateDescriptorSets(device, &allocateInfo, &set);
-    VORN_CHECK_VK(result, kUnit);
-    if (failed(result)) {
-        vornReportFatalError("Allocating a new descriptor set from the given pool and of the given layout failed.",
-                             kUnit, __LINE__);
-    }
+    VORN_REQUIRE_VK(vkAllocateDescriptorSets(device, &allocateInfo, &set), kUnit);
     ++allocatedSets;
     return set;
 }
@@ -260,7 +256,7 @@ void beginSingleTimeCommands(VkDevice device, VkCommandPool pool, VkCommandBuffe
     allocateInfo.commandPool = pool;
     allocateInfo.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
     allocateInfo.commandBufferCount = 1;
-    VORN_CHECK_VK(vkAllocateCommandBuffers(device, &allocateInfo, commandBuffer), kUnit);
+    VORN_REQUIRE_VK(vkAllocateCommandBuffers(device, &allocateInfo, commandBuffer), kUnit);
 
     *beginInfo = VkCommandBufferBeginInfo{};
     beginInfo->sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
@@ -271,14 +267,14 @@ void endSingleTimeCommands(VkDevice device, VkQueue queue, VkCommandPool pool, V
     VkFenceCreateInfo fenceInfo{};
     fenceInfo.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
     VkFence fence = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkCreateFence(device, &fenceInfo, nullptr, &fence), kUnit);
+    VORN_REQUIRE_VK(vkCreateFence(device, &fenceInfo, nullptr, &fence), kUnit);
 
     VkSubmitInfo submitInfo{};
     submitInfo.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
     submitInfo.commandBufferCount = 1;
     submitInfo.pCommandBuffers = commandBuffer;
-    VORN_CHECK_VK(vkQueueSubmit(queue, 1, &submitInfo, fence), kUnit);
-    VORN_CHECK_VK(vkWaitForFences(device, 1, &fence, VK_TRUE, std::numeric_limits<uint64_t>::max()), kUnit);
+    VORN_REQUIRE_VK(vkQueueSubmit(queue, 1, &submitInfo, fence), kUnit);
+    VORN_REQUIRE_VK(vkWaitForFences(device, 1, &fence, VK_TRUE, std::numeric_limits<uint64_t>::max()), kUnit);
 
     vkDestroyFence(device, fence, nullptr);
     vkFreeCommandBuffers(device, pool, 1, commandBuffer);
@@ -298,7 +294,7 @@ VkImageView createImageView(VkDevice device, VkImage image, VkImageViewType view
     createInfo.subresourceRange.baseArrayLayer = 0;
     createInfo.subresourceRange.layerCount = viewType == VK_IMAGE_VIEW_TYPE_CUBE ? 6 : 1;
     VkImageView view = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkCreateImageView(device, &createInfo, nullptr, &view), kUnit);
+    VORN_REQUIRE_VK(vkCreateImageView(device, &createInfo, nullptr, &view), kUnit);
     return view;
 }
 
@@ -370,7 +366,7 @@ Texture uploadLevels(VkDevice device, VkQueue queue, VkCommandPool pool, VkForma
     VkCommandBuffer commandBuffer = VK_NULL_HANDLE;
     VkCommandBufferBeginInfo beginInfo{};
     beginSingleTimeCommands(device, pool, &commandBuffer, &beginInfo);
-    VORN_CHECK_VK(vkBeginCommandBuffer(commandBuffer, &beginInfo), kUnit);
+    VORN_REQUIRE_VK(vkBeginCommandBuffer(commandBuffer, &beginInfo), kUnit);
 
     std::vector<VkBuffer> stagingBuffers;
     for (uint32_t layer = 0; layer < layerCount; ++layer) {
@@ -397,7 +393,7 @@ Texture uploadLevels(VkDevice device, VkQueue queue, VkCommandPool pool, VkForma
         }
     }
 
-    VORN_CHECK_VK(vkEndCommandBuffer(commandBuffer), kUnit);
+    VORN_REQUIRE_VK(vkEndCommandBuffer(commandBuffer), kUnit);
     endSingleTimeCommands(device, queue, pool, &commandBuffer);
     for (VkBuffer buffer : stagingBuffers) {
         vornDestroyHostCoherentBufferAndItsBackingMemory(buffer);

@@ -7,6 +7,7 @@
 #include "Utils.h"
 #include "vulkan/VORNHelper.h"
 #include "vulkan/VulkanInitializers.h"
+#include "vulkan/VulkanResults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +73,7 @@ VulkanContext::VulkanContext(GLFWwindow* window, int32_t requestedWidth, int32_t
     : window(window) {
     std::memset(&entityUniforms, 0, sizeof(entityUniforms));
     createInstance(enableValidationFeatures, enableDebugMessenger);
-    VORN_CHECK_VK(glfwCreateWindowSurface(instance, window, nullptr, &surface), kUnit);
+    VORN_REQUIRE_VK(glfwCreateWindowSurface(instance, window, nullptr, &surface), kUnit);
     createDevice();
     VkPhysicalDeviceProperties properties;
     vkGetPhysicalDeviceProperties(physicalDevice, &properties);
@@ -99,7 +100,7 @@ VulkanContext::VulkanContext(GLFWwindow* window, int32_t requestedWidth, int32_t
     VkCommandPoolCreateInfo poolInfo{};
     poolInfo.sType = VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO;
     poolInfo.queueFamilyIndex = queueFamilyIndex;
-    vkCreateCommandPool(device, &poolInfo, nullptr, &commandPool);
+    VORN_REQUIRE_VK(vkCreateCommandPool(device, &poolInfo, nullptr, &commandPool), kUnit);
     createSampler(quality.trilinearMaterialMaps);
     lightUniforms.createBuffers();
 }
@@ -153,7 +154,7 @@ void VulkanContext::createInstance(bool enableValidationFeatures, bool enableDeb
     createInfo.ppEnabledLayerNames = layers.data();
     createInfo.enabledExtensionCount = static_cast<uint32_t>(extensions.size());
     createInfo.ppEnabledExtensionNames = extensions.data();
-    VORN_CHECK_VK(vkCreateInstance(&createInfo, nullptr, &instance), kUnit);
+    VORN_REQUIRE_VK(vkCreateInstance(&createInfo, nullptr, &instance), kUnit);
 
     if (enableDebugMessenger) {
         messengerDescription.pNext = nullptr;
@@ -229,7 +230,7 @@ void VulkanContext::createDevice() {
     createInfo.enabledExtensionCount = static_cast<uint32_t>(extensions.size());
     createInfo.ppEnabledExtensionNames = extensions.data();
     createInfo.pEnabledFeatures = &enabled;
-    VORN_CHECK_VK(vkCreateDevice(physicalDevice, &createInfo, nullptr, &device), kUnit);
+    VORN_REQUIRE_VK(vkCreateDevice(physicalDevice, &createInfo, nullptr, &device), kUnit);
 
     if (hasSynchronization2) {
         cmdPipelineBarrier2 =
@@ -244,11 +245,11 @@ void VulkanContext::createSwapchain(VkExtent2D requested, bool presentModeImmedi
     const VkSurfaceTransformFlagBitsKHR preTransform = getSurfaceCurrentTransform(physicalDevice, surface);
 
     VkSurfaceCapabilitiesKHR capabilities{};
-    VORN_CHECK_VK(vkGetPhysicalDeviceSurfaceCapabilitiesKHR(physicalDevice, surface, &capabilities), kUnit);
+    VORN_REQUIRE_VK(vkGetPhysicalDeviceSurfaceCapabilitiesKHR(physicalDevice, surface, &capabilities), kUnit);
     uint32_t modeCount = 0;
-    VORN_CHECK_VK(vkGetPhysicalDeviceSurfacePresentModesKHR(physicalDevice, surface, &modeCount, nullptr), kUnit);
+    VORN_REQUIRE_VK(vkGetPhysicalDeviceSurfacePresentModesKHR(physicalDevice, surface, &modeCount, nullptr), kUnit);
     std::vector<VkPresentModeKHR> presentModes(modeCount);
-    VORN_CHECK_VK(vkGetPhysicalDeviceSurfacePresentModesKHR(physicalDevice, surface, &modeCount, presentModes.data()),
+    VORN_REQUIRE_VK(vkGetPhysicalDeviceSurfacePresentModesKHR(physicalDevice, surface, &modeCount, presentModes.data()),
                   kUnit);
     presentModes.resize(modeCount);
 
@@ -286,7 +287,7 @@ void VulkanContext::createSwapchain(VkExtent2D requested, bool presentModeImmedi
     createInfo.presentMode = choosePresentMode(presentModeImmediate, presentModes);
     createInfo.clipped = VK_TRUE;
     createInfo.oldSwapchain = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkCreateSwapchainKHR(device, &createInfo, nullptr, &swapchain), kUnit);
+    VORN_REQUIRE_VK(vkCreateSwapchainKHR(device, &createInfo, nullptr, &swapchain), kUnit);
 
     uint32_t imageCount = 0;
     vkGetSwapchainImagesKHR(device, swapchain, &imageCount, nullptr);
@@ -367,11 +368,11 @@ void VulkanContext::createDescriptorObjects() {
     poolInfo.maxSets = kMaxDescriptorSets;
     poolInfo.poolSizeCount = 2;
     poolInfo.pPoolSizes = poolSizes;
-    VORN_CHECK_VK(vkCreateDescriptorPool(device, &poolInfo, nullptr, &descriptorPool), kUnit);
+    VORN_REQUIRE_VK(vkCreateDescriptorPool(device, &poolInfo, nullptr, &descriptorPool), kUnit);
 
     const std::vector<VkDescriptorSetLayoutBinding> entity = entityBindings();
     const VkDescriptorSetLayoutCreateInfo entityInfo = initializers::descriptorSetLayoutCreateInfo(entity);
-    VORN_CHECK_VK(vkCreateDescriptorSetLayout(device, &entityInfo, nullptr, &entitySetLayout), kUnit);
+    VORN_REQUIRE_VK(vkCreateDescriptorSetLayout(device, &entityInfo, nullptr, &entitySetLayout), kUnit);
 
     const std::vector<VkDescriptorSetLayoutBinding> pass = {
         initializers::descriptorSetLayoutBinding(VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER,
@@ -379,7 +380,7 @@ void VulkanContext::createDescriptorObjects() {
         initializers::descriptorSetLayoutBinding(VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER,
                                                  VK_SHADER_STAGE_FRAGMENT_BIT, 1)};
     const VkDescriptorSetLayoutCreateInfo passInfo = initializers::descriptorSetLayoutCreateInfo(pass);
-    VORN_CHECK_VK(vkCreateDescriptorSetLayout(device, &passInfo, nullptr, &passSetLayout), kUnit);
+    VORN_REQUIRE_VK(vkCreateDescriptorSetLayout(device, &passInfo, nullptr, &passSetLayout), kUnit);
 }
 
 void VulkanContext::createSampler(bool trilinearMaterialMaps) {
@@ -396,12 +397,12 @@ void VulkanContext::createSampler(bool trilinearMaterialMaps) {
     samplerInfo.minLod = 0.0f;
     samplerInfo.maxLod = 1000.0f;
     samplerInfo.unnormalizedCoordinates = VK_FALSE;
-    VORN_CHECK_VK(vkCreateSampler(device, &samplerInfo, nullptr, &textureSampler), kUnit);
+    VORN_REQUIRE_VK(vkCreateSampler(device, &samplerInfo, nullptr, &textureSampler), kUnit);
     materialSampler = textureSampler;
     if (!trilinearMaterialMaps) {
         // Half the texel reads; the lighting maps keep blending, their levels are sharp steps of blur.
         samplerInfo.mipmapMode = VK_SAMPLER_MIPMAP_MODE_NEAREST;
-        VORN_CHECK_VK(vkCreateSampler(device, &samplerInfo, nullptr, &materialSampler), kUnit);
+        VORN_REQUIRE_VK(vkCreateSampler(device, &samplerInfo, nullptr, &materialSampler), kUnit);
     }
 }
 
@@ -452,7 +453,7 @@ VkResult VulkanContext::createBuffer(VkBufferUsageFlags usageFlags, VkMemoryProp
     bufferInfo.usage = usageFlags;
     bufferInfo.size = size;
     bufferInfo.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
-    VORN_CHECK_VK(vkCreateBuffer(device, &bufferInfo, nullptr, &buffer->buffer), kUnit);
+    VORN_REQUIRE_VK(vkCreateBuffer(device, &bufferInfo, nullptr, &buffer->buffer), kUnit);
 
     VkMemoryRequirements requirements;
     vkGetBufferMemoryRequirements(device, buffer->buffer, &requirements);
@@ -465,7 +466,7 @@ VkResult VulkanContext::createBuffer(VkBufferUsageFlags usageFlags, VkMemoryProp
         allocateFlags.flags = VK_MEMORY_ALLOCATE_DEVICE_ADDRESS_BIT;
         allocateInfo.pNext = &allocateFlags;
     }
-    VORN_CHECK_VK(vkAllocateMemory(device, &allocateInfo, nullptr, &buffer->memory), kUnit);
+    VORN_REQUIRE_VK(vkAllocateMemory(device, &allocateInfo, nullptr, &buffer->memory), kUnit);
 
     buffer->alignment = requirements.alignment;
     buffer->size = size;
@@ -506,11 +507,11 @@ VkCommandBuffer VulkanContext::createCommandBuffer(VkCommandBufferLevel level, b
     allocateInfo.level = level;
     allocateInfo.commandBufferCount = 1;
     VkCommandBuffer commandBuffer = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkAllocateCommandBuffers(device, &allocateInfo, &commandBuffer), kUnit);
+    VORN_REQUIRE_VK(vkAllocateCommandBuffers(device, &allocateInfo, &commandBuffer), kUnit);
     if (begin) {
         VkCommandBufferBeginInfo beginInfo{};
         beginInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
-        VORN_CHECK_VK(vkBeginCommandBuffer(commandBuffer, &beginInfo), kUnit);
+        VORN_REQUIRE_VK(vkBeginCommandBuffer(commandBuffer, &beginInfo), kUnit);
     }
     return commandBuffer;
 }
@@ -520,7 +521,7 @@ void VulkanContext::flushCommandBuffer(VkCommandBuffer commandBuffer, VkQueue su
     if (commandBuffer == VK_NULL_HANDLE) {
         return;
     }
-    VORN_CHECK_VK(vkEndCommandBuffer(commandBuffer), kUnit);
+    VORN_REQUIRE_VK(vkEndCommandBuffer(commandBuffer), kUnit);
 
     VkSubmitInfo submitInfo{};
     submitInfo.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
@@ -529,11 +530,11 @@ void VulkanContext::flushCommandBuffer(VkCommandBuffer commandBuffer, VkQueue su
     VkFenceCreateInfo fenceInfo{};
     fenceInfo.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
     VkFence fence = VK_NULL_HANDLE;
-    VORN_CHECK_VK(vkCreateFence(device, &fenceInfo, nullptr, &fence), kUnit);
-    VORN_CHECK_VK(vkQueueSubmit(submitQueue, 1, &submitInfo, fence), kUnit);
+    VORN_REQUIRE_VK(vkCreateFence(device, &fenceInfo, nullptr, &fence), kUnit);
+    VORN_REQUIRE_VK(vkQueueSubmit(submitQueue, 1, &submitInfo, fence), kUnit);
     // Wait for as long as the GPU needs: freeing a command buffer that is still executing (after a
     // timeout) would be undefined behaviour.
-    VORN_CHECK_VK(vkWaitForFences(device, 1, &fence, VK_TRUE, UINT64_MAX), kUnit);
+    VORN_REQUIRE_VK(vkWaitForFences(device, 1, &fence, VK_TRUE, UINT64_MAX), kUnit);
     vkDestroyFence(device, fence, nullptr);
     if (free) {
         vkFreeCommandBuffers(device, pool, 1, &commandBuffer);
