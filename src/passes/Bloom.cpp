@@ -125,8 +125,9 @@ void Bloom::build() {
 }
 
 void Bloom::spaceTapsForScene() {
-    // One glow texel covers divisor ÷ scale window pixels; taps that many texels apart stay one
-    // window pixel apart, so the glow is as wide on the window at any resolution.
+    // One glow texel covers divisor ÷ scale window pixels, so taps scale ÷ divisor texels apart stay
+    // one window pixel apart and the glow is as wide on the window at any resolution. The scale is
+    // the scene's this frame, which may lie below the one its targets are sized for.
     const float sceneScale =
         static_cast<float>(context->sceneExtent().width) / static_cast<float>(std::max(1, context->width));
     blurUniforms.blurScale = kTapSpacingInWindowPixels * sceneScale / static_cast<float>(divisor);

@@ -11,9 +11,11 @@
 #include "Utils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vorn::test {
@@ -51,13 +53,15 @@ protected:
         vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
     }
 
-    void setFullViewport(VkCommandBuffer commandBuffer) {
-        const VkViewport viewport{0.0f, 0.0f, static_cast<float>(bloom->width), static_cast<float>(bloom->height),
+    void setViewport(VkCommandBuffer commandBuffer, VkExtent2D extent) {
+        const VkViewport viewport{0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height),
                                   0.0f, 1.0f};
-        const VkRect2D scissor{{0, 0}, {bloom->width, bloom->height}};
+        const VkRect2D scissor{{0, 0}, extent};
         vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
         vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
     }
+
+    void setFullViewport(VkCommandBuffer commandBuffer) { setViewport(commandBuffer, {bloom->width, bloom->height}); }
 
     /// The emission pass with one white texel at the dot, then the offscreen blur pass, with
     /// `uniforms` (by default the blur's own).
@@ -214,63 +218,193 @@ TEST_F(HalfResolutionBloomTest, BlursBothAxesOffscreenAndEnlargesTheGlowOntoTheF
     EXPECT_EQ(frameAt(pixels, 2, 2), 0) << "far from the dot the frame keeps its clear colour";
 }
 
-// The glow keeps its width on the window at any render scale: a single lit texel of the emission,
-// blurred along x offscreen and along y by the composite with the taps the frame loop sets for the
-// scene's extent, spreads over the same number of window pixels at scales 1, 0.75 and 0.5.
-class GlowWidth : public BloomTest {
+// The glow keeps its width on the window whatever the scene's resolution: a single lit texel of
+// the emission, recorded as the frame loop records it with the taps it sets for the scene this
+// frame, spreads over as many window pixels as the blur's own Gaussian, nine taps one window pixel
+// apart, gives when worked out here from its weights. Each row sizes the scene's targets, draws the
+// scene at a share of the window inside them and the glow at a fraction of the scene.
+struct GlowRow {
+    const char* name;
+    float targetScale;  ///< the scene's targets are sized for this share of the window
+    float sceneScale;   ///< the share the scene is drawn at this frame, in their top-left corner
+    uint32_t divisor;   ///< of the scene's extent, for the glow's
+};
+
+// Every row's extents come out whole: 240, 180, 144, 120, 72 and 36 pixels.
+constexpr int32_t kWindowSide = 240;
+
+/// Distance between the half-peak crossings of a row of samples, interpolated linearly between
+/// neighbours; `positions` in window pixels.
+double halfPeakWidth(const std::vector<double>& positions, const std::vector<double>& values) {
+    const double half = *std::max_element(values.begin(), values.end()) / 2.0;
+    double left = 0.0, right = 0.0;
+    for (size_t i = 1; i < values.size(); ++i) {
+        const bool rises = values[i - 1] < half && values[i] >= half;
+        const bool falls = values[i - 1] >= half && values[i] < half;
+        if (rises || falls) {
+            const double share = (half - values[i - 1]) / (values[i] - values[i - 1]);
+            (rises ? left : right) = positions[i - 1] + share * (positions[i] - positions[i - 1]);
+        }
+    }
+    EXPECT_GT(half, 0.0) << "the glow is there at all";
+    return right - left;
+}
+
+/// The blur's Gaussian: exp(-i² / 8) (a sigma of two taps) for taps -4 to 4, summing to 1.
+double tapWeight(int tap) {
+    double sum = 0.0;
+    for (int i = -4; i <= 4; ++i) {
+        sum += std::exp(-i * i / 8.0);
+    }
+    return std::exp(-tap * tap / 8.0) / sum;
+}
+
+/// The light an 8-bit frame value stands for: the frame takes the window's format, which encodes
+/// sRGB, while the blur adds linear light.
+double lightOf(uint8_t value, VkFormat format) {
+    const double encoded = value / 255.0;
+    const bool srgb = format == VK_FORMAT_B8G8R8A8_SRGB || format == VK_FORMAT_R8G8B8A8_SRGB;
+    if (!srgb) {
+        return encoded;
+    }
+    return encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
+}
+
+/// A linear sampler's share of a texel `distance` texels from the point it reads.
+double linearShare(double distance) { return std::max(0.0, 1.0 - std::abs(distance)); }
+
+/// The half-peak width on the window of the row through a lone lit glow texel, as the blur is
+/// meant to spread it: nine taps one window pixel apart, read by the linear sampler from the glow's
+/// texels, and below the scene's resolution enlarged onto the scene's pixels by one linear read
+/// each. Sampled at the scene's pixel centres, as the frame is. The blur along y scales the whole
+/// row alike, which leaves its width as it is.
+double intendedWidthOnTheWindow(const GlowRow& row) {
+    const double windowPixelsPerScenePixel = 1.0 / row.sceneScale;
+    const double scenePixelsPerTexel = row.divisor;
+    const double tapSpacingInTexels = 1.0 / (scenePixelsPerTexel * windowPixelsPerScenePixel);
+    const auto blurredAlongX = [&](int texel) {
+        double sum = 0.0;
+        for (int tap = -4; tap <= 4; ++tap) {
+            sum += tapWeight(tap) * linearShare(texel + tap * tapSpacingInTexels);
+        }
+        return sum;
+    };
+    std::vector<double> positions, values;
+    for (int pixel = -24; pixel <= 24; ++pixel) {
+        // From the lit texel's centre; the texel's left edge lies on the left edge of pixel 0.
+        const double fromTheTexel = pixel + 0.5 - scenePixelsPerTexel / 2.0;
+        double value = 0.0;
+        for (int texel = -8; texel <= 8; ++texel) {
+            value += blurredAlongX(texel) * linearShare(fromTheTexel / scenePixelsPerTexel - texel);
+        }
+        positions.push_back(fromTheTexel * windowPixelsPerScenePixel);
+        values.push_back(value);
+    }
+    return halfPeakWidth(positions, values);
+}
+
+class GlowWidth : public BloomTest, public testing::WithParamInterface<GlowRow> {
 protected:
-    void SetUp() override {}
-    void TearDown() override {
-        if (context) {
-            BloomTest::TearDown();
-        }
+    void SetUp() override {
+        const GlowRow& row = GetParam();
+        width = height = kWindowSide;
+        renderScale = row.targetScale;
+        dynamicResolution = row.sceneScale < row.targetScale;
+        GameContextTest::SetUp();
+        bloom = std::make_unique<Bloom>(context.get(), row.divisor);
+        const VkExtent2D targets = context->maxSceneExtent();
+        frame = std::make_unique<OffscreenFrame>(*context, targets.width, targets.height);
     }
 
-    /// A context, glow and frame at `scale`, replacing those of the scale before.
-    void drawAtScale(float scale) {
-        TearDown();
-        renderScale = scale;
-        BloomTest::SetUp();
+    void blurInto(VkCommandBuffer commandBuffer, const BloomFramebuffer& target, VkDescriptorSet source,
+                  VkPipeline pipeline) {
+        beginBloomPass(commandBuffer, target);
+        vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom->blurPipelineLayout, 0, 1,
+                                &source, 0, nullptr);
+        vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
+        vkCmdDraw(commandBuffer, 3, 1, 0, 0);
+        vkCmdEndRenderPass(commandBuffer);
     }
 
-    /// Width at half the peak of the glow's row through the scene's centre, in window pixels: the
-    /// scene's pixels divided by the scale, between the half-peak crossings (linear interpolation).
-    double halfPeakWidthOnTheWindow() {
-        const int dotX = static_cast<int>(bloom->width / 2);
-        const int dotY = static_cast<int>(bloom->height / 2);
+    /// The glow of one lit texel at the centre of the part of the glow drawn this frame, blurred
+    /// and composited onto the scene's frame with the frame loop's viewports and taps; its row
+    /// through the texel's centre, measured in window pixels.
+    double measuredWidthOnTheWindow() {
         bloom->spaceTapsForScene();
-        const float taps = bloom->blurUniforms.blurScale;
-        blurDotAlongX(dotX, dotY, bloom->blurUniforms);
-        const std::vector<uint8_t> pixels = composite(taps);
-        std::vector<double> row;
-        for (uint32_t x = 0; x < bloom->width; ++x) {
-            row.push_back(pixels[(static_cast<size_t>(dotY) * bloom->width + x) * 4]);
+        // A lone texel lit in full, at the usual strength, fills the 8-bit targets past 1 once the
+        // taps crowd into it, and a flattened peak reads wider. At 1 the weights sum to 1 and
+        // nothing saturates; the strength scales the whole glow alike, not its width.
+        bloom->blurUniforms.blurStrength = 1.0f;
+        bloom->uploadBlurUniforms();
+        const bool reduced = bloom->reducedResolution();
+        const VkExtent2D drawn = bloom->drawnExtent();
+        const VkExtent2D scene = context->sceneExtent();
+        const int32_t dotX = static_cast<int32_t>(drawn.width / 2);
+        const int32_t dotY = static_cast<int32_t>(drawn.height / 2);
+        submitAndWait([&](VkCommandBuffer commandBuffer) {
+            setViewport(commandBuffer, drawn);
+            beginBloomPass(commandBuffer, bloom->targets[0]);
+            VkClearAttachment dot{};
+            dot.aspectMask = VK_IMAGE_ASPECT_COLOR_BIT;
+            dot.clearValue.color = {{1.0f, 1.0f, 1.0f, 1.0f}};
+            const VkClearRect rect{{{dotX, dotY}, {1, 1}}, 0, 1};
+            vkCmdClearAttachments(commandBuffer, 1, &dot, 1, &rect);
+            vkCmdEndRenderPass(commandBuffer);
+            blurInto(commandBuffer, bloom->targets[1], bloom->blurSetA, bloom->offscreenBlurPipeline);
+            if (reduced) {
+                blurInto(commandBuffer, bloom->targets[0], bloom->blurSetB, bloom->offscreenVerticalBlurPipeline);
+            }
+
+            frame->begin(commandBuffer, 0.0f);
+            vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom->blurPipelineLayout, 0, 1,
+                                    reduced ? &bloom->blurSetA : &bloom->blurSetB, 0, nullptr);
+            vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS,
+                              reduced ? bloom->upsamplePipeline : bloom->compositeBlurPipeline);
+            if (reduced) {
+                pushUsedShare(commandBuffer, bloom->blurPipelineLayout, bloom->usedShare());
+            }
+            setViewport(commandBuffer, scene);
+            vkCmdDraw(commandBuffer, 3, 1, 0, 0);
+            frame->endAndCopy(commandBuffer);
+        });
+        const std::vector<uint8_t> pixels = frame->pixels();
+        // The scene's pixels are stretched over the window's.
+        const double windowPixelsPerScenePixel = static_cast<double>(context->width) / scene.width;
+        // A glow texel spans `divisor` rows of the scene: the one at its centre, or just below.
+        const size_t rowY = static_cast<size_t>(dotY) * bloom->divisor + bloom->divisor / 2;
+        std::vector<double> positions, values;
+        for (uint32_t x = 0; x < scene.width; ++x) {
+            positions.push_back((x + 0.5) * windowPixelsPerScenePixel);
+            values.push_back(lightOf(pixels[(rowY * frame->width + x) * 4], frame->colorFormat));
         }
-        const double half = *std::max_element(row.begin(), row.end()) / 2.0;
-        double left = 0.0, right = 0.0;
-        for (size_t x = 1; x < row.size(); ++x) {
-            const double step = row[x] - row[x - 1];
-            if (row[x - 1] < half && row[x] >= half) left = static_cast<double>(x) - (row[x] - half) / step;
-            if (row[x - 1] >= half && row[x] < half) right = static_cast<double>(x) - (row[x] - half) / step;
-        }
-        EXPECT_GT(half, 0.0);
-        return (right - left) / static_cast<double>(renderScale);
+        return halfPeakWidth(positions, values);
     }
 };
 
-TEST_F(GlowWidth, IsTheSameOnTheWindowAtRenderScalesOneThreeQuartersAndHalf) {
-    double widths[3] = {};
-    const float scales[3] = {1.0f, 0.75f, 0.5f};
-    for (int i = 0; i < 3; ++i) {
-        drawAtScale(scales[i]);
-        widths[i] = halfPeakWidthOnTheWindow();
-        std::cout << "glow width at render scale " << scales[i] << ": " << widths[i] << " window pixels" << std::endl;
-    }
-    EXPECT_GT(widths[0], 3.0) << "the glow spreads at all";
-    for (int i = 1; i < 3; ++i) {
-        EXPECT_NEAR(widths[i], widths[0], 2.0) << "render scale " << scales[i];
-    }
+TEST_P(GlowWidth, IsTheBlursOwnOnTheWindow) {
+    const GlowRow& row = GetParam();
+    context->setSceneScale(row.sceneScale);
+    ASSERT_EQ(context->sceneExtent().width, static_cast<uint32_t>(std::lround(kWindowSide * row.sceneScale)))
+        << "the scene is drawn at the row's share of the window";
+    const double measured = measuredWidthOnTheWindow();
+    const double intended = intendedWidthOnTheWindow(row);
+    std::cout << "glow width, " << row.name << ": " << measured << " window pixels at half the peak, "
+              << intended << " from the blur's weights" << std::endl;
+    EXPECT_GT(measured, 3.0) << "the glow spreads at all";
+    // The targets' 8 bits, and the shader's neighbouring taps read in pairs (the same taps only a
+    // whole texel apart), leave some per cent.
+    EXPECT_NEAR(measured, intended, 0.1 * intended) << "against nine taps one window pixel apart";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, GlowWidth,
+    testing::Values(GlowRow{"RenderScaleOne", 1.0f, 1.0f, 1}, GlowRow{"RenderScaleThreeQuarters", 0.75f, 0.75f, 1},
+                    GlowRow{"RenderScaleHalf", 0.5f, 0.5f, 1},
+                    // The light set's floor: targets for 0.6 of the window, the scene at 0.3.
+                    GlowRow{"SceneAtThreeTenthsInTargetsForSixTenths", 0.6f, 0.3f, 1},
+                    GlowRow{"GlowAtHalfTheScene", 1.0f, 1.0f, 2},
+                    GlowRow{"GlowAtHalfASceneAtThreeTenthsInTargetsForSixTenths", 0.6f, 0.3f, 2}),
+    [](const testing::TestParamInfo<GlowRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vorn::test

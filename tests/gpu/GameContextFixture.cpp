@@ -7,11 +7,9 @@ void GameContextTest::SetUp() {
     previousDirectory = std::filesystem::current_path();
     std::filesystem::current_path(VORN_BUILD_DIR);
     window = std::make_unique<TestWindow>(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
-    const float scale = renderScale;
+    const SceneQuality quality{true, renderScale, dynamicResolution};
     context = std::make_unique<VulkanContext>(window->window, width, height, false, false, false,
-                                              [scale](const VkPhysicalDeviceProperties&) {
-                                                  return SceneQuality{true, scale, false};
-                                              });
+                                              [quality](const VkPhysicalDeviceProperties&) { return quality; });
     recorder = attachValidationRecorder(context->instance);
 }
 
