@@ -2,18 +2,24 @@
 # Missing and broken assets: for each kind of file the game reads, runs with a file removed and
 # runs with a file cut to half its length; the SPIR-V cases reach every pass that loads shaders.
 # Models that load but give no collision shape (one flat quad, every point in one place) stand in
-# for the ship's, a container's and the station's. Every run must end by itself within a bound,
-# with exit status 1 (no crash signal, no core dump), one error report ("ERROR: ... (in <unit> at
-# line #<n>)") on standard output, an "ERROR: " line that names the file (its path, or its name
-# where the framework reports the name it searched for), no GLFW error line (the teardown after a
-# fatal error still has GLFW), and no validation-layer message (objects left alive at device
-# destruction included).
+# for the ship's, a container's and the station's; their error line is the collision-shape one for
+# the body: no hull for the ship and a container, no mesh for the station. Every run must end by
+# itself within a bound, with exit status 1 (no crash signal, no core dump), one error report
+# ("ERROR: ... (in <unit> at line #<n>)") on standard output, an "ERROR: " line that names the file
+# (its path, or its name where the framework reports the name it searched for), no GLFW error line
+# (the teardown after a fatal error still has GLFW), and no validation-layer message (objects left
+# alive at device destruction included).
 source "$(dirname "$0")/lib.sh"
 
 readonly kCaseTimeout=240   # seconds; a run that takes longer has hung
 readonly kParallelRuns=2
 
+# The collision-shape faults, after 'ERROR: model "<path>" '.
+readonly NO_HULL="gives no convex hull for a body: its points span no volume"
+readonly NO_MESH="gives no collision mesh: none of its triangles has an area"
+
 # name | file under assets/ | removed, truncated, or replaced by a flat_quad or one_point model
+#      | for a replaced model, the fault its error line must name
 readonly CASES="
 model_missing|models/container.obj|removed
 model_truncated|models/spaceship.obj|truncated
@@ -52,9 +58,9 @@ tessellation_vertex_shader_truncated|shader/base_for_tessellation_vert.spv|trunc
 ship_fragment_shader_missing|shader/texture_frag.spv|removed
 sky_glsl_source_missing|shader/cubemap.vert|removed
 entity_glsl_source_truncated|shader/texture.frag|truncated
-container_model_flat|models/container.obj|flat_quad
-ship_model_one_point|models/spaceship.obj|one_point
-station_model_one_point|models/space_station_modules.obj|one_point
+container_model_flat|models/container.obj|flat_quad|$NO_HULL
+ship_model_one_point|models/spaceship.obj|one_point|$NO_HULL
+station_model_one_point|models/space_station_modules.obj|one_point|$NO_MESH
 "
 
 # Valid OBJ files without a solid: four corners on the plane y = 0 as two triangles, and a
@@ -109,9 +115,9 @@ run_case() {
     echo $? > "$folder/status"
 }
 
-# check_case <name> <file> <mode>: the verdict on a finished run.
+# check_case <name> <file> <mode> [fault]: the verdict on a finished run.
 check_case() {
-    local name=$1 file=$2 mode=$3 folder=$E2E_WORK/$1 status before=$E2E_FAILURES
+    local name=$1 file=$2 mode=$3 fault=$4 folder=$E2E_WORK/$1 status before=$E2E_FAILURES
     status=$(cat "$folder/status")
     E2E_OUT=$folder/stdout.log
     E2E_ERR=$folder/stderr.log
@@ -123,6 +129,10 @@ check_case() {
     local named errors
     named=$(grep "^ERROR: " "$E2E_OUT" | grep -m 1 -F "$(basename "$file")")
     [ -n "$named" ] || fail "$name: no ERROR line naming $(basename "$file")"
+    if [ -n "$fault" ]; then
+        sed -nE 's/^ERROR: (.*) \(in ModelCollision at line #[0-9]+\)$/\1/p' "$E2E_OUT" |
+            grep -Fxq -- "model \"assets/$file\" $fault" || fail "$name: no ERROR line saying the model $fault"
+    fi
     # The shader compiler's log may hold "ERROR:" lines of its own; reports end in "(in <unit> at line #<n>)".
     errors=$(grep -cE "^ERROR: .* \(in [A-Za-z]+ at line #[0-9]+\)$" "$E2E_OUT")
     [ "$errors" -eq 1 ] || fail "$name: $errors error reports, expected the one fatal line"
@@ -138,10 +148,10 @@ check_case() {
 }
 
 names=()
-while IFS='|' read -r name file mode; do
+while IFS='|' read -r name file mode fault; do
     [ -n "$name" ] || continue
     run_case "$name" "$file" "$mode" &
-    names+=("$name|$file|$mode")
+    names+=("$name|$file|$mode|$fault")
     # At most kParallelRuns games at once.
     while [ "$(jobs -rp | wc -l)" -ge "$kParallelRuns" ]; do
         wait -n
@@ -150,8 +160,8 @@ done <<< "$CASES"
 wait
 
 for entry in "${names[@]}"; do
-    IFS='|' read -r name file mode <<< "$entry"
-    check_case "$name" "$file" "$mode"
+    IFS='|' read -r name file mode fault <<< "$entry"
+    check_case "$name" "$file" "$mode" "$fault"
 done
 # lib.sh prints the last game's output on failure; each case printed its own above.
 E2E_OUT=/dev/null

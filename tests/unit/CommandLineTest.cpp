@@ -18,7 +18,7 @@ struct ArgumentsCase {
     CommandLine::Action action;
     std::string record;
     std::string replay;
-    std::string problem;  ///< part of the problem text
+    std::string problem;  ///< part of the problem text; empty: there must be none
     std::string ghost = "";
 };
 
@@ -39,7 +39,11 @@ TEST_P(Arguments, AreReadOrRejected) {
         EXPECT_EQ(line.replayPath, c.replay);
         EXPECT_EQ(line.ghostPath, c.ghost);
     }
-    EXPECT_NE(line.problem.find(c.problem), std::string::npos) << line.problem;
+    if (c.problem.empty()) {
+        EXPECT_EQ(line.problem, "") << "an accepted line has no problem";
+    } else {
+        EXPECT_NE(line.problem.find(c.problem), std::string::npos) << line.problem;
+    }
 }
 
 using Action = CommandLine::Action;

@@ -96,8 +96,8 @@ TEST_P(ClosedLoop, HoldsTheTargetWithoutFlicker) {
         if (run.times[i] >= run.times.back() - 5.0 && run.scales[i] != run.scales[i - 1]) ++lateChanges;
     }
     EXPECT_LE(lateChanges, c.mostChangesInTheLast5s) << "the scale keeps moving once settled";
-    EXPECT_LE(run.largestChangesInASecond, 1.0 / DynamicResolution::kDecisionSeconds + 1.0)
-        << "at most a few changes a second";
+    // Decisions at most about three times a second: a one-second window holds four at most.
+    EXPECT_LE(run.largestChangesInASecond, 4.0) << "at most a few changes a second";
     for (float scale : run.scales) {
         ASSERT_GE(scale, c.floor - 1e-6f);
         ASSERT_LE(scale, c.ceiling + 1e-6f);

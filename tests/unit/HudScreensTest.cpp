@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -211,28 +212,32 @@ struct OutlineCase {
 
 class TextOutline : public HudFrameTest, public testing::WithParamInterface<OutlineCase> {};
 
-// Each text has dark copies of itself in the same font, drawn before it (so under it), at most
-// 2 px away on every side: left, right, above and below.
+// Each text has dark copies of itself in the same font, drawn before it (so under it), one at
+// each of the eight offsets of one pixel (a corner's included) and none anywhere else near it.
+// Each copy is dense enough that black over white comes out as dark as the outline must be.
 TEST_P(TextOutline, EveryTextHasAThinDarkOutlineUnderIt) {
+    // Black at alpha a over white leaves 255 (1 - a) in every channel.
+    constexpr unsigned int kLeastAlpha = 255 - hud_test::kDarkChannelLimit;
     const Picture picture = frame(GetParam().state);
     ASSERT_FALSE(picture.texts.empty());
     for (const TextRun& text : picture.texts) {
-        bool left = false, right = false, above = false, below = false;
+        std::vector<std::pair<int, int>> offsets;
         for (const TextRun& dark : picture.darkTexts) {
             const float dx = dark.origin.x - text.origin.x;
             const float dy = dark.origin.y - text.origin.y;
-            if (dark.text != text.text || dark.font != text.font || dark.order > text.order || std::abs(dx) > 2.0f ||
-                std::abs(dy) > 2.0f) {
+            if (dark.text != text.text || dark.font != text.font || std::abs(dx) > 3.0f || std::abs(dy) > 3.0f) {
                 continue;
             }
-            left = left || dx < -0.5f;
-            right = right || dx > 0.5f;
-            above = above || dy < -0.5f;
-            below = below || dy > 0.5f;
+            EXPECT_LT(dark.order, text.order) << text.text << ": a copy drawn over the text";
+            EXPECT_GE((dark.color >> IM_COL32_A_SHIFT) & 0xFF, kLeastAlpha) << text.text << ": a faint copy";
+            EXPECT_NEAR(dx, std::round(dx), 0.01f) << text.text;
+            EXPECT_NEAR(dy, std::round(dy), 0.01f) << text.text;
+            offsets.emplace_back(static_cast<int>(std::round(dx)), static_cast<int>(std::round(dy)));
         }
-        EXPECT_TRUE(left && right && above && below)
-            << text.text << ": outline left " << left << ", right " << right << ", above " << above << ", below "
-            << below;
+        std::sort(offsets.begin(), offsets.end());
+        const std::vector<std::pair<int, int>> eight = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
+                                                        {0, 1},   {1, -1}, {1, 0},  {1, 1}};
+        EXPECT_EQ(offsets, eight) << text.text << ": the copies' offsets";
     }
 }
 

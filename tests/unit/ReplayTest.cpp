@@ -11,13 +11,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
+
+namespace fs = std::filesystem;
 
 ReplayParse parse(const std::string& text) {
     std::istringstream in(text);
@@ -175,6 +180,45 @@ TEST(ReplayFiles, ReplaceAnOldFileWholeAndLeaveNoTemporaryBehind) {
     EXPECT_EQ(fileContent(path), "vorn-replay 1\n120 W\n30 WB\n600 -\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), std::filesystem::directory_iterator()), 1)
         << "only the replay itself is left in the folder";
+}
+
+// A replaced file is a new one: an ordinary file for the umask, whatever mode the old one had.
+TEST(ReplayFiles, AreSavedAsOrdinaryFilesForTheUmask) {
+    struct ModeCase {
+        mode_t creationMask;
+        unsigned oldMode;
+        unsigned savedMode;
+    };
+    const ModeCase cases[] = {{022, 0600, 0644}, {077, 0644, 0600}};
+    for (const ModeCase& c : cases) {
+        TempDir dir;
+        const std::string path = dir.write("flight.replay", "old content");
+        fs::permissions(path, fs::perms(c.oldMode));
+        const mode_t mask = umask(c.creationMask);
+        const bool saved = saveReplayFile(path, {{1, keysOf("W")}});
+        umask(mask);
+        ASSERT_TRUE(saved);
+        const auto mode = static_cast<unsigned>(fs::status(path).permissions());
+        EXPECT_EQ(mode, c.savedMode) << std::oct << "0" << mode << " under the umask 0" << c.creationMask;
+    }
+}
+
+// The temporary is written, then the rename fails: a folder has the replay's name.
+TEST(ReplayFiles, OverAFolderFailWithOneErrorLineAndChangeNothing) {
+    TempDir dir;
+    const std::string path = (dir.path / "flight.replay").string();
+    dir.write("flight.replay/inside", "kept");
+    const auto before = folderContents(dir.path);
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const bool saved = saveReplayFile(path, {{1, keysOf("W")}});
+    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(output, "ERROR: cannot write the replay file \"" + path + "\": Is a directory\n");
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(folderContents(dir.path), before) << "the folder untouched and no temporary left beside it";
 }
 
 TEST(ReplayFiles, InAFolderThatDoesNotExistFailWithAnErrorLine) {
