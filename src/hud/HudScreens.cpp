@@ -22,7 +22,7 @@ const ImVec4 kTrackColor(0.0f, 0.4f, 1.0f, 0.3f);
 // Every text gets a thin dark outline: itself in this colour one pixel off in the eight directions,
 // under the text, so that it reads over bright surfaces and the glow as well as over space.
 constexpr float kOutlineWidth = 1.0f;
-const ImVec4 kOutlineColor(0.0f, 0.0f, 0.0f, 0.85f);
+const ImVec4 kOutlineColor(0.0f, 0.0f, 0.0f, 1.0f);  // opaque: no light shows through it
 // The least distance from a text to the window's right edge, its outline included.
 constexpr float kEdgeMargin = 4.0f;
 

@@ -214,10 +214,8 @@ class TextOutline : public HudFrameTest, public testing::WithParamInterface<Outl
 
 // Each text has dark copies of itself in the same font, drawn before it (so under it), one at
 // each of the eight offsets of one pixel (a corner's included) and none anywhere else near it.
-// Each copy is dense enough that black over white comes out as dark as the outline must be.
+// Each copy is opaque: a translucent one lets the station's lights through the outline.
 TEST_P(TextOutline, EveryTextHasAThinDarkOutlineUnderIt) {
-    // Black at alpha a over white leaves 255 (1 - a) in every channel.
-    constexpr unsigned int kLeastAlpha = 255 - hud_test::kDarkChannelLimit;
     const Picture picture = frame(GetParam().state);
     ASSERT_FALSE(picture.texts.empty());
     for (const TextRun& text : picture.texts) {
@@ -229,7 +227,7 @@ TEST_P(TextOutline, EveryTextHasAThinDarkOutlineUnderIt) {
                 continue;
             }
             EXPECT_LT(dark.order, text.order) << text.text << ": a copy drawn over the text";
-            EXPECT_GE((dark.color >> IM_COL32_A_SHIFT) & 0xFF, kLeastAlpha) << text.text << ": a faint copy";
+            EXPECT_EQ((dark.color >> IM_COL32_A_SHIFT) & 0xFF, 255u) << text.text << ": a translucent copy";
             EXPECT_NEAR(dx, std::round(dx), 0.01f) << text.text;
             EXPECT_NEAR(dy, std::round(dy), 0.01f) << text.text;
             offsets.emplace_back(static_cast<int>(std::round(dx)), static_cast<int>(std::round(dy)));
