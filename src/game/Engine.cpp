@@ -178,32 +178,38 @@ void Engine::frame() {
     profiler.endPhase(CpuPhase::Acquire);
     // Dynamic resolution steers by the GPU's time, so it times every frame.
     profiler.setGpuTiming(controls.switches.timings || settings.report_timings || vulkanContext.dynamicResolution);
-    beginShadowPass();
-    beginEmissivePass();
-    scene.drawWithPipeline(commandBuffer, bloom.emissionPipelineLayout, bloom.emissionPipeline, true, false);
-    blurAndBeginMainPass();
-    // The sky box after the opaque entities: it lies behind all of them, so the depth test leaves
-    // only the pixels they do not cover to shade. Blended entities last, so that everything behind
-    // them is there to blend over.
-    if (depthPrepass.active(controls.switches)) {
-        scene.drawOpaqueDepth(commandBuffer);
+    beginCommands();
+    shadowMapping.recordPass(commandBuffer, scene.generation(), [this](ShadowCasters casters) {
+        scene.drawShadowCasters(commandBuffer, shadowMapping.shadowPipelineLayout, shadowMapping.shadowPipeline,
+                                casters);
+    });
+    profiler.mark(commandBuffer, FrameMark::ShadowDone);
+    bloom.recordEmission(commandBuffer, [this](VkPipelineLayout layout, VkPipeline pipeline) {
+        scene.drawWithPipeline(commandBuffer, layout, pipeline, true, false);
+    });
+    profiler.mark(commandBuffer, FrameMark::EmissionDone);
+    bloom.recordBlur(commandBuffer);
+    profiler.mark(commandBuffer, FrameMark::BlurDone);
+    if (sceneTarget.active()) {
+        // Below the window's resolution: the scene in a target of its own, then enlarged onto the
+        // window's pass, which covers every pixel, so nothing there is cleared first.
+        sceneTarget.begin(commandBuffer, sceneClearValues());
+        setViewport(vulkanContext.sceneExtent());
+        recordScene();
+        vkCmdEndRenderPass(commandBuffer);
+        beginWindowPass(true);
+        sceneTarget.drawEnlarged(commandBuffer);
+    } else {
+        beginWindowPass();
+        recordScene();
     }
-    scene.drawOpaque(commandBuffer);
-    profiler.mark(commandBuffer, FrameMark::EntitiesDone);
-    cubeMaps.drawSkybox(commandBuffer);
-    profiler.mark(commandBuffer, FrameMark::SkyBoxDone);
-    drawGhost();
-    profiler.mark(commandBuffer, FrameMark::GhostDone);
-    scene.drawBlended(commandBuffer);
-    profiler.mark(commandBuffer, FrameMark::FieldsDone);
-    drawPhysicsDebugView();
-    compositeBloom();
-    profiler.mark(commandBuffer, FrameMark::CompositeDone);
-    enlargeScene();
     profiler.mark(commandBuffer, FrameMark::UpscaleDone);
+    // At the window's full resolution, over the scene.
     hud.draw(commandBuffer, true);
+    vkCmdEndRenderPass(commandBuffer);
+    profiler.mark(commandBuffer, FrameMark::MainDone);
     profiler.endPhase(CpuPhase::Recording);
-    endAndSubmit();
+    submitAndWait();
     profiler.endPhase(CpuPhase::SubmitAndWait);
     vornEndFrame();
     profiler.endPhase(CpuPhase::Present);
@@ -272,7 +278,7 @@ MovementKeys Engine::keysForStep() {
     return keys;
 }
 
-void Engine::beginShadowPass() {
+void Engine::beginCommands() {
     // The GPU finished last frame's buffer before it was presented, so it can go without waiting.
     vkFreeCommandBuffers(vulkanContext.device, vulkanContext.commandPool, 1, &commandBuffer);
     VkCommandBufferAllocateInfo allocateInfo{};
@@ -286,64 +292,38 @@ void Engine::beginShadowPass() {
     VORN_FRAME_VK(vkBeginCommandBuffer(commandBuffer, &beginInfo), kUnit);
     profiler.resetMarks(commandBuffer);
     profiler.mark(commandBuffer, FrameMark::FrameStart);
-
-    shadowMapping.recordPass(commandBuffer, scene.generation(), [this](ShadowCasters casters) {
-        scene.drawShadowCasters(commandBuffer, shadowMapping.shadowPipelineLayout, shadowMapping.shadowPipeline,
-                                casters);
-    });
 }
 
-void Engine::beginEmissivePass() {
-    profiler.mark(commandBuffer, FrameMark::ShadowDone);
-    clearValues[0].color = {{0.0f, 0.0f, 0.0f, 1.0f}};
-    clearValues[1].depthStencil = {1.0f, 0};
-    // The emission covers the glow targets' used corner; the pass clears all of them.
-    setViewport(bloom.drawnExtent());
-    beginBloomPass(bloom.targets[0]);
-}
-
-void Engine::beginBloomPass(const BloomFramebuffer& target) {
-    VkRenderPassBeginInfo beginInfo{};
-    beginInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
-    beginInfo.renderPass = bloom.renderPass;
-    beginInfo.framebuffer = target.framebuffer;
-    beginInfo.renderArea = {{0, 0}, {bloom.width, bloom.height}};
-    beginInfo.clearValueCount = 2;
-    beginInfo.pClearValues = clearValues;
-    vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
-}
-
-void Engine::blurInto(const BloomFramebuffer& target, VkDescriptorSet source, VkPipeline pipeline) {
-    beginBloomPass(target);
-    vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom.blurPipelineLayout, 0, 1, &source, 0,
-                            nullptr);
-    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
-    vkCmdDraw(commandBuffer, 3, 1, 0, 0);
-    vkCmdEndRenderPass(commandBuffer);
-}
-
-void Engine::blurAndBeginMainPass() {
-    vkCmdEndRenderPass(commandBuffer);
-    profiler.mark(commandBuffer, FrameMark::EmissionDone);
-    // The emission pass bound only pipelines with a dynamic viewport, so its viewport still holds.
-    blurInto(bloom.targets[1], bloom.blurSetA, bloom.offscreenBlurPipeline);
-    if (bloom.reducedResolution()) {
-        // Along y too, back into the emission target, which the x blur has finished reading.
-        blurInto(bloom.targets[0], bloom.blurSetB, bloom.offscreenVerticalBlurPipeline);
-    }
-    profiler.mark(commandBuffer, FrameMark::BlurDone);
-
+const VkClearValue* Engine::sceneClearValues() {
     clearValues[0] = vulkanContext.clearColor;
     clearValues[1] = vulkanContext.clearDepth;
-    if (sceneTarget.active()) {
-        sceneTarget.begin(commandBuffer, clearValues);
-        setViewport(vulkanContext.sceneExtent());
-    } else {
-        beginSwapchainPass();
-    }
+    return clearValues;
 }
 
-void Engine::beginSwapchainPass(bool overwritten) {
+void Engine::recordScene() {
+    // The sky box after the opaque entities: it lies behind all of them, so the depth test leaves
+    // only the pixels they do not cover to shade. Blended entities last, so that everything behind
+    // them is there to blend over.
+    if (depthPrepass.active(controls.switches)) {
+        scene.drawOpaqueDepth(commandBuffer);
+    }
+    scene.drawOpaque(commandBuffer);
+    profiler.mark(commandBuffer, FrameMark::EntitiesDone);
+    cubeMaps.drawSkybox(commandBuffer);
+    profiler.mark(commandBuffer, FrameMark::SkyBoxDone);
+    drawGhost();
+    profiler.mark(commandBuffer, FrameMark::GhostDone);
+    scene.drawBlended(commandBuffer);
+    profiler.mark(commandBuffer, FrameMark::FieldsDone);
+    drawPhysicsDebugView();
+    // The glow, blurred along y, onto the scene, unless bloom is off or wireframe is on.
+    if (bloom.isEnabled() && !controls.switches.wireframe) {
+        bloom.recordComposite(commandBuffer, scissor.extent);
+    }
+    profiler.mark(commandBuffer, FrameMark::CompositeDone);
+}
+
+void Engine::beginWindowPass(bool overwritten) {
     const VkExtent2D extent = vulkanContext.extent();
     VkRenderPassBeginInfo beginInfo{};
     beginInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
@@ -352,7 +332,7 @@ void Engine::beginSwapchainPass(bool overwritten) {
     beginInfo.framebuffer = vornGetCurrentFramebuffer();
     beginInfo.renderArea = {{0, 0}, extent};
     beginInfo.clearValueCount = 2;
-    beginInfo.pClearValues = clearValues;
+    beginInfo.pClearValues = sceneClearValues();
     vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
     setViewport(extent);
 }
@@ -362,16 +342,6 @@ void Engine::setViewport(VkExtent2D extent) {
     scissor = {{0, 0}, extent};
     vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
     vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
-}
-
-void Engine::enlargeScene() {
-    if (!sceneTarget.active()) {
-        return;
-    }
-    vkCmdEndRenderPass(commandBuffer);
-    // The enlargement covers every pixel of the window, so nothing is cleared first.
-    beginSwapchainPass(true);
-    sceneTarget.drawEnlarged(commandBuffer);
 }
 
 void Engine::drawGhost() {
@@ -404,29 +374,7 @@ void Engine::drawPhysicsDebugView() {
     physicsDebugView.draw(commandBuffer, physicsWorld, playerCamera.viewProjection(), playerCamera.position());
 }
 
-void Engine::compositeBloom() {
-    if (!bloom.enabled || controls.switches.wireframe) {
-        return;
-    }
-    // At reduced resolution the glow is blurred already and back in the emission target.
-    const bool reduced = bloom.reducedResolution();
-    vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom.blurPipelineLayout, 0, 1,
-                            reduced ? &bloom.blurSetA : &bloom.blurSetB, 0, nullptr);
-    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS,
-                      reduced ? bloom.upsamplePipeline : bloom.compositeBlurPipeline);
-    if (reduced) {
-        pushUsedShare(commandBuffer, bloom.blurPipelineLayout, bloom.usedShare());
-    }
-    // The entity and tessellation pipelines drawn before have a fixed viewport; binding them left
-    // the dynamic viewport and scissor undefined.
-    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
-    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
-    vkCmdDraw(commandBuffer, 3, 1, 0, 0);
-}
-
-void Engine::endAndSubmit() {
-    vkCmdEndRenderPass(commandBuffer);
-    profiler.mark(commandBuffer, FrameMark::MainDone);
+void Engine::submitAndWait() {
     VORN_FRAME_VK(vkEndCommandBuffer(commandBuffer), kUnit);
 
     VkFenceCreateInfo fenceInfo{};

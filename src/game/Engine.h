@@ -62,27 +62,20 @@ public:
     /// record, submit and present.
     void frame();
 
-    // The frame's recording steps, in the order the frame calls them. The one command buffer is
-    // recorded from scratch every frame and waited for before presentation.
-    /// Replaces last frame's command buffer with a fresh, begun one and records the shadow pass.
-    void beginShadowPass();
-    /// Ends the shadow pass and begins the bloom's pass on its emission target.
-    void beginEmissivePass();
-    /// Ends the emission pass, blurs the emission along x into the second bloom target, then begins
-    /// the scene's render pass: the scene target's when the scene is scaled, else the framework's
-    /// on the acquired swapchain image.
-    void blurAndBeginMainPass();
+    // The frame's recording, in the order the frame calls it; every pass begins and ends its own
+    // render pass where it records. The one command buffer is recorded from scratch every frame
+    // and waited for before presentation.
+    /// Replaces last frame's command buffer with a fresh, begun one.
+    void beginCommands();
+    /// Inside the scene's pass (the scene target's, or the window's): the entities, the sky box,
+    /// the ghost, the force fields, the physics view and the glow's composite, in that order.
+    void recordScene();
     /// Draws the ghost where its flight was at this step, fading once it has crossed the finish.
     void drawGhost();
     /// Draws the physics world's lines over the entities while the debug view (F4) is on.
     void drawPhysicsDebugView();
-    /// Adds the glow (blurred along y) onto the scene, unless bloom is off or wireframe is on.
-    void compositeBloom();
-    /// With a scaled scene: ends its pass, begins the framework's and enlarges the scene onto the
-    /// swapchain image, for the HUD to be drawn over at full resolution.
-    void enlargeScene();
-    /// Ends the main pass and the command buffer, submits it and waits until the GPU is done.
-    void endAndSubmit();
+    /// Ends the command buffer, submits it and waits until the GPU is done.
+    void submitAndWait();
 
     // Members in construction order; destruction runs in reverse.
     Settings settings;
@@ -141,13 +134,11 @@ private:
     /// The timing overlay's graph of the last frames, with the frame time aimed at.
     HudFrameGraph overlayGraph() const;
 
-    /// Begins the bloom's render pass on `target` over the bloom extent with `clearValues`.
-    void beginBloomPass(const BloomFramebuffer& target);
-    /// One full-screen blur step: reads `source`, writes `target`.
-    void blurInto(const BloomFramebuffer& target, VkDescriptorSet source, VkPipeline pipeline);
     /// Begins the framework's render pass on the acquired swapchain image over the window; with
     /// `overwritten`, its variant that does not clear (the first draw covers every pixel).
-    void beginSwapchainPass(bool overwritten = false);
+    void beginWindowPass(bool overwritten = false);
+    /// The scene's clear colour and depth, in `clearValues`.
+    const VkClearValue* sceneClearValues();
     /// Sets (and keeps for later passes) the viewport and scissor over `extent`.
     void setViewport(VkExtent2D extent);
 

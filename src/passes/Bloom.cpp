@@ -18,6 +18,14 @@
 namespace {
 
 const char* const kUnit = "Bloom";
+
+void setViewportAndScissor(VkCommandBuffer commandBuffer, VkExtent2D extent) {
+    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height), 0.0f,
+                              1.0f};
+    const VkRect2D scissor{{0, 0}, extent};
+    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
+    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+}
 constexpr VkFormat kColorFormat = VK_FORMAT_R8G8B8A8_UNORM;
 const char* const kBlurVertexShader = "assets/shader/gaussblur_vert.spv";
 const char* const kBlurFragmentShader = "assets/shader/gaussblur_frag.spv";
@@ -138,6 +146,65 @@ UsedShare Bloom::usedShare() const { return usedShareOf(drawnExtent(), {width, h
 VkExtent2D Bloom::drawnExtent() const {
     const VkExtent2D scene = context->sceneExtent();
     return {std::max(1u, std::min(width, scene.width / divisor)), std::max(1u, std::min(height, scene.height / divisor))};
+}
+
+void Bloom::setBlur(const BlurUniforms& uniforms) {
+    blurUniforms = uniforms;
+    uploadBlurUniforms();
+}
+
+void Bloom::beginPass(VkCommandBuffer commandBuffer, const BloomFramebuffer& target) const {
+    VkClearValue clears[2]{};
+    clears[0].color = {{0.0f, 0.0f, 0.0f, 1.0f}};
+    clears[1].depthStencil = {1.0f, 0};
+    VkRenderPassBeginInfo beginInfo{};
+    beginInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
+    beginInfo.renderPass = renderPass;
+    beginInfo.framebuffer = target.framebuffer;
+    beginInfo.renderArea = {{0, 0}, {width, height}};
+    beginInfo.clearValueCount = 2;
+    beginInfo.pClearValues = clears;
+    vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
+    // The emission and the blur cover the targets' used corner; the pass clears all of them.
+    setViewportAndScissor(commandBuffer, drawnExtent());
+}
+
+void Bloom::recordEmission(VkCommandBuffer commandBuffer, const EmissionDraw& drawEmission) const {
+    beginPass(commandBuffer, targets[0]);
+    drawEmission(emissionPipelineLayout, emissionPipeline);
+    vkCmdEndRenderPass(commandBuffer);
+}
+
+void Bloom::blurInto(VkCommandBuffer commandBuffer, const BloomFramebuffer& target, VkDescriptorSet source,
+                     VkPipeline pipeline) const {
+    beginPass(commandBuffer, target);
+    vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, blurPipelineLayout, 0, 1, &source, 0,
+                            nullptr);
+    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
+    vkCmdDraw(commandBuffer, 3, 1, 0, 0);
+    vkCmdEndRenderPass(commandBuffer);
+}
+
+void Bloom::recordBlur(VkCommandBuffer commandBuffer) const {
+    blurInto(commandBuffer, targets[1], blurSetA, offscreenBlurPipeline);
+    if (reducedResolution()) {
+        blurInto(commandBuffer, targets[0], blurSetB, offscreenVerticalBlurPipeline);
+    }
+}
+
+void Bloom::recordComposite(VkCommandBuffer commandBuffer, VkExtent2D extent) const {
+    // At reduced resolution the glow is blurred already and back in the emission target.
+    const bool reduced = reducedResolution();
+    vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, blurPipelineLayout, 0, 1,
+                            reduced ? &blurSetA : &blurSetB, 0, nullptr);
+    vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, reduced ? upsamplePipeline : compositeBlurPipeline);
+    if (reduced) {
+        pushUsedShare(commandBuffer, blurPipelineLayout, usedShare());
+    }
+    // The scene's pipelines drawn before may have a fixed viewport; binding them left the dynamic
+    // viewport and scissor undefined.
+    setViewportAndScissor(commandBuffer, extent);
+    vkCmdDraw(commandBuffer, 3, 1, 0, 0);
 }
 
 void Bloom::uploadBlurUniforms() {

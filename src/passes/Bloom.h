@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include <vulkan/vulkan.h>
 
@@ -30,6 +31,9 @@ struct BloomFramebuffer : SampledTarget {
 
 class Bloom {
 public:
+    /// Records the entities' emission with the pipeline and layout it is handed.
+    using EmissionDraw = std::function<void(VkPipelineLayout layout, VkPipeline pipeline)>;
+
     /// Builds both targets at the scene extent divided by `divisor` (1, 2 or 4), the render
     /// pass, the sampler, the layouts, the pipelines and the two blur sets, and uploads the blur
     /// uniforms.
@@ -39,19 +43,56 @@ public:
     Bloom(const Bloom&) = delete;
     Bloom& operator=(const Bloom&) = delete;
 
+    // The frame's recording, in the frame's order. Each offscreen pass begins and ends here.
+    /// The emission pass: clears both attachments of the first target and, over the part drawn
+    /// this frame, has `drawEmission` record the entities' emission into it.
+    void recordEmission(VkCommandBuffer commandBuffer, const EmissionDraw& drawEmission) const;
+    /// The blur's offscreen passes: along x into the second target and, at a reduced resolution,
+    /// along y back into the first (which the x blur has finished reading).
+    void recordBlur(VkCommandBuffer commandBuffer) const;
+    /// Inside the scene's render pass under way: blurs the glow along y (or, at a reduced
+    /// resolution, enlarges the blurred glow) and adds it onto the scene's `extent`.
+    void recordComposite(VkCommandBuffer commandBuffer, VkExtent2D extent) const;
+
     /// Sets the blur's tap spacing for the scene's extent this frame, so that the glow keeps its
     /// width on the window whatever the scene's resolution and the divisor.
     void spaceTapsForScene();
-    /// Writes `blurUniforms` into the blur uniform buffer.
+    /// Writes the blur's settings into its uniform buffer.
     void uploadBlurUniforms();
+    /// Replaces the blur's settings and uploads them.
+    void setBlur(const BlurUniforms& uniforms);
+    const BlurUniforms& blur() const { return blurUniforms; }
     /// The part of the targets drawn this frame: the scene's current extent divided by the divisor
     /// (the top-left corner; all of it unless the scene is drawn below its largest size).
     VkExtent2D drawnExtent() const;
     /// The share of the targets' width and height drawn this frame, for the enlarging composite.
     UsedShare usedShare() const;
+    /// The targets' size: the scene's largest extent divided by the divisor.
+    VkExtent2D targetExtent() const { return {width, height}; }
+    uint32_t resolutionDivisor() const { return divisor; }
 
     /// Drawn below the scene's resolution, with the y blur offscreen.
     bool reducedResolution() const { return divisor > 1; }
+    /// Whether the composite is drawn.
+    bool isEnabled() const { return enabled; }
+
+private:
+    /// The constructor's work.
+    void build();
+    /// Destroys whatever has been made (null handles are skipped); also undoes a constructor that
+    /// failed half-way.
+    void release();
+    void createSampler();
+    void createTarget(BloomFramebuffer& target, VkFormat depthFormat);
+    void createLayouts();
+    void createPipelines();
+    VkDescriptorSet createBlurSet(const BloomFramebuffer& source);
+    /// Begins the bloom's render pass on `target`, clearing it, with the viewport over the part
+    /// drawn this frame.
+    void beginPass(VkCommandBuffer commandBuffer, const BloomFramebuffer& target) const;
+    /// One full-screen blur step in a pass of its own: reads `source`, writes `target`.
+    void blurInto(VkCommandBuffer commandBuffer, const BloomFramebuffer& target, VkDescriptorSet source,
+                  VkPipeline pipeline) const;
 
     VulkanContext* context;  ///< not owned
     bool enabled = true;     ///< the composite is drawn while this is set
@@ -87,16 +128,4 @@ public:
     VkSampler sampler = VK_NULL_HANDLE;
 
     BloomFramebuffer targets[2];  ///< 0: emission, 1: horizontally blurred
-
-private:
-    /// The constructor's work.
-    void build();
-    /// Destroys whatever has been made (null handles are skipped); also undoes a constructor that
-    /// failed half-way.
-    void release();
-    void createSampler();
-    void createTarget(BloomFramebuffer& target, VkFormat depthFormat);
-    void createLayouts();
-    void createPipelines();
-    VkDescriptorSet createBlurSet(const BloomFramebuffer& source);
 };

@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         GameContextTest::SetUp();
         bloom = std::make_unique<Bloom>(context.get());
-        frame = std::make_unique<OffscreenFrame>(*context, bloom->width, bloom->height);
+        frame = std::make_unique<OffscreenFrame>(*context, bloom->targetExtent().width, bloom->targetExtent().height);
     }
 
     void TearDown() override {
@@ -39,67 +39,37 @@ protected:
         GameContextTest::TearDown();
     }
 
-    void beginBloomPass(VkCommandBuffer commandBuffer, const BloomFramebuffer& target) {
-        VkClearValue clears[2]{};
-        clears[0].color = {{0.0f, 0.0f, 0.0f, 1.0f}};
-        clears[1].depthStencil = {1.0f, 0};
-        VkRenderPassBeginInfo beginInfo{};
-        beginInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
-        beginInfo.renderPass = bloom->renderPass;
-        beginInfo.framebuffer = target.framebuffer;
-        beginInfo.renderArea = {{0, 0}, {bloom->width, bloom->height}};
-        beginInfo.clearValueCount = 2;
-        beginInfo.pClearValues = clears;
-        vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
-    }
-
-    void setViewport(VkCommandBuffer commandBuffer, VkExtent2D extent) {
-        const VkViewport viewport{0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height),
-                                  0.0f, 1.0f};
-        const VkRect2D scissor{{0, 0}, extent};
-        vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
-        vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
-    }
-
-    void setFullViewport(VkCommandBuffer commandBuffer) { setViewport(commandBuffer, {bloom->width, bloom->height}); }
-
-    /// The emission pass with one white texel at the dot, then the offscreen blur pass, with
-    /// `uniforms` (by default the blur's own).
-    void blurDotAlongX(int dotX = kDotX, int dotY = kDotY, const BlurUniforms& uniforms = BlurUniforms{}) {
-        bloom->blurUniforms = uniforms;
-        bloom->uploadBlurUniforms();
-        submitAndWait([&](VkCommandBuffer commandBuffer) {
-            setFullViewport(commandBuffer);
-            beginBloomPass(commandBuffer, bloom->targets[0]);
+    /// The emission pass's draw: one white texel at (x, y) instead of the entities.
+    static Bloom::EmissionDraw litTexel(VkCommandBuffer commandBuffer, int32_t x, int32_t y) {
+        return [=](VkPipelineLayout, VkPipeline) {
             VkClearAttachment dot{};
             dot.aspectMask = VK_IMAGE_ASPECT_COLOR_BIT;
             dot.colorAttachment = 0;
             dot.clearValue.color = {{1.0f, 1.0f, 1.0f, 1.0f}};
-            const VkClearRect rect{{{dotX, dotY}, {1, 1}}, 0, 1};
+            const VkClearRect rect{{{x, y}, {1, 1}}, 0, 1};
             vkCmdClearAttachments(commandBuffer, 1, &dot, 1, &rect);
-            vkCmdEndRenderPass(commandBuffer);
+        };
+    }
 
-            beginBloomPass(commandBuffer, bloom->targets[1]);
-            vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom->blurPipelineLayout, 0, 1,
-                                    &bloom->blurSetA, 0, nullptr);
-            vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom->offscreenBlurPipeline);
-            vkCmdDraw(commandBuffer, 3, 1, 0, 0);
-            vkCmdEndRenderPass(commandBuffer);
+    /// The emission pass with one white texel at the dot, then the offscreen blur passes (along x,
+    /// and at a reduced resolution along y too), with `uniforms` (by default the blur's own).
+    void blurDot(int dotX = kDotX, int dotY = kDotY, const BlurUniforms& uniforms = BlurUniforms{}) {
+        bloom->setBlur(uniforms);
+        submitAndWait([&](VkCommandBuffer commandBuffer) {
+            bloom->recordEmission(commandBuffer, litTexel(commandBuffer, dotX, dotY));
+            bloom->recordBlur(commandBuffer);
         });
     }
 
-    /// The composite of the second target with the given tap spacing over the frame cleared to
+    /// The composite of the blurred glow with the given tap spacing over the frame cleared to
     /// depth 0; returns the frame.
     std::vector<uint8_t> composite(float blurScale) {
-        bloom->blurUniforms.blurScale = blurScale;
-        bloom->uploadBlurUniforms();
+        BlurUniforms blur = bloom->blur();
+        blur.blurScale = blurScale;
+        bloom->setBlur(blur);
         submitAndWait([&](VkCommandBuffer commandBuffer) {
             frame->begin(commandBuffer, 0.0f);
-            vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom->blurPipelineLayout, 0, 1,
-                                    &bloom->blurSetB, 0, nullptr);
-            vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom->compositeBlurPipeline);
-            setFullViewport(commandBuffer);
-            vkCmdDraw(commandBuffer, 3, 1, 0, 0);
+            bloom->recordComposite(commandBuffer, {frame->width, frame->height});
             frame->endAndCopy(commandBuffer);
         });
         return frame->pixels();
@@ -107,7 +77,8 @@ protected:
 
     /// Red channel (the dot is white) at an offset from the dot.
     int at(const std::vector<uint8_t>& pixels, int dx, int dy) const {
-        const size_t index = (static_cast<size_t>(kDotY + dy) * bloom->width + static_cast<size_t>(kDotX + dx)) * 4;
+        const size_t index =
+            (static_cast<size_t>(kDotY + dy) * bloom->targetExtent().width + static_cast<size_t>(kDotX + dx)) * 4;
         return pixels[index];
     }
 
@@ -116,7 +87,7 @@ protected:
 };
 
 TEST_F(BloomTest, OffscreenPassSpreadsTheDotAlongXOnly) {
-    blurDotAlongX();
+    blurDot();
     const std::vector<uint8_t> pixels = composite(0.0f);
     for (int d = 1; d <= kReach; ++d) {
         EXPECT_GT(at(pixels, d, 0), 0) << "texel " << d << " to the right";
@@ -133,7 +104,7 @@ TEST_F(BloomTest, OffscreenPassSpreadsTheDotAlongXOnly) {
 }
 
 TEST_F(BloomTest, CompositeSpreadsTheDotEvenlyInBothDirectionsOverTheNearestScene) {
-    blurDotAlongX();
+    blurDot();
     const std::vector<uint8_t> pixels = composite(1.0f);
     const int centre = at(pixels, 0, 0);
     EXPECT_GT(centre, 0) << "the composite passes the depth test against the nearest depth";
@@ -174,29 +145,12 @@ protected:
 
 TEST_F(HalfResolutionBloomTest, BlursBothAxesOffscreenAndEnlargesTheGlowOntoTheFrame) {
     ASSERT_TRUE(bloom->reducedResolution());
-    EXPECT_EQ(bloom->width * 2, static_cast<uint32_t>(context->width));
-    EXPECT_EQ(bloom->height * 2, static_cast<uint32_t>(context->height));
-    blurDotAlongX(kHalfDotX, kHalfDotY);
+    EXPECT_EQ(bloom->targetExtent().width * 2, static_cast<uint32_t>(context->width));
+    EXPECT_EQ(bloom->targetExtent().height * 2, static_cast<uint32_t>(context->height));
+    blurDot(kHalfDotX, kHalfDotY);
     submitAndWait([&](VkCommandBuffer commandBuffer) {
-        setFullViewport(commandBuffer);
-        beginBloomPass(commandBuffer, bloom->targets[0]);
-        vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom->blurPipelineLayout, 0, 1,
-                                &bloom->blurSetB, 0, nullptr);
-        vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom->offscreenVerticalBlurPipeline);
-        vkCmdDraw(commandBuffer, 3, 1, 0, 0);
-        vkCmdEndRenderPass(commandBuffer);
-
         frame->begin(commandBuffer, 0.0f);
-        vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom->blurPipelineLayout, 0, 1,
-                                &bloom->blurSetA, 0, nullptr);
-        vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom->upsamplePipeline);
-        pushUsedShare(commandBuffer, bloom->blurPipelineLayout, bloom->usedShare());
-        const VkViewport viewport{0.0f, 0.0f, static_cast<float>(frame->width), static_cast<float>(frame->height),
-                                  0.0f, 1.0f};
-        const VkRect2D scissor{{0, 0}, {frame->width, frame->height}};
-        vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
-        vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
-        vkCmdDraw(commandBuffer, 3, 1, 0, 0);
+        bloom->recordComposite(commandBuffer, {frame->width, frame->height});
         frame->endAndCopy(commandBuffer);
     });
     const std::vector<uint8_t> pixels = frame->pixels();
@@ -316,16 +270,6 @@ protected:
         frame = std::make_unique<OffscreenFrame>(*context, targets.width, targets.height);
     }
 
-    void blurInto(VkCommandBuffer commandBuffer, const BloomFramebuffer& target, VkDescriptorSet source,
-                  VkPipeline pipeline) {
-        beginBloomPass(commandBuffer, target);
-        vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom->blurPipelineLayout, 0, 1,
-                                &source, 0, nullptr);
-        vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
-        vkCmdDraw(commandBuffer, 3, 1, 0, 0);
-        vkCmdEndRenderPass(commandBuffer);
-    }
-
     /// The glow of one lit texel at the centre of the part of the glow drawn this frame, blurred
     /// and composited onto the scene's frame with the frame loop's viewports and taps; its row
     /// through the texel's centre, measured in window pixels.
@@ -334,44 +278,26 @@ protected:
         // A lone texel lit in full, at the usual strength, fills the 8-bit targets past 1 once the
         // taps crowd into it, and a flattened peak reads wider. At 1 the weights sum to 1 and
         // nothing saturates; the strength scales the whole glow alike, not its width.
-        bloom->blurUniforms.blurStrength = 1.0f;
-        bloom->uploadBlurUniforms();
-        const bool reduced = bloom->reducedResolution();
+        BlurUniforms blur = bloom->blur();
+        blur.blurStrength = 1.0f;
+        bloom->setBlur(blur);
         const VkExtent2D drawn = bloom->drawnExtent();
         const VkExtent2D scene = context->sceneExtent();
         const int32_t dotX = static_cast<int32_t>(drawn.width / 2);
         const int32_t dotY = static_cast<int32_t>(drawn.height / 2);
         submitAndWait([&](VkCommandBuffer commandBuffer) {
-            setViewport(commandBuffer, drawn);
-            beginBloomPass(commandBuffer, bloom->targets[0]);
-            VkClearAttachment dot{};
-            dot.aspectMask = VK_IMAGE_ASPECT_COLOR_BIT;
-            dot.clearValue.color = {{1.0f, 1.0f, 1.0f, 1.0f}};
-            const VkClearRect rect{{{dotX, dotY}, {1, 1}}, 0, 1};
-            vkCmdClearAttachments(commandBuffer, 1, &dot, 1, &rect);
-            vkCmdEndRenderPass(commandBuffer);
-            blurInto(commandBuffer, bloom->targets[1], bloom->blurSetA, bloom->offscreenBlurPipeline);
-            if (reduced) {
-                blurInto(commandBuffer, bloom->targets[0], bloom->blurSetB, bloom->offscreenVerticalBlurPipeline);
-            }
-
+            bloom->recordEmission(commandBuffer, litTexel(commandBuffer, dotX, dotY));
+            bloom->recordBlur(commandBuffer);
             frame->begin(commandBuffer, 0.0f);
-            vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, bloom->blurPipelineLayout, 0, 1,
-                                    reduced ? &bloom->blurSetA : &bloom->blurSetB, 0, nullptr);
-            vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS,
-                              reduced ? bloom->upsamplePipeline : bloom->compositeBlurPipeline);
-            if (reduced) {
-                pushUsedShare(commandBuffer, bloom->blurPipelineLayout, bloom->usedShare());
-            }
-            setViewport(commandBuffer, scene);
-            vkCmdDraw(commandBuffer, 3, 1, 0, 0);
+            bloom->recordComposite(commandBuffer, scene);
             frame->endAndCopy(commandBuffer);
         });
         const std::vector<uint8_t> pixels = frame->pixels();
         // The scene's pixels are stretched over the window's.
         const double windowPixelsPerScenePixel = static_cast<double>(context->width) / scene.width;
         // A glow texel spans `divisor` rows of the scene: the one at its centre, or just below.
-        const size_t rowY = static_cast<size_t>(dotY) * bloom->divisor + bloom->divisor / 2;
+        const uint32_t divisor = bloom->resolutionDivisor();
+        const size_t rowY = static_cast<size_t>(dotY) * divisor + divisor / 2;
         std::vector<double> positions, values;
         for (uint32_t x = 0; x < scene.width; ++x) {
             positions.push_back((x + 0.5) * windowPixelsPerScenePixel);
