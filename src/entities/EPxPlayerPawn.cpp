@@ -30,7 +30,7 @@ void EPxPlayerPawn::updateUniforms(EntityUniforms* uniforms) {
     // F6 picks the level for the window's resolution; a smaller scene needs fewer subdivisions.
     engine->tessellation.updateUniforms(uniforms,
                                         tessellationLevelAtScale(environment.switches->tessellationLevel,
-                                                                 engine->vulkanContext.currentSceneScale()));
+                                                                 engine->sceneFrame.scale));
 }
 
 void EPxPlayerPawn::draw(VkCommandBuffer commandBuffer) {

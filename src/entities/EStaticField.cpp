@@ -15,10 +15,6 @@ EStaticField::EStaticField(Engine* engine, const glm::vec3& position, const glm:
 }
 
 void EStaticField::draw(VkCommandBuffer commandBuffer) {
-    // The entity pipelines before this one have a fixed viewport; binding them left the dynamic
-    // viewport and scissor undefined, so they are set again for this pipeline.
-    vkCmdSetViewport(commandBuffer, 0, 1, &engine->viewport);
-    vkCmdSetScissor(commandBuffer, 0, 1, &engine->scissor);
     const ForceField& forceField = engine->forceField;
     drawGpuGeometry(forceField.pipeline, forceField.pipelineLayout, graphics->gpuGeometry, gpuResources.mainSet, 1,
                     commandBuffer);

@@ -77,8 +77,9 @@ Engine::Engine()
     playerCamera.setProjection(
         projectionFrom(settings, static_cast<float>(extent.width) / static_cast<float>(extent.height)));
     profiler.keepEveryFrame(settings.report_timings);
+    sceneFrame = vulkanContext.largestSceneFrame();
     if (vulkanContext.dynamicResolution) {
-        vulkanContext.setSceneScale(resolution.scale());
+        sceneFrame = vulkanContext.sceneFrameAt(resolution.scale());
         std::cout << "ENGINE: render scale " << resolution.scale() << " to begin with (between "
                   << resolution.floor() << " and " << resolution.ceiling() << ", for " << settings.target_frame_rate
                   << " frames per second)" << std::endl;
@@ -166,7 +167,7 @@ void Engine::frame() {
     profiler.endPhase(CpuPhase::Hud);
     scene.updateUniforms(&vulkanContext.entityUniforms);
     cubeMaps.updateSkybox(&vulkanContext.entityUniforms);
-    bloom.spaceTapsForScene();
+    bloom.spaceTapsForScene(sceneFrame);
     bloom.uploadBlurUniforms();
     // The shadowed region follows the camera's focus along the course.
     shadowMapping.updateLight(vulkanContext.lightUniforms.lightDirection(),
@@ -184,21 +185,21 @@ void Engine::frame() {
                                 casters);
     });
     profiler.mark(commandBuffer, FrameMark::ShadowDone);
-    bloom.recordEmission(commandBuffer, [this](VkPipelineLayout layout, VkPipeline pipeline) {
+    bloom.recordEmission(commandBuffer, sceneFrame, [this](VkPipelineLayout layout, VkPipeline pipeline) {
         scene.drawWithPipeline(commandBuffer, layout, pipeline, true, false);
     });
     profiler.mark(commandBuffer, FrameMark::EmissionDone);
-    bloom.recordBlur(commandBuffer);
+    bloom.recordBlur(commandBuffer, sceneFrame);
     profiler.mark(commandBuffer, FrameMark::BlurDone);
     if (sceneTarget.active()) {
         // Below the window's resolution: the scene in a target of its own, then enlarged onto the
         // window's pass, which covers every pixel, so nothing there is cleared first.
         sceneTarget.begin(commandBuffer, sceneClearValues());
-        setViewport(vulkanContext.sceneExtent());
+        setViewport(sceneFrame.extent);
         recordScene();
         vkCmdEndRenderPass(commandBuffer);
         beginWindowPass(true);
-        sceneTarget.drawEnlarged(commandBuffer);
+        sceneTarget.drawEnlarged(commandBuffer, sceneFrame);
     } else {
         beginWindowPass();
         recordScene();
@@ -221,11 +222,11 @@ void Engine::steerResolution() {
     if (!vulkanContext.dynamicResolution) {
         return;
     }
-    const float before = vulkanContext.currentSceneScale();
+    const float before = sceneFrame.scale;
     const double gpu = profiler.lastGpuMilliseconds();
     const float scale = resolution.frame(glfwGetTime(), gpu, profiler.lastFrameMilliseconds() - gpu);
     if (scale != before) {
-        vulkanContext.setSceneScale(scale);
+        sceneFrame = vulkanContext.sceneFrameAt(scale);
         std::cout << "ENGINE: render scale " << scale << " (the GPU took " << std::fixed << std::setprecision(1)
                   << gpu << " ms of the last frame)" << std::defaultfloat << std::setprecision(6) << std::endl;
     }
@@ -234,7 +235,7 @@ void Engine::steerResolution() {
 std::vector<TimingRow> Engine::overlayRows() const {
     std::vector<TimingRow> rows = profiler.overlayRows();
     std::ostringstream scale;
-    scale << std::fixed << std::setprecision(2) << vulkanContext.currentSceneScale();
+    scale << std::fixed << std::setprecision(2) << sceneFrame.scale;
     rows.push_back({"render scale", scale.str()});
     return rows;
 }
@@ -318,7 +319,7 @@ void Engine::recordScene() {
     drawPhysicsDebugView();
     // The glow, blurred along y, onto the scene, unless bloom is off or wireframe is on.
     if (bloom.isEnabled() && !controls.switches.wireframe) {
-        bloom.recordComposite(commandBuffer, scissor.extent);
+        bloom.recordComposite(commandBuffer, sceneFrame);
     }
     profiler.mark(commandBuffer, FrameMark::CompositeDone);
 }
@@ -367,9 +368,6 @@ void Engine::drawPhysicsDebugView() {
     if (!controls.switches.physicsDebug) {
         return;
     }
-    // The entity pipelines bound before left the dynamic viewport and scissor undefined.
-    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
-    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
     // From the camera: the shared uniform record holds the sky box's view by now.
     physicsDebugView.draw(commandBuffer, physicsWorld, playerCamera.viewProjection(), playerCamera.position());
 }

@@ -101,6 +101,7 @@ public:
     VkClearValue clearValues[2] = {};
     VkViewport viewport = {};
     VkRect2D scissor = {};
+    SceneFrame sceneFrame;  ///< the scene's scale and extent this frame, for every pass that draws it
     FrameProfiler profiler;  ///< CPU phases and GPU passes of every frame, for F7 and the report
     DepthPrepass depthPrepass;  ///< depth of the opaque entities before they are shaded (CPU devices)
     SceneTarget sceneTarget;    ///< the scene below the window's resolution (render scale under 1)

@@ -107,7 +107,7 @@ void Bloom::build() {
     blurUniformBuffer = vornCreateHostCoherentBufferWithBackingMemory(sizeof(BlurUniforms),
                                                                       VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
     blurUniformDescriptor = {blurUniformBuffer, 0, sizeof(BlurUniforms)};
-    spaceTapsForScene();
+    spaceTapsForScene(context->largestSceneFrame());
     uploadBlurUniforms();
 
     // Of the scene's largest extent: at divisor 1 the composite reads the glow texel under each
@@ -132,20 +132,19 @@ void Bloom::build() {
     blurSetB = createBlurSet(targets[1]);
 }
 
-void Bloom::spaceTapsForScene() {
+void Bloom::spaceTapsForScene(const SceneFrame& scene) {
     // One glow texel covers divisor ÷ scale window pixels, so taps scale ÷ divisor texels apart stay
     // one window pixel apart and the glow is as wide on the window at any resolution. The scale is
     // the scene's this frame, which may lie below the one its targets are sized for.
-    const float sceneScale =
-        static_cast<float>(context->sceneExtent().width) / static_cast<float>(std::max(1, context->width));
+    const float sceneScale = static_cast<float>(scene.extent.width) / static_cast<float>(std::max(1, context->width));
     blurUniforms.blurScale = kTapSpacingInWindowPixels * sceneScale / static_cast<float>(divisor);
 }
 
-UsedShare Bloom::usedShare() const { return usedShareOf(drawnExtent(), {width, height}); }
+UsedShare Bloom::usedShare(const SceneFrame& scene) const { return usedShareOf(drawnExtent(scene), {width, height}); }
 
-VkExtent2D Bloom::drawnExtent() const {
-    const VkExtent2D scene = context->sceneExtent();
-    return {std::max(1u, std::min(width, scene.width / divisor)), std::max(1u, std::min(height, scene.height / divisor))};
+VkExtent2D Bloom::drawnExtent(const SceneFrame& scene) const {
+    const VkExtent2D drawn = scene.extent;
+    return {std::max(1u, std::min(width, drawn.width / divisor)), std::max(1u, std::min(height, drawn.height / divisor))};
 }
 
 void Bloom::setBlur(const BlurUniforms& uniforms) {
@@ -153,7 +152,7 @@ void Bloom::setBlur(const BlurUniforms& uniforms) {
     uploadBlurUniforms();
 }
 
-void Bloom::beginPass(VkCommandBuffer commandBuffer, const BloomFramebuffer& target) const {
+void Bloom::beginPass(VkCommandBuffer commandBuffer, const BloomFramebuffer& target, const SceneFrame& scene) const {
     VkClearValue clears[2]{};
     clears[0].color = {{0.0f, 0.0f, 0.0f, 1.0f}};
     clears[1].depthStencil = {1.0f, 0};
@@ -166,18 +165,19 @@ void Bloom::beginPass(VkCommandBuffer commandBuffer, const BloomFramebuffer& tar
     beginInfo.pClearValues = clears;
     vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
     // The emission and the blur cover the targets' used corner; the pass clears all of them.
-    setViewportAndScissor(commandBuffer, drawnExtent());
+    setViewportAndScissor(commandBuffer, drawnExtent(scene));
 }
 
-void Bloom::recordEmission(VkCommandBuffer commandBuffer, const EmissionDraw& drawEmission) const {
-    beginPass(commandBuffer, targets[0]);
+void Bloom::recordEmission(VkCommandBuffer commandBuffer, const SceneFrame& scene,
+                           const EmissionDraw& drawEmission) const {
+    beginPass(commandBuffer, targets[0], scene);
     drawEmission(emissionPipelineLayout, emissionPipeline);
     vkCmdEndRenderPass(commandBuffer);
 }
 
 void Bloom::blurInto(VkCommandBuffer commandBuffer, const BloomFramebuffer& target, VkDescriptorSet source,
-                     VkPipeline pipeline) const {
-    beginPass(commandBuffer, target);
+                     VkPipeline pipeline, const SceneFrame& scene) const {
+    beginPass(commandBuffer, target, scene);
     vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, blurPipelineLayout, 0, 1, &source, 0,
                             nullptr);
     vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
@@ -185,25 +185,23 @@ void Bloom::blurInto(VkCommandBuffer commandBuffer, const BloomFramebuffer& targ
     vkCmdEndRenderPass(commandBuffer);
 }
 
-void Bloom::recordBlur(VkCommandBuffer commandBuffer) const {
-    blurInto(commandBuffer, targets[1], blurSetA, offscreenBlurPipeline);
+void Bloom::recordBlur(VkCommandBuffer commandBuffer, const SceneFrame& scene) const {
+    blurInto(commandBuffer, targets[1], blurSetA, offscreenBlurPipeline, scene);
     if (reducedResolution()) {
-        blurInto(commandBuffer, targets[0], blurSetB, offscreenVerticalBlurPipeline);
+        blurInto(commandBuffer, targets[0], blurSetB, offscreenVerticalBlurPipeline, scene);
     }
 }
 
-void Bloom::recordComposite(VkCommandBuffer commandBuffer, VkExtent2D extent) const {
+void Bloom::recordComposite(VkCommandBuffer commandBuffer, const SceneFrame& scene) const {
     // At reduced resolution the glow is blurred already and back in the emission target.
     const bool reduced = reducedResolution();
     vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, blurPipelineLayout, 0, 1,
                             reduced ? &blurSetA : &blurSetB, 0, nullptr);
     vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, reduced ? upsamplePipeline : compositeBlurPipeline);
     if (reduced) {
-        pushUsedShare(commandBuffer, blurPipelineLayout, usedShare());
+        pushUsedShare(commandBuffer, blurPipelineLayout, usedShare(scene));
     }
-    // The scene's pipelines drawn before may have a fixed viewport; binding them left the dynamic
-    // viewport and scissor undefined.
-    setViewportAndScissor(commandBuffer, extent);
+    setViewportAndScissor(commandBuffer, scene.extent);
     vkCmdDraw(commandBuffer, 3, 1, 0, 0);
 }
 

@@ -13,6 +13,7 @@
 
 #include "passes/UsedShare.h"
 #include "vulkan/SampledTarget.h"
+#include "vulkan/SceneExtent.h"
 
 class VulkanContext;
 
@@ -44,29 +45,29 @@ public:
     Bloom& operator=(const Bloom&) = delete;
 
     // The frame's recording, in the frame's order. Each offscreen pass begins and ends here.
-    /// The emission pass: clears both attachments of the first target and, over the part drawn
-    /// this frame, has `drawEmission` record the entities' emission into it.
-    void recordEmission(VkCommandBuffer commandBuffer, const EmissionDraw& drawEmission) const;
+    /// The emission pass: clears both attachments of the first target and, over the part the
+    /// scene's frame draws, has `drawEmission` record the entities' emission into it.
+    void recordEmission(VkCommandBuffer commandBuffer, const SceneFrame& scene, const EmissionDraw& drawEmission) const;
     /// The blur's offscreen passes: along x into the second target and, at a reduced resolution,
     /// along y back into the first (which the x blur has finished reading).
-    void recordBlur(VkCommandBuffer commandBuffer) const;
+    void recordBlur(VkCommandBuffer commandBuffer, const SceneFrame& scene) const;
     /// Inside the scene's render pass under way: blurs the glow along y (or, at a reduced
-    /// resolution, enlarges the blurred glow) and adds it onto the scene's `extent`.
-    void recordComposite(VkCommandBuffer commandBuffer, VkExtent2D extent) const;
+    /// resolution, enlarges the blurred glow) and adds it onto the scene's extent.
+    void recordComposite(VkCommandBuffer commandBuffer, const SceneFrame& scene) const;
 
-    /// Sets the blur's tap spacing for the scene's extent this frame, so that the glow keeps its
-    /// width on the window whatever the scene's resolution and the divisor.
-    void spaceTapsForScene();
+    /// Sets the blur's tap spacing for the scene's frame, so that the glow keeps its width on the
+    /// window whatever the scene's resolution and the divisor.
+    void spaceTapsForScene(const SceneFrame& scene);
     /// Writes the blur's settings into its uniform buffer.
     void uploadBlurUniforms();
     /// Replaces the blur's settings and uploads them.
     void setBlur(const BlurUniforms& uniforms);
     const BlurUniforms& blur() const { return blurUniforms; }
-    /// The part of the targets drawn this frame: the scene's current extent divided by the divisor
-    /// (the top-left corner; all of it unless the scene is drawn below its largest size).
-    VkExtent2D drawnExtent() const;
-    /// The share of the targets' width and height drawn this frame, for the enlarging composite.
-    UsedShare usedShare() const;
+    /// The part of the targets the scene's frame draws: its extent divided by the divisor (the
+    /// top-left corner; all of it unless the scene is drawn below its largest size).
+    VkExtent2D drawnExtent(const SceneFrame& scene) const;
+    /// The share of the targets' width and height the scene's frame draws, for the enlarging composite.
+    UsedShare usedShare(const SceneFrame& scene) const;
     /// The targets' size: the scene's largest extent divided by the divisor.
     VkExtent2D targetExtent() const { return {width, height}; }
     uint32_t resolutionDivisor() const { return divisor; }
@@ -88,11 +89,11 @@ private:
     void createPipelines();
     VkDescriptorSet createBlurSet(const BloomFramebuffer& source);
     /// Begins the bloom's render pass on `target`, clearing it, with the viewport over the part
-    /// drawn this frame.
-    void beginPass(VkCommandBuffer commandBuffer, const BloomFramebuffer& target) const;
+    /// the scene's frame draws.
+    void beginPass(VkCommandBuffer commandBuffer, const BloomFramebuffer& target, const SceneFrame& scene) const;
     /// One full-screen blur step in a pass of its own: reads `source`, writes `target`.
     void blurInto(VkCommandBuffer commandBuffer, const BloomFramebuffer& target, VkDescriptorSet source,
-                  VkPipeline pipeline) const;
+                  VkPipeline pipeline, const SceneFrame& scene) const;
 
     VulkanContext* context;  ///< not owned
     bool enabled = true;     ///< the composite is drawn while this is set

@@ -29,11 +29,6 @@ VkPipeline createPrepassPipeline(const VulkanContext& context, VkPipelineLayout 
     GraphicsPipelineState state;
     state.vertexBindings = meshVertexBindings();
     state.vertexAttributes = meshVertexAttributes();
-    // A fixed viewport over the scene, as the framework's entity pipelines have, unless the scene
-    // changes its size from frame to frame.
-    if (!context.dynamicResolution) {
-        state.fixViewport(context.sceneExtent());
-    }
     state.rasterization.cullMode = description.cullMode;
     state.depthStencil.depthWriteEnable = description.writesDepth ? VK_TRUE : VK_FALSE;
     state.depthStencil.depthCompareOp = description.depthCompare;

@@ -92,8 +92,8 @@ void EnvironmentCubemap::createSkyboxPipeline() {
     // The eye is inside the cube: its inner (back) faces are the ones to draw.
     config.cullMode = VK_CULL_MODE_FRONT_BIT;
     config.descriptorSetLayoutBindings = skyboxBindings;
-    config.viewportExtent = context->sceneExtent();
-    config.dynamicViewport = context->dynamicResolution;
+    // Set while recording, over the scene's extent that frame.
+    config.dynamicViewport = true;
     config.renderPass = context->sceneRenderPass();
     skyboxPipeline = vornCreateGraphicsPipeline(config);
 }

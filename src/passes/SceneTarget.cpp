@@ -97,10 +97,10 @@ void SceneTarget::begin(VkCommandBuffer commandBuffer, const VkClearValue clearV
     vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
 }
 
-void SceneTarget::drawEnlarged(VkCommandBuffer commandBuffer) const {
+void SceneTarget::drawEnlarged(VkCommandBuffer commandBuffer, const SceneFrame& scene) const {
     vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
     vkCmdBindDescriptorSets(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipelineLayout, 0, 1, &set, 0, nullptr);
-    pushUsedShare(commandBuffer, pipelineLayout, usedShareOf(context->sceneExtent(), extent));
+    pushUsedShare(commandBuffer, pipelineLayout, usedShareOf(scene.extent, extent));
     vkCmdDraw(commandBuffer, 3, 1, 0, 0);
 }
 

@@ -10,6 +10,7 @@
 #include <vulkan/vulkan.h>
 
 #include "vulkan/SampledTarget.h"
+#include "vulkan/SceneExtent.h"
 
 class VulkanContext;
 
@@ -27,11 +28,11 @@ public:
     bool active() const { return target.framebuffer != VK_NULL_HANDLE; }
 
     /// Begins the target's render pass over the whole target, clearing to `clearValues` (colour,
-    /// depth); the scene is drawn into its top-left corner at the context's scene extent.
+    /// depth); the scene is drawn into its top-left corner, at its frame's extent.
     void begin(VkCommandBuffer commandBuffer, const VkClearValue clearValues[2]) const;
-    /// Inside the framework's render pass: draws the used corner of the target's colour over the
-    /// whole viewport set by the caller.
-    void drawEnlarged(VkCommandBuffer commandBuffer) const;
+    /// Inside the framework's render pass: draws the corner of the target's colour that `scene`
+    /// used over the whole viewport set by the caller.
+    void drawEnlarged(VkCommandBuffer commandBuffer, const SceneFrame& scene) const;
 
     VkExtent2D extent{};  ///< the scene's largest extent
 

@@ -107,11 +107,6 @@ VkPipeline Tessellation::createPipeline(bool passthrough, bool wireframe) const 
     state.vertexAttributes = meshVertexAttributes();
     state.inputAssembly.topology = VK_PRIMITIVE_TOPOLOGY_PATCH_LIST;
     state.patchControlPoints = 3;
-    // Fixed over the scene, as the framework's entity pipelines, unless the scene changes its size
-    // from frame to frame.
-    if (!context->dynamicResolution) {
-        state.fixViewport(context->sceneExtent());
-    }
     state.rasterization.cullMode = VK_CULL_MODE_BACK_BIT;
     state.rasterization.polygonMode = wireframe ? VK_POLYGON_MODE_LINE : VK_POLYGON_MODE_FILL;
 

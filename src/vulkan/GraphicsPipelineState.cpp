@@ -27,15 +27,6 @@ void GraphicsPipelineState::blendOverBySourceAlpha(VkBlendFactor srcAlpha, VkBle
     blend.alphaBlendOp = VK_BLEND_OP_ADD;
 }
 
-void GraphicsPipelineState::fixViewport(VkExtent2D extent) {
-    fixedViewport = extent;
-    const auto isViewportOrScissor = [](VkDynamicState state) {
-        return state == VK_DYNAMIC_STATE_VIEWPORT || state == VK_DYNAMIC_STATE_SCISSOR;
-    };
-    dynamicStates.erase(std::remove_if(dynamicStates.begin(), dynamicStates.end(), isViewportOrScissor),
-                        dynamicStates.end());
-}
-
 VkResult GraphicsPipelineState::create(VkDevice device, VkPipelineCache cache, VkPipelineLayout layout,
                                        VkRenderPass renderPass,
                                        const std::vector<VkPipelineShaderStageCreateInfo>& stages,
@@ -49,14 +40,7 @@ VkResult GraphicsPipelineState::create(VkDevice device, VkPipelineCache cache, V
     const VkPipelineColorBlendStateCreateInfo colorBlend =
         pipelineColorBlendStateCreateInfo(static_cast<uint32_t>(blendAttachments.size()), blendAttachments.data());
     const VkPipelineDynamicStateCreateInfo dynamic = pipelineDynamicStateCreateInfo(dynamicStates);
-    VkPipelineViewportStateCreateInfo viewportState = pipelineViewportStateCreateInfo(1, 1);
-    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(fixedViewport.width),
-                              static_cast<float>(fixedViewport.height), 0.0f, 1.0f};
-    const VkRect2D scissor{{0, 0}, fixedViewport};
-    if (fixedViewport.width != 0 && fixedViewport.height != 0) {
-        viewportState.pViewports = &viewport;
-        viewportState.pScissors = &scissor;
-    }
+    const VkPipelineViewportStateCreateInfo viewportState = pipelineViewportStateCreateInfo(1, 1);
 
     VkGraphicsPipelineCreateInfo info = graphicsPipelineCreateInfo(layout, renderPass);
     info.stageCount = static_cast<uint32_t>(stages.size());

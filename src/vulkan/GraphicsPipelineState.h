@@ -20,19 +20,14 @@ struct GraphicsPipelineState {
     VkPipelineMultisampleStateCreateInfo multisample;
     VkPipelineDepthStencilStateCreateInfo depthStencil;
     std::vector<VkPipelineColorBlendAttachmentState> blendAttachments;  ///< one per colour attachment
-    std::vector<VkDynamicState> dynamicStates;                           ///< none: no dynamic state
+    /// The viewport and scissor are always among them: every pipeline takes them while recording.
+    std::vector<VkDynamicState> dynamicStates;
 
     /// The colour drawn over what is behind by its source alpha (see-through surfaces); the target's
     /// alpha becomes source × `srcAlpha` + target × `dstAlpha`.
     void blendOverBySourceAlpha(VkBlendFactor srcAlpha, VkBlendFactor dstAlpha);
 
-    /// The viewport and scissor fixed over `extent` instead of read from the dynamic state.
-    void fixViewport(VkExtent2D extent);
-
     /// Makes the pipeline for subpass 0 of `renderPass` into `pipeline`.
     VkResult create(VkDevice device, VkPipelineCache cache, VkPipelineLayout layout, VkRenderPass renderPass,
                     const std::vector<VkPipelineShaderStageCreateInfo>& stages, VkPipeline* pipeline) const;
-
-private:
-    VkExtent2D fixedViewport{0, 0};  ///< zero: one viewport and scissor, set while recording
 };

@@ -80,7 +80,6 @@ VulkanContext::VulkanContext(GLFWwindow* window, int32_t requestedWidth, int32_t
     const SceneQuality quality = qualityFor ? qualityFor(properties) : SceneQuality{};
     renderScale = quality.renderScale;
     dynamicResolution = quality.dynamicResolution;
-    sceneScale = renderScale;
     // Positive: the window refuses a side of 0 or less. The framework refuses one below 128.
     createSwapchain({static_cast<uint32_t>(requestedWidth), static_cast<uint32_t>(requestedHeight)},
                     presentModeImmediate);
@@ -318,10 +317,10 @@ bool VulkanContext::sceneScaled() const {
            scene.height != static_cast<uint32_t>(height);
 }
 
-void VulkanContext::setSceneScale(float scale) {
-    if (dynamicResolution && std::isfinite(scale)) {
-        sceneScale = std::min(std::max(scale, 0.05f), renderScale);
-    }
+SceneFrame VulkanContext::sceneFrameAt(float scale) const {
+    const float share =
+        dynamicResolution && std::isfinite(scale) ? std::min(std::max(scale, 0.05f), renderScale) : renderScale;
+    return {share, scaledSceneExtent(width, height, share)};
 }
 
 VkRenderPass VulkanContext::sceneRenderPass() const {
@@ -339,8 +338,8 @@ void VulkanContext::createEntityPipelines() {
                                {1, 1, VK_FORMAT_R32G32B32_SFLOAT, 0},
                                {2, 2, VK_FORMAT_R32G32_SFLOAT, 0}};
     config.descriptorSetLayoutBindings = entityBindings();
-    config.viewportExtent = sceneExtent();
-    config.dynamicViewport = dynamicResolution;
+    // Set while recording, over the scene's extent that frame.
+    config.dynamicViewport = true;
     config.renderPass = sceneRenderPass();
     entityPipelineConfig = config;
 }

@@ -25,10 +25,9 @@ struct SceneQuality {
     /// Off: the entities' material maps from their nearest mip level instead of a blend of the two
     /// nearest.
     bool trilinearMaterialMaps = true;
-    /// The 3-D scene is drawn at this share of the window's extent (see `sceneExtent`).
+    /// The 3-D scene is drawn at this share of the window's extent (see `sceneFrameAt`).
     float renderScale = 1.0f;
-    /// `renderScale` is the largest share, and the scene's pipelines take their viewport while
-    /// recording, so that `setSceneScale` can draw it smaller from frame to frame.
+    /// `renderScale` is the largest share, and the scene may be drawn smaller from frame to frame.
     bool dynamicResolution = false;
 };
 
@@ -46,17 +45,14 @@ public:
     VulkanContext(const VulkanContext&) = delete;
     VulkanContext& operator=(const VulkanContext&) = delete;
 
-    /// The extent the 3-D scene is drawn at this frame: the window's, times the scene scale. Without
-    /// dynamic resolution the entity pipelines' fixed viewport covers it.
-    VkExtent2D sceneExtent() const { return scaledSceneExtent(width, height, sceneScale); }
     /// The largest extent the scene is drawn at: the window's, times the render scale. The scene's
     /// targets have this size; a smaller scene covers their top-left corner.
     VkExtent2D maxSceneExtent() const { return scaledSceneExtent(width, height, renderScale); }
-    /// The share of the window's width and height the scene is drawn at, up to the render scale.
-    float currentSceneScale() const { return sceneScale; }
-    /// Draws the scene from the next frame on at `scale` (clamped to 0.05 up to the render scale);
-    /// only with dynamic resolution.
-    void setSceneScale(float scale);
+    /// The scene drawn at `scale` of the window: clamped to 0.05 up to the render scale, and the
+    /// render scale itself without dynamic resolution (or for a scale that is not a number).
+    SceneFrame sceneFrameAt(float scale) const;
+    /// The scene at its largest: at the render scale.
+    SceneFrame largestSceneFrame() const { return sceneFrameAt(renderScale); }
     /// The scene is drawn below the window's resolution, or may be (into its own target, then
     /// enlarged).
     bool sceneScaled() const;
@@ -120,7 +116,6 @@ public:
     TextureUpload textureUpload = TextureUpload::AsStored;
 
 private:
-    float sceneScale = 1.0f;
     /// [polygon mode: fill, line][cull mode: none, back, front]; null until first used.
     VkPipeline entityPipelines[2][3] = {};
     VornGraphicsPipelineConfig entityPipelineConfig;

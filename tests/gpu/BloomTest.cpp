@@ -56,10 +56,13 @@ protected:
     void blurDot(int dotX = kDotX, int dotY = kDotY, const BlurUniforms& uniforms = BlurUniforms{}) {
         bloom->setBlur(uniforms);
         submitAndWait([&](VkCommandBuffer commandBuffer) {
-            bloom->recordEmission(commandBuffer, litTexel(commandBuffer, dotX, dotY));
-            bloom->recordBlur(commandBuffer);
+            bloom->recordEmission(commandBuffer, wholeScene(), litTexel(commandBuffer, dotX, dotY));
+            bloom->recordBlur(commandBuffer, wholeScene());
         });
     }
+
+    /// The scene at the context's render scale.
+    SceneFrame wholeScene() const { return context->largestSceneFrame(); }
 
     /// The composite of the blurred glow with the given tap spacing over the frame cleared to
     /// depth 0; returns the frame.
@@ -69,7 +72,7 @@ protected:
         bloom->setBlur(blur);
         submitAndWait([&](VkCommandBuffer commandBuffer) {
             frame->begin(commandBuffer, 0.0f);
-            bloom->recordComposite(commandBuffer, {frame->width, frame->height});
+            bloom->recordComposite(commandBuffer, wholeScene());
             frame->endAndCopy(commandBuffer);
         });
         return frame->pixels();
@@ -150,7 +153,7 @@ TEST_F(HalfResolutionBloomTest, BlursBothAxesOffscreenAndEnlargesTheGlowOntoTheF
     blurDot(kHalfDotX, kHalfDotY);
     submitAndWait([&](VkCommandBuffer commandBuffer) {
         frame->begin(commandBuffer, 0.0f);
-        bloom->recordComposite(commandBuffer, {frame->width, frame->height});
+        bloom->recordComposite(commandBuffer, wholeScene());
         frame->endAndCopy(commandBuffer);
     });
     const std::vector<uint8_t> pixels = frame->pixels();
@@ -273,23 +276,23 @@ protected:
     /// The glow of one lit texel at the centre of the part of the glow drawn this frame, blurred
     /// and composited onto the scene's frame with the frame loop's viewports and taps; its row
     /// through the texel's centre, measured in window pixels.
-    double measuredWidthOnTheWindow() {
-        bloom->spaceTapsForScene();
+    double measuredWidthOnTheWindow(const SceneFrame& sceneFrame) {
+        bloom->spaceTapsForScene(sceneFrame);
         // A lone texel lit in full, at the usual strength, fills the 8-bit targets past 1 once the
         // taps crowd into it, and a flattened peak reads wider. At 1 the weights sum to 1 and
         // nothing saturates; the strength scales the whole glow alike, not its width.
         BlurUniforms blur = bloom->blur();
         blur.blurStrength = 1.0f;
         bloom->setBlur(blur);
-        const VkExtent2D drawn = bloom->drawnExtent();
-        const VkExtent2D scene = context->sceneExtent();
+        const VkExtent2D drawn = bloom->drawnExtent(sceneFrame);
+        const VkExtent2D scene = sceneFrame.extent;
         const int32_t dotX = static_cast<int32_t>(drawn.width / 2);
         const int32_t dotY = static_cast<int32_t>(drawn.height / 2);
         submitAndWait([&](VkCommandBuffer commandBuffer) {
-            bloom->recordEmission(commandBuffer, litTexel(commandBuffer, dotX, dotY));
-            bloom->recordBlur(commandBuffer);
+            bloom->recordEmission(commandBuffer, sceneFrame, litTexel(commandBuffer, dotX, dotY));
+            bloom->recordBlur(commandBuffer, sceneFrame);
             frame->begin(commandBuffer, 0.0f);
-            bloom->recordComposite(commandBuffer, scene);
+            bloom->recordComposite(commandBuffer, sceneFrame);
             frame->endAndCopy(commandBuffer);
         });
         const std::vector<uint8_t> pixels = frame->pixels();
@@ -309,10 +312,10 @@ protected:
 
 TEST_P(GlowWidth, IsTheBlursOwnOnTheWindow) {
     const GlowRow& row = GetParam();
-    context->setSceneScale(row.sceneScale);
-    ASSERT_EQ(context->sceneExtent().width, static_cast<uint32_t>(std::lround(kWindowSide * row.sceneScale)))
+    const SceneFrame sceneFrame = context->sceneFrameAt(row.sceneScale);
+    ASSERT_EQ(sceneFrame.extent.width, static_cast<uint32_t>(std::lround(kWindowSide * row.sceneScale)))
         << "the scene is drawn at the row's share of the window";
-    const double measured = measuredWidthOnTheWindow();
+    const double measured = measuredWidthOnTheWindow(sceneFrame);
     const double intended = intendedWidthOnTheWindow(row);
     std::cout << "glow width, " << row.name << ": " << measured << " window pixels at half the peak, "
               << intended << " from the blur's weights" << std::endl;

@@ -34,6 +34,11 @@ TEST_F(CubeMapsTest, BuildsTheThreeMapsDrawsTheSkyAndTearsDown) {
         beginInfo.clearValueCount = 2;
         beginInfo.pClearValues = clearValues;
         vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
+        // The sky box's pipeline takes its viewport while recording, as every scene pipeline does.
+        const VkViewport viewport{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, 1.0f};
+        const VkRect2D scissor{{0, 0}, beginInfo.renderArea.extent};
+        vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
+        vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
         cubeMaps.drawSkybox(commandBuffer);
         vkCmdEndRenderPass(commandBuffer);
     });

@@ -28,7 +28,7 @@ protected:
     int32_t width = 256;
     int32_t height = 256;
     float renderScale = 1.0f;  ///< the context's scene scale; set before SetUp
-    /// The scene may be drawn below `renderScale` (`setSceneScale`); set before SetUp.
+    /// The scene may be drawn below `renderScale` (`sceneFrameAt`); set before SetUp.
     bool dynamicResolution = false;
     std::unique_ptr<TestWindow> window;
     std::unique_ptr<VulkanContext> context;

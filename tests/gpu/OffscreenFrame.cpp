@@ -113,6 +113,11 @@ void OffscreenFrame::begin(VkCommandBuffer commandBuffer, float depthClear) {
     beginInfo.clearValueCount = 2;
     beginInfo.pClearValues = clears;
     vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
+    // Every scene pipeline takes its viewport while recording, as the game's scene pass sets it.
+    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, 1.0f};
+    const VkRect2D scissor{{0, 0}, {width, height}};
+    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
+    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
 }
 
 void OffscreenFrame::endAndCopy(VkCommandBuffer commandBuffer) {
