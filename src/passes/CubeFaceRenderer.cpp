@@ -3,7 +3,9 @@
 #include "Utils.h"
 #include "passes/GeneratedMap.h"
 #include "passes/GenerationPlumbing.h"
+#include "vulkan/DeviceImage.h"
 #include "vulkan/ImageLayout.h"
+#include "vulkan/MeshVertexInput.h"
 #include "vulkan/VulkanInitializers.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanResults.h"
@@ -20,26 +22,14 @@ const char* const kUnit = "CubeMaps";
 /// into `scratch` (image, memory, view, framebuffer).
 void createOffscreenTarget(VulkanContext* context, GenerationScratch& scratch, VkFormat format, uint32_t extent) {
     const VkDevice device = context->device;
-    VkImageCreateInfo imageInfo = initializers::imageCreateInfo();
-    imageInfo.imageType = VK_IMAGE_TYPE_2D;
-    imageInfo.format = format;
-    imageInfo.extent = {extent, extent, 1};
-    imageInfo.mipLevels = 1;
-    imageInfo.arrayLayers = 1;
-    imageInfo.samples = VK_SAMPLE_COUNT_1_BIT;
-    imageInfo.tiling = VK_IMAGE_TILING_OPTIMAL;
-    imageInfo.initialLayout = VK_IMAGE_LAYOUT_UNDEFINED;
-    imageInfo.usage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT;
-    imageInfo.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
-    VORN_REQUIRE_VK(vkCreateImage(device, &imageInfo, nullptr, &scratch.image), kUnit);
-    scratch.memory = allocateAndBindImageMemory(context, scratch.image);
-
-    VkImageViewCreateInfo viewInfo = initializers::imageViewCreateInfo();
-    viewInfo.viewType = VK_IMAGE_VIEW_TYPE_2D;
-    viewInfo.format = format;
-    viewInfo.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
-    viewInfo.image = scratch.image;
-    VORN_REQUIRE_VK(vkCreateImageView(device, &viewInfo, nullptr, &scratch.view), kUnit);
+    DeviceImageDescription description;
+    description.format = format;
+    description.extent = {extent, extent};
+    description.usage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT;
+    const DeviceImage made = createDeviceImage(context, description);
+    scratch.image = made.image;
+    scratch.memory = made.memory;
+    scratch.view = made.view;
 
     VkFramebufferCreateInfo framebufferInfo = initializers::framebufferCreateInfo();
     framebufferInfo.renderPass = scratch.renderPass;
@@ -139,12 +129,8 @@ void renderCubeFaces(VulkanContext* context, const CubeFaceJob& job) {
     pipelineDescription.vertexShader = job.vertexShader;
     pipelineDescription.fragmentShader = job.fragmentShader;
     // The cube model's positions, normals and texture coordinates.
-    pipelineDescription.bindings = {{0, 12, VK_VERTEX_INPUT_RATE_VERTEX},
-                                    {1, 12, VK_VERTEX_INPUT_RATE_VERTEX},
-                                    {2, 8, VK_VERTEX_INPUT_RATE_VERTEX}};
-    pipelineDescription.attributes = {{0, 0, VK_FORMAT_R32G32B32_SFLOAT, 0},
-                                      {1, 1, VK_FORMAT_R32G32B32_SFLOAT, 0},
-                                      {2, 2, VK_FORMAT_R32G32_SFLOAT, 0}};
+    pipelineDescription.bindings = meshVertexBindings();
+    pipelineDescription.attributes = meshVertexAttributes();
     scratch.pipeline = createGenerationPipeline(context, pipelineDescription);
     const VkPipeline pipeline = scratch.pipeline;
 

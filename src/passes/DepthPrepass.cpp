@@ -2,8 +2,8 @@
 
 #include "Utils.h"
 #include "core/Controls.h"
-#include "passes/MeshVertexInput.h"
 #include "vulkan/GraphicsPipelineState.h"
+#include "vulkan/MeshVertexInput.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanInitializers.h"
 #include "vulkan/VulkanResults.h"

@@ -2,8 +2,8 @@
 
 #include "Utils.h"
 #include "passes/GenerationPlumbing.h"
-#include "passes/MeshVertexInput.h"
 #include "vulkan/GraphicsPipelineState.h"
+#include "vulkan/MeshVertexInput.h"
 #include "vulkan/ShaderModule.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanInitializers.h"

@@ -40,6 +40,3 @@ public:
 
 /// floor(log2(extent)) + 1.
 uint32_t fullMipChainLength(uint32_t extent);
-
-/// Allocates device-local memory for `image` and binds it.
-VkDeviceMemory allocateAndBindImageMemory(VulkanContext* context, VkImage image);

@@ -2,8 +2,10 @@
 
 #include "Utils.h"
 #include "passes/ShadowSampler.h"
+#include "vulkan/DeviceImage.h"
 #include "vulkan/GraphicsPipelineState.h"
 #include "vulkan/ImageLayout.h"
+#include "vulkan/MeshVertexInput.h"
 #include "vulkan/ShaderModule.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanFormats.h"
@@ -69,33 +71,15 @@ void ShadowMapping::createOffscreenTarget() {
 }
 
 void ShadowMapping::createDepthAttachment(VkImageUsageFlags usage, FrameBufferAttachment* attachment) {
-    const VkDevice device = context->device;
-    VkImageCreateInfo imageInfo = initializers::imageCreateInfo();
-    imageInfo.imageType = VK_IMAGE_TYPE_2D;
-    imageInfo.format = depthFormat;
-    imageInfo.extent = {mapSize, mapSize, 1};
-    imageInfo.mipLevels = 1;
-    imageInfo.arrayLayers = 1;
-    imageInfo.samples = VK_SAMPLE_COUNT_1_BIT;
-    imageInfo.tiling = VK_IMAGE_TILING_OPTIMAL;
-    imageInfo.usage = usage;
-    VORN_REQUIRE_VK(vkCreateImage(device, &imageInfo, nullptr, &attachment->image), kUnit);
-
-    VkMemoryRequirements requirements;
-    vkGetImageMemoryRequirements(device, attachment->image, &requirements);
-    VkMemoryAllocateInfo allocateInfo = initializers::memoryAllocateInfo();
-    allocateInfo.allocationSize = requirements.size;
-    allocateInfo.memoryTypeIndex =
-        context->getMemoryType(requirements.memoryTypeBits, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
-    VORN_REQUIRE_VK(vkAllocateMemory(device, &allocateInfo, nullptr, &attachment->memory), kUnit);
-    VORN_REQUIRE_VK(vkBindImageMemory(device, attachment->image, attachment->memory, 0), kUnit);
-
-    VkImageViewCreateInfo viewInfo = initializers::imageViewCreateInfo();
-    viewInfo.viewType = VK_IMAGE_VIEW_TYPE_2D;
-    viewInfo.format = depthFormat;
-    viewInfo.subresourceRange = {VK_IMAGE_ASPECT_DEPTH_BIT, 0, 1, 0, 1};
-    viewInfo.image = attachment->image;
-    VORN_REQUIRE_VK(vkCreateImageView(device, &viewInfo, nullptr, &attachment->view), kUnit);
+    DeviceImageDescription description;
+    description.format = depthFormat;
+    description.extent = {mapSize, mapSize};
+    description.usage = usage;
+    description.aspect = VK_IMAGE_ASPECT_DEPTH_BIT;
+    const DeviceImage made = createDeviceImage(context, description);
+    attachment->image = made.image;
+    attachment->memory = made.memory;
+    attachment->view = made.view;
 }
 
 VkFramebuffer ShadowMapping::createFramebuffer(VkRenderPass renderPass, VkImageView view) {
@@ -203,11 +187,8 @@ void ShadowMapping::createPipeline() {
     shaderStages.add(kVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
 
     GraphicsPipelineState state;
-    state.vertexBindings = {
-        {0, 12, VK_VERTEX_INPUT_RATE_VERTEX}, {1, 12, VK_VERTEX_INPUT_RATE_VERTEX}, {2, 8, VK_VERTEX_INPUT_RATE_VERTEX}};
-    state.vertexAttributes = {{0, 0, VK_FORMAT_R32G32B32_SFLOAT, 0},
-                              {1, 1, VK_FORMAT_R32G32B32_SFLOAT, 0},
-                              {2, 2, VK_FORMAT_R32G32_SFLOAT, 0}};
+    state.vertexBindings = meshVertexBindings();
+    state.vertexAttributes = meshVertexAttributes();
     // The light's clip space is not flipped in y, so faces turned towards the light wind clockwise
     // on the map: culling "front" faces keeps exactly those, and one-sided geometry casts shadows.
     state.rasterization.cullMode = VK_CULL_MODE_FRONT_BIT;

@@ -1,6 +1,6 @@
 #include "vulkan/SampledTarget.h"
 
-#include "Utils.h"
+#include "vulkan/DeviceImage.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanFormats.h"
 #include "vulkan/VulkanInitializers.h"
@@ -10,36 +10,18 @@ namespace {
 
 const char* const kUnit = "SampledTarget";
 
-/// A 2-D image of one level and layer with `usage`, bound to its own device-local memory, and a
-/// view of `aspect`.
+/// A 2-D image of one level and layer with `usage` in device-local memory, and a view of `aspect`.
 void createAttachmentImage(VulkanContext* context, VkExtent2D extent, VkFormat format, VkImageUsageFlags usage,
                            VkImageAspectFlags aspect, VkImage* image, VkDeviceMemory* memory, VkImageView* view) {
-    VkImageCreateInfo imageInfo = initializers::imageCreateInfo();
-    imageInfo.imageType = VK_IMAGE_TYPE_2D;
-    imageInfo.format = format;
-    imageInfo.extent = {extent.width, extent.height, 1};
-    imageInfo.mipLevels = 1;
-    imageInfo.arrayLayers = 1;
-    imageInfo.samples = VK_SAMPLE_COUNT_1_BIT;
-    imageInfo.tiling = VK_IMAGE_TILING_OPTIMAL;
-    imageInfo.usage = usage;
-    VORN_REQUIRE_VK(vkCreateImage(context->device, &imageInfo, nullptr, image), kUnit);
-
-    VkMemoryRequirements requirements;
-    vkGetImageMemoryRequirements(context->device, *image, &requirements);
-    VkMemoryAllocateInfo allocateInfo = initializers::memoryAllocateInfo();
-    allocateInfo.allocationSize = requirements.size;
-    allocateInfo.memoryTypeIndex =
-        context->getMemoryType(requirements.memoryTypeBits, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
-    VORN_REQUIRE_VK(vkAllocateMemory(context->device, &allocateInfo, nullptr, memory), kUnit);
-    VORN_REQUIRE_VK(vkBindImageMemory(context->device, *image, *memory, 0), kUnit);
-
-    VkImageViewCreateInfo viewInfo = initializers::imageViewCreateInfo();
-    viewInfo.viewType = VK_IMAGE_VIEW_TYPE_2D;
-    viewInfo.format = format;
-    viewInfo.subresourceRange = {aspect, 0, 1, 0, 1};
-    viewInfo.image = *image;
-    VORN_REQUIRE_VK(vkCreateImageView(context->device, &viewInfo, nullptr, view), kUnit);
+    DeviceImageDescription description;
+    description.format = format;
+    description.extent = extent;
+    description.usage = usage;
+    description.aspect = aspect;
+    const DeviceImage made = createDeviceImage(context, description);
+    *image = made.image;
+    *memory = made.memory;
+    *view = made.view;
 }
 
 }  // namespace

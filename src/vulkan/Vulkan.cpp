@@ -1,6 +1,7 @@
 #include "vulkan/Vulkan.h"
 
 #include "camera/Camera.h"
+#include "vulkan/MeshVertexInput.h"
 #include "vulkan/SampledTargetRenderPass.h"
 #include "vulkan/SwapchainChoice.h"
 #include "vulkan/Synchronization2.h"
@@ -331,12 +332,8 @@ void VulkanContext::createEntityPipelines() {
     VornGraphicsPipelineConfig config;
     config.vertexShader = "texture.vert";
     config.fragmentShader = "texture.frag";
-    config.vertexBindings = {{0, 12, VK_VERTEX_INPUT_RATE_VERTEX},
-                             {1, 12, VK_VERTEX_INPUT_RATE_VERTEX},
-                             {2, 8, VK_VERTEX_INPUT_RATE_VERTEX}};
-    config.vertexAttributes = {{0, 0, VK_FORMAT_R32G32B32_SFLOAT, 0},
-                               {1, 1, VK_FORMAT_R32G32B32_SFLOAT, 0},
-                               {2, 2, VK_FORMAT_R32G32_SFLOAT, 0}};
+    config.vertexBindings = meshVertexBindings();
+    config.vertexAttributes = meshVertexAttributes();
     config.descriptorSetLayoutBindings = entityBindings();
     // Set while recording, over the scene's extent that frame.
     config.dynamicViewport = true;
