@@ -2,7 +2,7 @@
 
 #include "Utils.h"
 #include "passes/GenerationPlumbing.h"
-#include "passes/MeshVertexInput.h"
+#include "vulkan/MeshVertexInput.h"
 #include "vulkan/GraphicsPipelineState.h"
 #include "vulkan/SampledTargetRenderPass.h"
 #include "vulkan/ShaderModule.h"
