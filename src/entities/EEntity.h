@@ -4,7 +4,7 @@
 
 #include "entities/EBase.h"
 #include "entities/EntityEnvironment.h"
-#include "entities/EntityGpuResources.h"
+#include "vulkan/EntityGpuResources.h"
 #include "entities/EntitySharedGraphics.h"
 #include "core/EntityTransform.h"
 

@@ -2,7 +2,7 @@
 
 #include "Utils.h"
 #include "assets/ObjLoader.h"
-#include "entities/EntityGpuResources.h"
+#include "vulkan/EntityGpuResources.h"
 #include "vulkan/EntityUniforms.h"
 #include "vulkan/VORNHelper.h"
 #include "vulkan/VulkanInitializers.h"

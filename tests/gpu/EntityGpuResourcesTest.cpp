@@ -1,6 +1,6 @@
 // An entity's uniform buffer and descriptor sets come from the game's context and go back to it.
 #include "GameContextFixture.h"
-#include "entities/EntityGpuResources.h"
+#include "vulkan/EntityGpuResources.h"
 
 namespace vorn::test {
 namespace {

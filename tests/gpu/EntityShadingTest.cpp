@@ -10,7 +10,7 @@
 #include "EntityTestScene.h"
 #include "GameContextFixture.h"
 #include "OffscreenFrame.h"
-#include "entities/EntityGpuResources.h"
+#include "vulkan/EntityGpuResources.h"
 #include "passes/ShadowMapping.h"
 #include "vulkan/VORNHelper.h"
 #include "Utils.h"

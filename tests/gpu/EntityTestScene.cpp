@@ -1,7 +1,7 @@
 #include "EntityTestScene.h"
 
 #include "GpuTestEnvironment.h"
-#include "entities/EntityGpuResources.h"
+#include "vulkan/EntityGpuResources.h"
 #include "passes/ShadowMapping.h"
 #include "vulkan/DeviceBuffer.h"
 #include "vulkan/ImageLayout.h"

@@ -4,7 +4,7 @@
 // pass's own sampler, as the main pass does.
 #include "EntityTestScene.h"
 #include "GameContextFixture.h"
-#include "entities/EntityGpuResources.h"
+#include "vulkan/EntityGpuResources.h"
 #include "passes/ShadowMapping.h"
 #include "Utils.h"
 

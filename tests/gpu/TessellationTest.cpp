@@ -8,7 +8,7 @@
 #include "EntityTestScene.h"
 #include "GameContextFixture.h"
 #include "OffscreenFrame.h"
-#include "entities/EntityGpuResources.h"
+#include "vulkan/EntityGpuResources.h"
 #include "passes/ShadowMapping.h"
 #include "passes/Tessellation.h"
 #include "passes/TessellationLevel.h"

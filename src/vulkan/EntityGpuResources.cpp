@@ -1,4 +1,4 @@
-#include "entities/EntityGpuResources.h"
+#include "vulkan/EntityGpuResources.h"
 
 #include "Utils.h"
 #include "vulkan/EntityUniforms.h"
