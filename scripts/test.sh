@@ -24,7 +24,10 @@ vorn_start_xvfb
 echo "== tests (virtual display $DISPLAY) =="
 
 failed=()
-ctest --test-dir "$repo/build" --output-on-failure || failed+=("tests")
+# Unit, GPU and asset tests two at a time; the end-to-end runs one at a time, on a machine that
+# nothing else keeps busy, as their key presses are timed.
+ctest --test-dir "$repo/build" --output-on-failure -LE e2e -j2 || failed+=("tests")
+ctest --test-dir "$repo/build" --output-on-failure -L e2e || failed+=("end-to-end tests")
 echo "== soak run (1 minute) =="
 "$repo/scripts/soak.sh" 1 "$repo/build" || failed+=("soak")
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
