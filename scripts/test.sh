@@ -12,7 +12,8 @@ fuzz_seconds=${VORN_FUZZ_SECONDS:-30}
 
 echo "== sanitizer build (unit tests) =="
 cmake -S "$repo" -B "$repo/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON > /dev/null
-cmake --build "$repo/build-asan"
+# What the sanitizer run needs: the unit tests and the fuzz targets' corpus replays.
+cmake --build "$repo/build-asan" --target vorn_unit_tests replay_settings replay_replay_file replay_dds replay_obj
 
 echo "== fuzz build =="
 CC=clang CXX=clang++ cmake -S "$repo" -B "$repo/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
