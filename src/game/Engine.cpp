@@ -194,7 +194,7 @@ void Engine::frame() {
     if (sceneTarget.active()) {
         // Below the window's resolution: the scene in a target of its own, then enlarged onto the
         // window's pass, which covers every pixel, so nothing there is cleared first.
-        sceneTarget.begin(commandBuffer, sceneClearValues());
+        sceneTarget.begin(commandBuffer, sceneClearValues().data());
         setViewport(sceneFrame.extent);
         recordScene();
         vkCmdEndRenderPass(commandBuffer);
@@ -295,10 +295,8 @@ void Engine::beginCommands() {
     profiler.mark(commandBuffer, FrameMark::FrameStart);
 }
 
-const VkClearValue* Engine::sceneClearValues() {
-    clearValues[0] = vulkanContext.clearColor;
-    clearValues[1] = vulkanContext.clearDepth;
-    return clearValues;
+std::array<VkClearValue, 2> Engine::sceneClearValues() const {
+    return {vulkanContext.clearColor, vulkanContext.clearDepth};
 }
 
 void Engine::recordScene() {
@@ -332,15 +330,17 @@ void Engine::beginWindowPass(bool overwritten) {
     beginInfo.renderPass = overwritten ? vornGetOverwritingRenderPass() : vornGetRenderPass();
     beginInfo.framebuffer = vornGetCurrentFramebuffer();
     beginInfo.renderArea = {{0, 0}, extent};
+    const std::array<VkClearValue, 2> clears = sceneClearValues();
     beginInfo.clearValueCount = 2;
-    beginInfo.pClearValues = sceneClearValues();
+    beginInfo.pClearValues = clears.data();
     vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
     setViewport(extent);
 }
 
 void Engine::setViewport(VkExtent2D extent) {
-    viewport = {0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height), 0.0f, 1.0f};
-    scissor = {{0, 0}, extent};
+    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height), 0.0f,
+                              1.0f};
+    const VkRect2D scissor{{0, 0}, extent};
     vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
     vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
 }
@@ -361,7 +361,7 @@ void Engine::drawGhost() {
     transform.pose.rotation = pose.rotation;
     // From the camera: the shared uniform record holds the sky box's view by now.
     ghostShip.record(commandBuffer, levelGraphics.ship->gpuGeometry, modelMatrix(transform),
-                     playerCamera.viewProjection(), playerCamera.position(), opacity, viewport, scissor);
+                     playerCamera.viewProjection(), playerCamera.position(), opacity);
 }
 
 void Engine::drawPhysicsDebugView() {

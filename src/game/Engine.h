@@ -30,6 +30,7 @@
 
 #include <vulkan/vulkan.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,9 +99,6 @@ public:
     ShadowMapping shadowMapping;
     Tessellation tessellation;  ///< after the shadow mapping, whose light buffer and map it binds
     PhysicsDebugView physicsDebugView;  ///< F4
-    VkClearValue clearValues[2] = {};
-    VkViewport viewport = {};
-    VkRect2D scissor = {};
     SceneFrame sceneFrame;  ///< the scene's scale and extent this frame, for every pass that draws it
     FrameProfiler profiler;  ///< CPU phases and GPU passes of every frame, for F7 and the report
     DepthPrepass depthPrepass;  ///< depth of the opaque entities before they are shaded (CPU devices)
@@ -138,9 +136,9 @@ private:
     /// Begins the framework's render pass on the acquired swapchain image over the window; with
     /// `overwritten`, its variant that does not clear (the first draw covers every pixel).
     void beginWindowPass(bool overwritten = false);
-    /// The scene's clear colour and depth, in `clearValues`.
-    const VkClearValue* sceneClearValues();
-    /// Sets (and keeps for later passes) the viewport and scissor over `extent`.
+    /// The scene's clear colour and depth.
+    std::array<VkClearValue, 2> sceneClearValues() const;
+    /// Sets the viewport and scissor over `extent`, for every pipeline drawn after.
     void setViewport(VkExtent2D extent);
 
     std::optional<KeyRuns> replayRuns;    ///< --replay: every flight flies them

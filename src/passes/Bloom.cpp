@@ -18,14 +18,6 @@
 namespace {
 
 const char* const kUnit = "Bloom";
-
-void setViewportAndScissor(VkCommandBuffer commandBuffer, VkExtent2D extent) {
-    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height), 0.0f,
-                              1.0f};
-    const VkRect2D scissor{{0, 0}, extent};
-    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
-    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
-}
 constexpr VkFormat kColorFormat = VK_FORMAT_R8G8B8A8_UNORM;
 const char* const kBlurVertexShader = "assets/shader/gaussblur_vert.spv";
 const char* const kBlurFragmentShader = "assets/shader/gaussblur_frag.spv";
@@ -36,6 +28,14 @@ const char* const kUpsampleFragmentShader = "assets/shader/bloom_upsample_frag.s
 constexpr int32_t kHorizontal = 0;  // blurDirection of the offscreen blur
 constexpr int32_t kVertical = 1;    // blurDirection of the composite
 constexpr float kTapSpacingInWindowPixels = 1.0f;
+
+void setViewportAndScissor(VkCommandBuffer commandBuffer, VkExtent2D extent) {
+    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height), 0.0f,
+                              1.0f};
+    const VkRect2D scissor{{0, 0}, extent};
+    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
+    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+}
 
 /// What differs between the three pipelines; the rest of their state is shared.
 struct BloomPipelineDescription {

@@ -71,8 +71,7 @@ void GhostShip::release() {
 }
 
 void GhostShip::record(VkCommandBuffer commandBuffer, const GpuGeometry& mesh, const glm::mat4& model,
-                       const glm::mat4& viewProjection, const glm::vec3& cameraPosition, float opacity,
-                       const VkViewport& viewport, const VkRect2D& scissor) const {
+                       const glm::mat4& viewProjection, const glm::vec3& cameraPosition, float opacity) const {
     // Also false for a NaN: a ghost that cannot be seen costs nothing.
     if (!(opacity > 0.0f)) {
         return;
@@ -85,9 +84,6 @@ void GhostShip::record(VkCommandBuffer commandBuffer, const GpuGeometry& mesh, c
     constants.color = glm::vec4(color, std::min(opacity, 1.0f));
 
     vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
-    // Pipelines bound before with a fixed viewport left the dynamic viewport and scissor undefined.
-    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
-    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
     vkCmdPushConstants(commandBuffer, pipelineLayout, kPushStages, 0, sizeof(constants), &constants);
     const VkBuffer streams[] = {mesh.positionsBuffer, mesh.normalsBuffer};
     const VkDeviceSize offsets[] = {0, 0};

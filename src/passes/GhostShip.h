@@ -37,10 +37,9 @@ public:
 
     /// Records the ghost inside the scene's render pass (after the opaque entities and the sky box):
     /// the mesh under `model`, seen through `viewProjection` from `cameraPosition`, at `opacity`
-    /// (clamped to 1; 0, less or not a number records nothing). Sets `viewport` and `scissor`.
+    /// (clamped to 1; 0, less or not a number records nothing), over the viewport the pass set.
     void record(VkCommandBuffer commandBuffer, const GpuGeometry& mesh, const glm::mat4& model,
-                const glm::mat4& viewProjection, const glm::vec3& cameraPosition, float opacity,
-                const VkViewport& viewport, const VkRect2D& scissor) const;
+                const glm::mat4& viewProjection, const glm::vec3& cameraPosition, float opacity) const;
 
     /// The ghost's colour face-on (linear rgb); its outline goes brighter, towards white.
     glm::vec3 color{0.15f, 0.65f, 1.0f};

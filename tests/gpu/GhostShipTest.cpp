@@ -171,8 +171,10 @@ protected:
         const VkViewport viewport{0.0f, 0.0f, static_cast<float>(drawn.width), static_cast<float>(drawn.height),
                                   0.0f, 1.0f};
         const VkRect2D scissor{{0, 0}, drawn};
-        ghost->record(commandBuffer, mesh, glm::translate(glm::mat4(1.0f), offset), viewProjection, kEye, opacity,
-                      viewport, scissor);
+        // As the scene's pass sets them for the scene's extent.
+        vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
+        vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+        ghost->record(commandBuffer, mesh, glm::translate(glm::mat4(1.0f), offset), viewProjection, kEye, opacity);
     }
 
     /// Writes the depth of the world point `depthOf` over the columns from `left` to `right`, as
