@@ -31,6 +31,15 @@
 # printed with the figures: other work on the machine slows the game down; the process's CPU time
 # per frame is less disturbed by it than the frame rate.
 #
+# The picture: in the flight views the game captures the frames of five steps spread over the course
+# (VORN_BENCH_CAPTURE_STEPS), each drawn at exactly its step. The same steps are captured once more
+# at full quality (a run of its own before the others, whose table is printed first), and the table
+# gives each capture's structural similarity (SSIM, on luma, the HUD's rows at the top and bottom
+# left out) against the full-quality one, and their mean, beside the mean render scale of the run.
+# VORN_BENCH_REFERENCE=<folder> takes the full-quality captures from there instead (made by an
+# earlier run with VORN_BENCH_KEEP_CAPTURES=<folder>); =none leaves the comparison out. The ten
+# slowest frames of each run are listed under its table, with their step, scale and GPU passes.
+#
 # Runs of the same build on a shared machine spread by about 10 %. VORN_BENCH_RUNS=N runs the views
 # N times, prints each run's table and then one more with the median of every figure and its range
 # over the runs; compare builds or settings by their medians, best with runs of each alternating.
@@ -43,6 +52,25 @@ game=$build/VORN_VK_Solution
 
 runs=${VORN_BENCH_RUNS:-1}
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "bench: VORN_BENCH_RUNS must be a whole number from 1" >&2; exit 2; }
+views=${VORN_BENCH_VIEWS:-flight}
+capture_steps=${VORN_BENCH_CAPTURE_STEPS:-60 200 340 480 620}
+# Full quality at the window's resolution, on any device.
+full_quality="render_scale = 1
+target_frame_rate = 0
+shadow_map_size = 2048
+trilinear_material_maps = true
+pacing_sleeps_when_due = true"
+reference_made=""
+if [ "$views" = flight ] && [ -z "${VORN_BENCH_REFERENCE:-}" ]; then
+    # One full-quality run makes the captures every run of this call is compared with.
+    reference_made=$(mktemp -d "${TMPDIR:-/tmp}/vorn-bench-reference.XXXXXX")
+    trap 'rm -rf "$reference_made"' EXIT
+    echo "full-quality run (the captures' reference)"
+    VORN_BENCH_RUNS=1 VORN_BENCH_PERFORMANCE=$full_quality VORN_BENCH_REFERENCE=none \
+        VORN_BENCH_KEEP_CAPTURES=$reference_made "$0" "$build" "$seconds"
+    echo
+    export VORN_BENCH_REFERENCE=$reference_made
+fi
 if [ "$runs" -gt 1 ]; then
     tables=""
     for run in $(seq 1 "$runs"); do
@@ -91,6 +119,7 @@ pid=""
 cleanup() {
     [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
     rm -rf "$work"
+    [ -z "$reference_made" ] || rm -rf "$reference_made"
     [ -z "${VORN_XVFB_PID:-}" ] || kill "$VORN_XVFB_PID" 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -115,9 +144,14 @@ $performance
 report_timings = true
 SETTINGS
 
-views=${VORN_BENCH_VIEWS:-flight}
+mkdir -p "$work/captures"
 case $views in
-    flight) arguments=(--replay assets/replays/won.replay) ;;
+    flight)
+        arguments=(--replay assets/replays/won.replay)
+        for step in $capture_steps; do
+            arguments+=(--capture "$step" "$work/captures/$step.png")
+        done
+        ;;
     orbit) arguments=() ;;
     *) echo "bench: VORN_BENCH_VIEWS must be flight or orbit" >&2; exit 2 ;;
 esac
@@ -222,6 +256,22 @@ for phase in wait physics input scene hud uniforms acquire recording submit_and_
     row "CPU $phase (ms)" "$(value "cpu.$phase")"
 done
 row "process CPU per frame (ms)" "$(value process_cpu_ms_per_frame)"
+row "render scale, mean (by frame time)" "$(value render_scale_mean)"
+if [ "$views" = flight ] && [ "${VORN_BENCH_REFERENCE:-none}" != none ]; then
+    ssim_tool=$build/vorn_ssim
+    [ -x "$ssim_tool" ] || { echo "bench: no SSIM tool at $ssim_tool; build it first" >&2; exit 1; }
+    # Rows 48 to 656 of 800: the clock at the top and the objectives and the gauge at the bottom
+    # are the HUD's, drawn alike at any setting.
+    scores=()
+    for step in $capture_steps; do
+        score=$("$ssim_tool" "$VORN_BENCH_REFERENCE/$step.png" "$work/captures/$step.png" --rows 48 656 |
+            sed -n 's/^ssim //p')
+        [ -n "$score" ] || { echo "bench: no SSIM for step $step" >&2; exit 1; }
+        row "SSIM at step $step" "$score"
+        scores+=("$score")
+    done
+    row "SSIM, mean" "$(printf '%s\n' "${scores[@]}" | awk '{ sum += $1 } END { printf "%.4f", sum / NR }')"
+fi
 row "peak resident memory (MiB)" "$(value peak_rss_mib)"
 # Over the views: each core's busy share, and each of the game's threads in per cent of one core
 # (threads of one name, such as the driver's rasteriser threads, apart by their names).
@@ -238,3 +288,7 @@ awk -F '\t' -v span="$((window_ticks - window_ticks0))" '
               printf "%s\t%.0f\n", name, 100 * (after[name] - before[name]) / span }' \
     <(printf '%s\n' "$threads_before") <(printf '%s\n' "$threads_after") | sort -t$'\t' -k2,2nr |
     while IFS=$'\t' read -r name share; do row "$name (% of a core)" "$share"; done
+sed -n 's/^TIMINGS: slowest /slowest frame /p' "$work/stdout.log"
+if [ -n "${VORN_BENCH_KEEP_CAPTURES:-}" ]; then
+    cp "$work/captures/"*.png "$VORN_BENCH_KEEP_CAPTURES/"
+fi

@@ -61,8 +61,17 @@ int main(int argc, char** argv) {
         printUsage(std::cerr, program);
         return kMisused;
     }
+    // Screenshots go where the player started the game, not into the asset folder.
+    std::error_code noFolder;
+    std::filesystem::path startFolder = std::filesystem::current_path(noFolder);
+    if (noFolder) {
+        startFolder = ".";
+    }
     if (!enterAssetFolder(commandLine)) {
         return kFatalError;
+    }
+    if (!startFolder.is_absolute()) {
+        startFolder = std::filesystem::absolute(startFolder, noFolder);
     }
     // Checked before the window opens: a bad file ends the program before anything is built.
     std::optional<KeyRuns> replay;
@@ -94,6 +103,10 @@ int main(int argc, char** argv) {
         if (ghost) {
             engine.raceGhost(std::move(*ghost), commandLine.ghostPath);
         }
+        if (!engine.captureSteps(commandLine.captures)) {
+            return kFatalError;
+        }
+        engine.saveScreenshotsIn(startFolder);
         layOutLevel(engine);
         return engine.run() ? 0 : kFatalError;
     } catch (const std::exception& error) {

@@ -113,6 +113,7 @@ void Controls::keyCallback(GLFWwindow* window, int key, int, int action, int) {
             case GLFW_KEY_ENTER:
             case GLFW_KEY_KP_ENTER: requests.restartWhenDecided = true; break;
             case GLFW_KEY_P: requests.togglePause = !requests.togglePause; break;
+            case GLFW_KEY_F12: controls.screenshotRequested = true; break;
             default: break;
         }
     }

@@ -71,6 +71,7 @@ public:
     MovementKeys padKeys;  ///< the gamepad's
     RenderSwitches switches;
     FlightRequests requests;
+    bool screenshotRequested = false;  ///< F12: save the window as a PNG; until the engine takes it
 
 private:
     /// The first joystick GLFW maps as a gamepad, the one in use first.

@@ -2,6 +2,7 @@
 
 #include "core/TimestampSpan.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <numeric>
 #include <utility>
@@ -58,6 +59,7 @@ void FrameTimingTable::addGpuMarks(double now, const std::vector<std::optional<u
             span = timestampSpanMilliseconds(*ticks[from], *ticks[to], format.validBits, format.periodNanoseconds);
         }
         gpuWindows[pass].add(now, span);
+        lastPasses[pass] = span;
     }
 }
 
@@ -70,7 +72,9 @@ void FrameTimingTable::addFrame(double now, double milliseconds) {
     frameHistory.add(now, milliseconds);
     if (keepFrames) {
         frameMilliseconds.push_back(milliseconds);
+        frameRecords.push_back({nextStep, nextScale, lastPasses});
     }
+    lastPasses.fill(std::nullopt);
 }
 
 std::vector<TimingRow> FrameTimingTable::overlayRows(double now) const {
@@ -107,5 +111,34 @@ void FrameTimingTable::printRunReport(std::ostream& out) const {
     for (size_t phase = 0; phase < kCpuPhaseCount; ++phase) {
         out << "TIMINGS: cpu." << kCpuPhaseNames[phase] << " " << orNone(cpuWindows[phase].runAverage(), 3)
             << std::endl;
+    }
+    // The scale the run was mostly seen at: each frame counts for as long as it stayed on screen.
+    double weightedScale = 0.0;
+    for (size_t frame = 0; frame < frameRecords.size(); ++frame) {
+        weightedScale += frameMilliseconds[frame] * frameRecords[frame].scale;
+    }
+    out << "TIMINGS: render_scale_mean " << (total > 0.0 ? fixed(weightedScale / total, 3) : "none") << std::endl;
+    printSlowestFrames(out, 10);
+}
+
+void FrameTimingTable::printSlowestFrames(std::ostream& out, size_t count) const {
+    std::vector<size_t> order(frameMilliseconds.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    count = std::min(count, order.size());
+    // The slowest first; of equally slow frames the earlier.
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count), order.end(),
+                      [this](size_t a, size_t b) {
+                          return frameMilliseconds[a] != frameMilliseconds[b] ? frameMilliseconds[a] > frameMilliseconds[b]
+                                                                              : a < b;
+                      });
+    for (size_t rank = 0; rank < count; ++rank) {
+        const size_t frame = order[rank];
+        const FrameRecord& record = frameRecords[frame];
+        out << "TIMINGS: slowest " << rank + 1 << ": " << fixed(frameMilliseconds[frame], 1) << " ms, frame "
+            << frame + 1 << ", step " << record.step << ", scale " << fixed(record.scale, 2) << ", GPU ms";
+        for (size_t pass = 0; pass < kGpuPassCount; ++pass) {
+            out << " " << kGpuPassNames[pass] << " " << (record.gpu[pass] ? fixed(*record.gpu[pass], 1) : "n/a");
+        }
+        out << std::endl;
     }
 }

@@ -63,7 +63,13 @@ public:
     /// A pass whose two marks are not both there counts as missing.
     void addGpuMarks(double now, const std::vector<std::optional<uint64_t>>& ticks);
     void addCpuPhase(double now, CpuPhase phase, double milliseconds);
+    /// What the next `addFrame` drew: the physics step it showed and the scene's render scale.
+    void describeFrame(uint64_t step, float renderScale) {
+        nextStep = step;
+        nextScale = renderScale;
+    }
     /// The frame's whole duration, from the end of the previous frame; also into the history.
+    /// With every frame kept, its step, scale and GPU passes (the last `addGpuMarks`) go along.
     void addFrame(double now, double milliseconds);
     /// Whether every frame's duration is kept for the run report's slowest share (on by default);
     /// a run without the report need not grow the list.
@@ -88,4 +94,16 @@ private:
     FrameTimeHistory frameHistory;
     bool keepFrames = true;
     std::vector<double> frameMilliseconds;  ///< every frame of the run, for the slowest share
+    /// What the report says of a frame besides its duration.
+    struct FrameRecord {
+        uint64_t step = 0;
+        float scale = 1.0f;
+        std::array<std::optional<double>, kGpuPassCount> gpu{};
+    };
+    std::vector<FrameRecord> frameRecords;  ///< beside `frameMilliseconds`
+    std::array<std::optional<double>, kGpuPassCount> lastPasses{};
+    uint64_t nextStep = 0;
+    float nextScale = 1.0f;
+    /// The report's lines of the slowest frames, the slowest first.
+    void printSlowestFrames(std::ostream& out, size_t count) const;
 };

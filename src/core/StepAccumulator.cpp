@@ -34,6 +34,12 @@ int StepAccumulator::advance(double frameSeconds) {
     return steps;
 }
 
+void StepAccumulator::giveBack(int steps) {
+    if (fixed && steps > 0) {
+        pending += steps * kStepSeconds;
+    }
+}
+
 float StepAccumulator::drawFraction() const {
     return fixed ? static_cast<float>(pending / kStepSeconds) : 1.0f;
 }

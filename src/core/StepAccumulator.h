@@ -16,6 +16,8 @@ public:
     /// Adds a frame's duration and returns how many steps it completes. Durations that are not
     /// positive numbers add nothing; an infinite one counts as too long.
     int advance(double frameSeconds);
+    /// Takes back `steps` whole steps of the last `advance`, which then run in later frames.
+    void giveBack(int steps);
     /// Length of the steps the last `advance` returned.
     float stepSeconds() const { return seconds; }
     /// How far drawing is from the start of the last step (0) to its end (1).

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
-int StepLoop::advance(double frameSeconds, SteppedFlight& flight) {
-    const int steps = accumulator.advance(frameSeconds);
+int StepLoop::advance(double frameSeconds, SteppedFlight& flight, std::optional<int> stopAfter) {
+    int steps = accumulator.advance(frameSeconds);
+    stoppedEarly = stopAfter && *stopAfter >= 1 && steps >= *stopAfter;
+    if (stoppedEarly) {
+        accumulator.giveBack(steps - *stopAfter);
+        steps = *stopAfter;
+    }
     for (int i = 0; i < steps; ++i) {
         // The keys of each step, not the frame's: a frame of several steps may change keys between them.
         const MovementKeys keys = flight.keysForStep();

@@ -6,6 +6,8 @@
 #include "core/MovementKeys.h"
 #include "core/StepAccumulator.h"
 
+#include <optional>
+
 /// What one physics step does to a flight.
 class SteppedFlight {
 public:
@@ -22,15 +24,26 @@ class StepLoop {
 public:
     explicit StepLoop(bool fixedSteps = true) : accumulator(fixedSteps) {}
 
-    /// Runs on `flight` the steps that `frameSeconds` completes and returns how many.
-    int advance(double frameSeconds, SteppedFlight& flight);
+    /// Runs on `flight` the steps that `frameSeconds` completes and returns how many. With a
+    /// `stopAfter` of 1 or more that the frame reaches, it stops after that many steps: the steps it
+    /// leaves run in the next frames, and this frame is drawn at the end of the last step it ran,
+    /// the exact moment of that step (for captures).
+    int advance(double frameSeconds, SteppedFlight& flight, std::optional<int> stopAfter = std::nullopt);
     /// Starts a flight: no time is owed from the one before. The most steps of a frame stays.
-    void restart() { accumulator = StepAccumulator(accumulator.fixedSteps()); }
+    void restart() {
+        accumulator = StepAccumulator(accumulator.fixedSteps());
+        stoppedEarly = false;
+    }
     /// Switches to steps of 1/60 s, as `restart` otherwise.
-    void useFixedSteps() { accumulator = StepAccumulator(true); }
+    void useFixedSteps() {
+        accumulator = StepAccumulator(true);
+        stoppedEarly = false;
+    }
 
     /// How far drawing is from the start of the last step (0) to its end (1).
-    float drawFraction() const { return accumulator.drawFraction(); }
+    float drawFraction() const { return stoppedEarly ? 1.0f : accumulator.drawFraction(); }
+    /// Whether the last frame stopped at its `stopAfter`.
+    bool stoppedAtLimit() const { return stoppedEarly; }
     bool fixedSteps() const { return accumulator.fixedSteps(); }
     /// Whether the last frame dropped time.
     bool droppedTime() const { return accumulator.droppedTime(); }
@@ -40,4 +53,5 @@ public:
 private:
     StepAccumulator accumulator;
     int mostSteps = 0;
+    bool stoppedEarly = false;
 };

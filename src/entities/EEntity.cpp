@@ -95,7 +95,7 @@ void EEntity::updateUniforms(EntityUniforms* uniforms) {
     uniforms->normalMatrix = normalMatrix(uniforms->model);
     uniforms->entityColor = entityColor;
     uniforms->brightness = *environment.brightness;
-    uniforms->time = secondsSinceFirstUniformUpdate();
+    uniforms->time = environment.animationSeconds ? *environment.animationSeconds : secondsSinceFirstUniformUpdate();
     vornCopyDataIntoHostCoherentBuffer(gpuResources.uniformBuffer, uniforms, sizeof(EntityUniforms));
 }
 

@@ -11,5 +11,6 @@ EntityEnvironment entityEnvironmentOf(Engine* engine) {
     environment.lighting.brdfLut = engine->cubeMaps.brdfLut.texture().view;
     environment.lighting.shadowMap = engine->shadowMapping.shadowMapDescriptor;
     environment.prepass = &engine->depthPrepass;
+    environment.animationSeconds = &engine->animationSeconds;
     return environment;
 }

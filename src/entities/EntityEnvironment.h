@@ -24,6 +24,8 @@ struct EntityEnvironment {
     const RenderSwitches* switches = nullptr;
     EntityLighting lighting;
     DepthPrepass* prepass = nullptr;  ///< none: the entities always shade with depth test "less"
+    /// The moment animated materials show, in seconds; none: the time since the first frame.
+    const float* animationSeconds = nullptr;
 };
 
 /// The environment of the game's entities, taken from the engine's members.

@@ -2,7 +2,30 @@
 
 #include "game/Version.h"
 
+#include <limits>
 #include <utility>
+
+namespace {
+/// Whether `text` is a name and not a missing one: empty, or the next option.
+bool isFileName(const char* text) { return text[0] != '\0' && std::string(text).rfind("--", 0) != 0; }
+
+/// A step number: decimal digits only, from 1 up to what 64 bits hold.
+bool readStep(const std::string& text, uint64_t* step) {
+    if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    uint64_t value = 0;
+    for (const char digit : text) {
+        const uint64_t figure = static_cast<uint64_t>(digit - '0');
+        if (value > (std::numeric_limits<uint64_t>::max() - figure) / 10) {
+            return false;
+        }
+        value = value * 10 + figure;
+    }
+    *step = value;
+    return value > 0;
+}
+}  // namespace
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
     CommandLine line;
@@ -21,6 +44,22 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             line.action = CommandLine::Action::ShowVersion;
             return line;
         }
+        if (argument == "--capture") {
+            if (i + 1 >= argc || !isFileName(argv[i + 1])) {
+                return misuse("--capture needs a step number and a file name");
+            }
+            StepCapture capture;
+            if (!readStep(argv[i + 1], &capture.step)) {
+                return misuse("--capture needs a step number from 1, not \"" + std::string(argv[i + 1]) + "\"");
+            }
+            if (i + 2 >= argc || !isFileName(argv[i + 2])) {
+                return misuse("--capture needs a step number and a file name");
+            }
+            capture.path = argv[i + 2];
+            line.captures.push_back(capture);
+            i += 2;
+            continue;
+        }
         std::string* target = argument == "--record" ? &line.recordPath
                               : argument == "--replay" ? &line.replayPath
                               : argument == "--ghost"  ? &line.ghostPath
@@ -29,7 +68,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             return misuse("unknown argument \"" + argument + "\"");
         }
         // A following option is a forgotten file name, not a file called "--something".
-        if (i + 1 >= argc || argv[i + 1][0] == '\0' || std::string(argv[i + 1]).rfind("--", 0) == 0) {
+        if (i + 1 >= argc || !isFileName(argv[i + 1])) {
             return misuse(argument + " needs a file name");
         }
         if (!target->empty()) {
@@ -46,19 +85,28 @@ CommandLine rootedIn(CommandLine line, const std::filesystem::path& folder) {
             *path = (folder / *path).string();
         }
     }
+    for (StepCapture& capture : line.captures) {
+        if (std::filesystem::path(capture.path).is_relative()) {
+            capture.path = (folder / capture.path).string();
+        }
+    }
     return line;
 }
 
 void printUsage(std::ostream& out, const std::string& program) {
-    out << "usage: " << program << " [--record FILE] [--replay FILE] [--ghost FILE]\n"
+    out << "usage: " << program << " [--record FILE] [--replay FILE] [--ghost FILE] [--capture STEP FILE]...\n"
         << "  (no arguments)   play the game\n"
         << "  --record FILE    write the keys held at every physics step into FILE when the game ends\n"
         << "  --replay FILE    fly the ship from the keys in FILE (the movement keys are ignored)\n"
         << "  --ghost FILE     race the ghost of the flight in FILE instead of your best flight\n"
+        << "  --capture STEP FILE\n"
+        << "                   save the frame of physics step STEP (from 1) to FILE as PNG, drawn at\n"
+        << "                   exactly that step; may be given several times\n"
         << "  --help           show this text\n"
         << "  --version        show the game's name and version\n"
         << "The game reads its assets/ folder from the working folder, else from the executable's\n"
-        << "folder, else from ../share/vorn beside that folder.\n";
+        << "folder, else from ../share/vorn beside that folder. F12 saves the window as a PNG in the\n"
+        << "working folder.\n";
 }
 
 void printVersion(std::ostream& out) { out << VORN_NAME << " " << VORN_VERSION << "\n"; }

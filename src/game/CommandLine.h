@@ -1,9 +1,19 @@
 // The program's arguments: none for a normal game, or a flight to record, to replay or to race.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
+
+/// `--capture STEP FILE`: the frame drawn at physics step STEP is saved to FILE as PNG.
+struct StepCapture {
+    uint64_t step = 0;  ///< from 1
+    std::string path;
+
+    bool operator==(const StepCapture& other) const { return step == other.step && path == other.path; }
+};
 
 struct CommandLine {
     enum class Action { Play, ShowHelp, ShowVersion, Misused };
@@ -12,11 +22,12 @@ struct CommandLine {
     std::string recordPath;  ///< --record FILE: the keys of every step are written there at exit
     std::string replayPath;  ///< --replay FILE: the ship flies the keys of that file
     std::string ghostPath;   ///< --ghost FILE: the ghost flies the keys of that file
+    std::vector<StepCapture> captures;  ///< --capture STEP FILE, in the order given
     std::string problem;     ///< what was wrong, when misused
 };
 
 /// Reads `--record FILE`, `--replay FILE`, `--ghost FILE` (each at most once, together allowed),
-/// `--help` and `--version`.
+/// `--capture STEP FILE` (any number of times; STEP a whole number from 1), `--help` and `--version`.
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 /// The same line with its relative file names made to start from `folder` (where they were given),

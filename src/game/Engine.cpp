@@ -70,7 +70,8 @@ Engine::Engine()
       sceneTarget(&vulkanContext),
       stepLoop(settings.fixed_steps),
       resolution(settings.min_render_scale, settings.render_scale, settings.target_frame_rate),
-      timeTrial(std::cout) {
+      timeTrial(std::cout),
+      windowCapture(&vulkanContext) {
     // The picture's shape is the swapchain's, which full screen (and a surface that decides its
     // own size) makes differ from the settings'.
     const VkExtent2D extent = vulkanContext.extent();
@@ -133,15 +134,16 @@ bool Engine::run() {
     if (settings.report_timings) {
         profiler.printRunReport(std::cout);
     }
+    const bool captured = capturesComplete();
     if (recordPath.empty()) {
-        return true;
+        return captured;
     }
     if (!saveReplayFile(recordPath, flightKeys.runs())) {
         return false;
     }
     std::cout << "ENGINE: recorded " << flightKeys.steps() << " physics steps into \"" << recordPath << "\""
               << std::endl;
-    return true;
+    return captured;
 }
 
 void Engine::frame() {
@@ -158,6 +160,9 @@ void Engine::frame() {
     handleFlightRequests();
     profiler.endPhase(CpuPhase::Input);
     scene.update(static_cast<float>(timer.delta()));
+    // The moment drawn: the start of the last step plus the fraction of it the frame has reached.
+    animationSeconds = static_cast<float>(
+        std::max(0.0, (static_cast<double>(stepNumber) - 1.0 + stepLoop.drawFraction()) * StepAccumulator::kStepSeconds));
     vulkanContext.updateCamera(playerCamera);
     profiler.endPhase(CpuPhase::Scene);
     hud.setTimingRows(controls.switches.timings ? overlayRows() : std::vector<TimingRow>{});
@@ -209,12 +214,14 @@ void Engine::frame() {
     hud.draw(commandBuffer, true);
     vkCmdEndRenderPass(commandBuffer);
     profiler.mark(commandBuffer, FrameMark::MainDone);
+    recordCaptures();
     profiler.endPhase(CpuPhase::Recording);
     submitAndWait();
     profiler.endPhase(CpuPhase::SubmitAndWait);
     vornEndFrame();
     profiler.endPhase(CpuPhase::Present);
-    profiler.endFrame();
+    profiler.endFrame(stepNumber, sceneFrame.scale);
+    saveCaptures();
     steerResolution();
 }
 
@@ -252,7 +259,7 @@ HudFrameGraph Engine::overlayGraph() const {
 
 void Engine::advancePhysics(double frameSeconds) {
     physicsWorld.setReportPrinting(controls.switches.physicsDebug);
-    stepLoop.advance(frameSeconds, *this);
+    stepLoop.advance(frameSeconds, *this, stepsBeforeCapture());
     if (stepLoop.droppedTime() && !toldOfDroppedTime) {
         toldOfDroppedTime = true;
         std::cout << "ENGINE: a frame took longer than " << StepAccumulator::kMaxStepsPerFrame

@@ -18,6 +18,7 @@
 #include "core/Timer.h"
 #include "vulkan/Vulkan.h"
 #include "core/Window.h"
+#include "game/CommandLine.h"
 #include "passes/Bloom.h"
 #include "passes/CubeMaps.h"
 #include "passes/DepthPrepass.h"
@@ -27,10 +28,12 @@
 #include "passes/SceneTarget.h"
 #include "passes/ShadowMapping.h"
 #include "passes/Tessellation.h"
+#include "vulkan/WindowCapture.h"
 
 #include <vulkan/vulkan.h>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +53,11 @@ public:
     void recordTo(std::string path);
     /// The ghost flies these keys (from the file `name`) instead of the best flight's.
     void raceGhost(KeyRuns runs, std::string name);
+    /// Saves the frames of these steps as PNG files, each drawn at exactly its step. False (said)
+    /// when the window's pictures cannot be read.
+    bool captureSteps(std::vector<StepCapture> captures);
+    /// F12 saves the window as a PNG into `folder`, where the game was started.
+    void saveScreenshotsIn(std::filesystem::path folder) { screenshotFolder = std::move(folder); }
 
     /// Loads the time trial and runs frames until the window is asked to close; then writes the
     /// recording, if one was asked for. Returns false when that failed. The level must be laid out.
@@ -107,6 +115,10 @@ public:
     uint64_t stepNumber = 0;          ///< the physics step under way or last run, from 1
     DynamicResolution resolution;     ///< the scene's scale, when a target frame rate is set
     TimeTrial timeTrial;              ///< course clock, best flight and ghost
+    /// The moment drawn, in seconds of the flight's physics: what animated materials show, so that
+    /// a frame of a given step looks the same at any frame rate.
+    float animationSeconds = 0.0f;
+    WindowCapture windowCapture;  ///< before the context goes: screenshots and step captures
 
 private:
     Engine();
@@ -150,4 +162,20 @@ private:
     bool paused = false;                  ///< P: no physics step, the clock stands
     float lastShipDistance = 0.0f;
     bool toldOfDroppedTime = false;
+
+    // Step captures and screenshots (EngineCaptures.cpp).
+    /// How many steps this frame may run before the next capture's, if one is ahead.
+    std::optional<int> stepsBeforeCapture() const;
+    /// After the window's pass: copies the picture when this frame is to be saved.
+    void recordCaptures();
+    /// After the frame: writes the pictures `recordCaptures` copied.
+    void saveCaptures();
+    /// At exit: says which captures were never taken; false when any was not, or failed.
+    bool capturesComplete() const;
+
+    std::vector<StepCapture> pendingCaptures;  ///< by step, the earliest first
+    std::vector<StepCapture> dueCaptures;      ///< copied this frame, to be written
+    std::filesystem::path screenshotFolder{"."};
+    bool screenshotDue = false;  ///< F12: copied this frame, to be written
+    bool captureFailed = false;
 };

@@ -98,7 +98,7 @@ void FrameProfiler::mark(VkCommandBuffer commandBuffer, FrameMark mark) {
     }
 }
 
-void FrameProfiler::endFrame() {
+void FrameProfiler::endFrame(uint64_t step, float renderScale) {
     const Clock::time_point now = Clock::now();
     lastGpu = lastSubmitAndWait;
     if (marksRecorded) {
@@ -112,6 +112,7 @@ void FrameProfiler::endFrame() {
             lastGpu = span.value_or(lastGpu);
         }
     }
+    timings.describeFrame(step, renderScale);
     if (hasPreviousFrame) {
         lastFrame = std::chrono::duration<double, std::milli>(now - previousFrameEnd).count();
         timings.addFrame(seconds(now), lastFrame);

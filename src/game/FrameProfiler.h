@@ -33,8 +33,11 @@ public:
     void resetMarks(VkCommandBuffer commandBuffer);
     void mark(VkCommandBuffer commandBuffer, FrameMark mark);
     /// After the frame's command buffer has completed and the image is presented: reads the marks
-    /// and records the frame's duration.
-    void endFrame();
+    /// and records the frame's duration, with the physics step it showed and the scene's scale.
+    void endFrame(uint64_t step, float renderScale);
+    /// Leaves the time since the last `endFrame` out of the next frame's duration: work between
+    /// frames that is no part of playing, such as saving a screenshot.
+    void leaveOutTimeSinceFrameEnd() { previousFrameEnd = Clock::now(); }
 
     /// The overlay's rows over the last second.
     std::vector<TimingRow> overlayRows() const;

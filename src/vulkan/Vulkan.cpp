@@ -278,7 +278,9 @@ void VulkanContext::createSwapchain(VkExtent2D requested, bool presentModeImmedi
     createInfo.imageColorSpace = surfaceFormat.colorSpace;
     createInfo.imageExtent = chosen;
     createInfo.imageArrayLayers = 1;
-    createInfo.imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
+    // Copied from for screenshots and step captures, where the surface allows it.
+    createInfo.imageUsage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT |
+                            (capabilities.supportedUsageFlags & VK_IMAGE_USAGE_TRANSFER_SRC_BIT);
     createInfo.imageSharingMode = VK_SHARING_MODE_EXCLUSIVE;
     createInfo.queueFamilyIndexCount = 1;
     createInfo.pQueueFamilyIndices = &queueFamilyIndex;
@@ -288,6 +290,7 @@ void VulkanContext::createSwapchain(VkExtent2D requested, bool presentModeImmedi
     createInfo.clipped = VK_TRUE;
     createInfo.oldSwapchain = VK_NULL_HANDLE;
     VORN_REQUIRE_VK(vkCreateSwapchainKHR(device, &createInfo, nullptr, &swapchain), kUnit);
+    copyableSwapchain = (createInfo.imageUsage & VK_IMAGE_USAGE_TRANSFER_SRC_BIT) != 0;
 
     uint32_t imageCount = 0;
     vkGetSwapchainImagesKHR(device, swapchain, &imageCount, nullptr);

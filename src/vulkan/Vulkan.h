@@ -61,6 +61,10 @@ public:
     VkRenderPass sceneRenderPass() const;
     /// `width` x `height`.
     VkExtent2D extent() const { return {static_cast<uint32_t>(width), static_cast<uint32_t>(height)}; }
+    /// The swapchain image at `index` (the framework's current one for this frame's picture).
+    VkImage swapchainImage(uint32_t index) const { return swapchainImages.at(index); }
+    /// Whether the swapchain images may be copied from (for screenshots).
+    bool swapchainCopyable() const { return copyableSwapchain; }
     /// The swapchain images' format, which the framework's render pass draws into.
     VkFormat colorFormat() const { return surfaceFormat.format; }
     /// The format of the framework's depth attachment.
@@ -131,6 +135,7 @@ private:
     VkSurfaceFormatKHR surfaceFormat{};
     VkRenderPass scaledScenePass = VK_NULL_HANDLE;  ///< only when the scene is scaled
     std::vector<VkImage> swapchainImages;
+    bool copyableSwapchain = false;  ///< the swapchain images may be copied from
 };
 
 /// Binds the mesh's three vertex streams and indices and draws it once.

@@ -1,5 +1,5 @@
-// The program's arguments: nothing for a game, --record, --replay and --ghost with a file each, --help,
-// --version; anything else is a misuse that names what was wrong.
+// The program's arguments: nothing for a game, --record, --replay and --ghost with a file each,
+// --capture with a step and a file, --help, --version; anything else is a misuse that names what was wrong.
 #include "game/CommandLine.h"
 
 #include <gtest/gtest.h>
@@ -73,10 +73,63 @@ INSTANTIATE_TEST_SUITE_P(
                       "--replay is given twice"}),
     [](const testing::TestParamInfo<ArgumentsCase>& info) { return info.param.name; });
 
+// --capture STEP FILE, any number of times, beside the other options.
+struct CaptureCase {
+    std::string name;
+    std::vector<std::string> arguments;
+    std::vector<StepCapture> captures;  ///< when accepted
+    std::string problem;                ///< part of the problem text; empty: accepted
+};
+
+void PrintTo(const CaptureCase& c, std::ostream* os) { *os << c.name; }
+
+class Captures : public testing::TestWithParam<CaptureCase> {};
+
+TEST_P(Captures, AreReadInOrderOrRejected) {
+    const CaptureCase& c = GetParam();
+    std::vector<const char*> argv = {"VORN_VK_Solution"};
+    for (const std::string& argument : c.arguments) {
+        argv.push_back(argument.c_str());
+    }
+    const CommandLine line = parseCommandLine(static_cast<int>(argv.size()), argv.data());
+    if (c.problem.empty()) {
+        EXPECT_EQ(line.action, Action::Play) << line.problem;
+        EXPECT_EQ(line.captures, c.captures);
+    } else {
+        EXPECT_EQ(line.action, Action::Misused);
+        EXPECT_NE(line.problem.find(c.problem), std::string::npos) << line.problem;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, Captures,
+    testing::Values(
+        CaptureCase{"One", {"--capture", "120", "start.png"}, {{120, "start.png"}}, ""},
+        CaptureCase{"SeveralInOrderWithAReplay",
+                    {"--capture", "900", "b.png", "--replay", "won.replay", "--capture", "1", "a.png"},
+                    {{900, "b.png"}, {1, "a.png"}}, ""},
+        CaptureCase{"FileNameWithADash", {"--capture", "7", "-x.png"}, {{7, "-x.png"}}, ""},
+        CaptureCase{"LargestStep", {"--capture", "18446744073709551615", "a.png"},
+                    {{18446744073709551615ull, "a.png"}}, ""},
+        CaptureCase{"StepZero", {"--capture", "0", "a.png"}, {}, "step number from 1"},
+        CaptureCase{"NegativeStep", {"--capture", "-5", "a.png"}, {}, "step number from 1, not \"-5\""},
+        CaptureCase{"StepWithAFraction", {"--capture", "1.5", "a.png"}, {}, "step number from 1"},
+        CaptureCase{"StepBeyond64Bits", {"--capture", "18446744073709551616", "a.png"}, {}, "step number from 1"},
+        CaptureCase{"FileNameInPlaceOfAStep", {"--capture", "a.png"}, {}, "step number from 1, not \"a.png\""},
+        CaptureCase{"NothingAfter", {"--capture"}, {}, "--capture needs a step number and a file name"},
+        CaptureCase{"NoFileName", {"--capture", "5"}, {}, "--capture needs a step number and a file name"},
+        CaptureCase{"OptionInPlaceOfAFile", {"--capture", "5", "--replay", "a"}, {},
+                    "--capture needs a step number and a file name"},
+        CaptureCase{"EmptyFileName", {"--capture", "5", ""}, {}, "--capture needs a step number and a file name"}),
+    [](const testing::TestParamInfo<CaptureCase>& info) { return info.param.name; });
+
 TEST(Usage, NamesTheProgramAndBothOptions) {
     std::ostringstream text;
     printUsage(text, "./VORN_VK_Solution");
-    EXPECT_EQ(text.str().rfind("usage: ./VORN_VK_Solution [--record FILE] [--replay FILE] [--ghost FILE]\n", 0), 0u);
+    EXPECT_EQ(text.str().rfind("usage: ./VORN_VK_Solution [--record FILE] [--replay FILE] [--ghost FILE] "
+                               "[--capture STEP FILE]...\n",
+                               0),
+              0u);
     EXPECT_NE(text.str().find("\n  --version "), std::string::npos);
 }
 
@@ -92,7 +145,9 @@ TEST(RootedIn, RelativeFileNamesStartFromTheGivenFolder) {
     CommandLine line;
     line.recordPath = "flights/new.replay";
     line.replayPath = "/srv/flights/won.replay";
+    line.captures = {{3, "shots/a.png"}, {4, "/tmp/b.png"}};
     const CommandLine rooted = rootedIn(line, "/home/pilot");
+    EXPECT_EQ(rooted.captures, (std::vector<StepCapture>{{3, "/home/pilot/shots/a.png"}, {4, "/tmp/b.png"}}));
     EXPECT_EQ(rooted.recordPath, "/home/pilot/flights/new.replay");
     EXPECT_EQ(rooted.replayPath, "/srv/flights/won.replay");
     EXPECT_EQ(rooted.ghostPath, "");

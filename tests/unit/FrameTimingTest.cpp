@@ -160,6 +160,34 @@ TEST(FrameTimingTable, RunReportCoversTheWholeRun) {
     EXPECT_NE(text.find("TIMINGS: gpu.shadow none\n"), std::string::npos) << "no frame was timed on the GPU";
 }
 
+// The report's mean render scale counts each frame for its duration, and it names the slowest frames,
+// the slowest first, with their step, scale and GPU passes.
+TEST(FrameTimingTable, RunReportWeighsTheScaleByTimeAndListsTheSlowestFrames) {
+    FrameTimingTable table({64, 1.0f});
+    for (int frame = 0; frame < 12; ++frame) {
+        table.describeFrame(100 + frame, frame < 4 ? 0.3f : 0.6f);
+        if (frame == 7) {
+            table.addGpuMarks(frame * 0.1, marksEvery(2000000));
+        }
+        // Frames 0-3: 40 ms at 0.3; frames 4-11: 10 ms at 0.6, but frame 7 takes 50 ms.
+        table.addFrame(frame * 0.1, frame < 4 ? 40.0 : (frame == 7 ? 50.0 : 10.0));
+    }
+    std::ostringstream report;
+    table.printRunReport(report);
+    const std::string text = report.str();
+    // (4 × 40 × 0.3 + 7 × 10 × 0.6 + 50 × 0.6) / (160 + 70 + 50) = 120 / 280
+    EXPECT_NE(text.find("TIMINGS: render_scale_mean 0.429\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("TIMINGS: slowest 1: 50.0 ms, frame 8, step 107, scale 0.60, GPU ms shadow 2.0 emission 2.0"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("main 14.0 "), std::string::npos) << "the main pass spans seven marks: " << text;
+    EXPECT_NE(text.find("TIMINGS: slowest 2: 40.0 ms, frame 1, step 100, scale 0.30, GPU ms shadow n/a"),
+              std::string::npos)
+        << "equally slow frames in their order, without the marks of another frame: " << text;
+    EXPECT_NE(text.find("TIMINGS: slowest 10: 10.0 ms, frame 10, step 109,"), std::string::npos) << text;
+    EXPECT_EQ(text.find("TIMINGS: slowest 11:"), std::string::npos) << "ten at most";
+}
+
 TEST(FrameTimingTable, WithoutEveryFrameKeptTheOverlayStillHasTheFrameRate) {
     FrameTimingTable table({64, 1.0f});
     table.keepEveryFrame(false);
