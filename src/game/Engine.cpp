@@ -51,7 +51,7 @@ Engine::Engine()
                     [this](const VkPhysicalDeviceProperties& device) {
                         settings.choosePerformance(device.deviceType, device.deviceName);
                         return SceneQuality{settings.trilinear_material_maps, settings.render_scale,
-                                            settings.target_frame_rate > 0};
+                                            settings.target_frame_rate > 0, settings.sharpen};
                     }),
       hud(window.window, &vulkanContext),
       physicsWorld(),
