@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,8 @@ struct WidthCase {
     uint32_t expected;
 };
 
+void PrintTo(const WidthCase& tableCase, std::ostream* out) { *out << tableCase.name; }
+
 class ShadowMapWidthTest : public testing::TestWithParam<WidthCase> {};
 
 TEST_P(ShadowMapWidthTest, IsTwiceTheHeightWhereTheDeviceAllows) {
@@ -94,6 +97,8 @@ struct SnapCase {
     float focusX;
     float mapHeight;
 };
+
+void PrintTo(const SnapCase& tableCase, std::ostream* out) { *out << tableCase.name; }
 
 class SnappedAnchorTest : public testing::TestWithParam<SnapCase> {};
 
@@ -145,6 +150,8 @@ struct FocusCase {
     bool inside;  ///< edges: 22.11 ahead, 19.66 back, worked out from the frustum by hand
 };
 
+void PrintTo(const FocusCase& tableCase, std::ostream* out) { *out << tableCase.name; }
+
 class FocusInsideTest : public testing::TestWithParam<FocusCase> {};
 
 TEST_P(FocusInsideTest, WhileTheSquareMapsRegionFitsTheWideMap) {
@@ -179,6 +186,8 @@ struct FlightCase {
     std::vector<float> focusX;
     std::vector<float> expectedAnchorX;  ///< the focus x to snap, for each frame
 };
+
+void PrintTo(const FlightCase& tableCase, std::ostream* out) { *out << tableCase.name; }
 
 class ShadowAnchorFlightTest : public testing::TestWithParam<FlightCase> {};
 
