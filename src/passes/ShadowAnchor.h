@@ -14,10 +14,13 @@
 /// Twice as wide as tall, as far as the device allows (`largestWidth`).
 uint32_t shadowMapWidth(uint32_t mapHeight, uint32_t largestWidth);
 
-/// `focus` with its x moved onto the world grid whose step shifts the map by exactly one texel
-/// along the light's right axis at the focus plane; y and z stay. The course runs along x, so a
-/// move between two such anchors leaves the still casters' shadows on the same texel boundaries
-/// along the map's width. A light whose right axis has almost nothing along x leaves `focus` as it is.
+/// `focus` with its x moved onto the world grid whose step moves the light by exactly one texel
+/// of the focus plane along its right axis; y and z stay. The course runs along x, so a jump
+/// between two such anchors moves what lies near the map's middle by whole texels across the map,
+/// and the station's shadow edges do not crawl. Not exactly everywhere: a little of a move along x
+/// runs along the light and across the map's height (7 % each for the scene's light), which scales
+/// the map about its middle and moves it by fractions of a texel up or down; no move along the
+/// course avoids both. A light whose right axis has almost nothing along x leaves `focus` as it is.
 glm::vec3 snappedShadowAnchor(glm::vec3 lightDirection, glm::vec3 focus, const ShadowLightFrustum& frustum,
                               float mapHeight);
 
