@@ -12,7 +12,7 @@
 
 /// The values of the [performance] keys. As built, the full set.
 struct PerformanceSettings {
-    int32_t shadow_map_size = 2048;        ///< texels along each side of the shadow map: 256 to 8192
+    int32_t shadow_map_size = 2048;        ///< texels along the shadow map's height (twice that wide): 256 to 8192
     int32_t bloom_resolution_divisor = 1;  ///< the glow is drawn at 1/1, 1/2 or 1/4 of the scene's size
     bool trilinear_material_maps = true;   ///< blend the two nearest mip levels of the material maps
     bool pacing_sleeps_when_due = true;    ///< the frame cap sleeps 1 ms even when the frame is already due

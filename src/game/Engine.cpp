@@ -174,7 +174,8 @@ void Engine::frame() {
     cubeMaps.updateSkybox(&vulkanContext.entityUniforms);
     bloom.spaceTapsForScene(sceneFrame);
     bloom.uploadBlurUniforms();
-    // The shadowed region follows the camera's focus along the course.
+    // The shadowed region follows the camera's focus along the course, in jumps: the light stays
+    // put while the focus is well inside the map, so the station's depth is kept between jumps.
     shadowMapping.updateLight(vulkanContext.lightUniforms.lightDirection(),
                               glm::vec3(playerCamera.target().x, 0.0f, 0.0f));
     vulkanContext.lightUniforms.setLightMatrix(shadowMapping.lightMatrix);

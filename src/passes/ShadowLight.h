@@ -9,7 +9,24 @@ struct ShadowLightFrustum {
     float nearPlane = 20.0f;
     float farPlane = 200.0f;
     float distance = 50.0f;  ///< from the light to the focus point
+    /// Width over height of the map. The course runs along the map's width, so a wider map keeps
+    /// the light still for longer; the texels stay square.
+    float aspect = 1.0f;
 };
+
+/// The light's own axes, as its view matrix has them: `forward` along the light, `right` along the
+/// map's width, `up` along its height.
+struct ShadowLightBasis {
+    glm::vec3 right{1.0f, 0.0f, 0.0f};
+    glm::vec3 up{0.0f, 1.0f, 0.0f};
+    glm::vec3 forward{0.0f, 0.0f, -1.0f};
+};
+
+ShadowLightBasis shadowLightBasis(glm::vec3 lightDirection);
+
+/// The world size of one map texel at the focus point's distance from the light (in both
+/// directions: the texels are square).
+float shadowTexelAtFocus(const ShadowLightFrustum& frustum, float mapHeight);
 
 /// The light's position: `distance` back along `lightDirection` from `focus`.
 glm::vec3 shadowLightPosition(glm::vec3 lightDirection, glm::vec3 focus, const ShadowLightFrustum& frustum);

@@ -12,6 +12,7 @@
 #include "vulkan/VulkanInitializers.h"
 #include "vulkan/VulkanResults.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <vector>
@@ -21,7 +22,28 @@ const char* const kUnit = "ShadowMapping";
 const char* const kVertexShader = "assets/shader/shadowmapping_offscreen_vert.spv";
 }  // namespace
 
-ShadowMapping::ShadowMapping(VulkanContext* context, uint32_t mapSize) : context(context), mapSize(mapSize) {
+namespace {
+
+uint32_t largestMapWidth(const VulkanContext& context) {
+    VkPhysicalDeviceProperties properties;
+    vkGetPhysicalDeviceProperties(context.physicalDevice, &properties);
+    return std::min(properties.limits.maxImageDimension2D, properties.limits.maxFramebufferWidth);
+}
+
+ShadowLightFrustum frustumOfMap(uint32_t width, uint32_t height) {
+    ShadowLightFrustum frustum;
+    frustum.aspect = static_cast<float>(width) / static_cast<float>(height);
+    return frustum;
+}
+
+}  // namespace
+
+ShadowMapping::ShadowMapping(VulkanContext* context, uint32_t mapSize)
+    : context(context),
+      mapSize(mapSize),
+      mapWidth(shadowMapWidth(mapSize, largestMapWidth(*context))),
+      lightFrustum(frustumOfMap(mapWidth, mapSize)),
+      anchor(lightFrustum, static_cast<float>(mapSize)) {
     std::cout << "ENGINE: Creating Shadow mapping pipeline objects" << std::endl;
     try {
         build();
@@ -33,7 +55,7 @@ ShadowMapping::ShadowMapping(VulkanContext* context, uint32_t mapSize) : context
 }
 
 void ShadowMapping::build() {
-    offscreenPass.width = static_cast<int32_t>(mapSize);
+    offscreenPass.width = static_cast<int32_t>(mapWidth);
     offscreenPass.height = static_cast<int32_t>(mapSize);
     createOffscreenTarget();
 
@@ -73,7 +95,7 @@ void ShadowMapping::createOffscreenTarget() {
 void ShadowMapping::createDepthAttachment(VkImageUsageFlags usage, FrameBufferAttachment* attachment) {
     DeviceImageDescription description;
     description.format = depthFormat;
-    description.extent = {mapSize, mapSize};
+    description.extent = {mapWidth, mapSize};
     description.usage = usage;
     description.aspect = VK_IMAGE_ASPECT_DEPTH_BIT;
     const DeviceImage made = createDeviceImage(context, description);
@@ -87,7 +109,7 @@ VkFramebuffer ShadowMapping::createFramebuffer(VkRenderPass renderPass, VkImageV
     framebufferInfo.renderPass = renderPass;
     framebufferInfo.attachmentCount = 1;
     framebufferInfo.pAttachments = &view;
-    framebufferInfo.width = mapSize;
+    framebufferInfo.width = mapWidth;
     framebufferInfo.height = mapSize;
     framebufferInfo.layers = 1;
     VkFramebuffer frameBuffer = VK_NULL_HANDLE;
@@ -201,7 +223,9 @@ void ShadowMapping::createPipeline() {
 }
 
 void ShadowMapping::updateLight(glm::vec3 lightDirection, glm::vec3 focus) {
-    lightMatrix = shadowLightMatrix(lightDirection, focus, lightFrustum);
+    // The same anchor gives the very same matrix, which is what lets the kept depth be used.
+    lightFocus = anchor.follow(lightDirection, focus);
+    lightMatrix = shadowLightMatrix(lightDirection, lightFocus, lightFrustum);
     std::memcpy(lightUniformBuffer.mapped, &lightMatrix, sizeof(lightMatrix));
 }
 
@@ -232,13 +256,13 @@ void ShadowMapping::beginPass(VkCommandBuffer commandBuffer, VkRenderPass render
     beginInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
     beginInfo.renderPass = renderPass;
     beginInfo.framebuffer = frameBuffer;
-    beginInfo.renderArea = {{0, 0}, {mapSize, mapSize}};
+    beginInfo.renderArea = {{0, 0}, {mapWidth, mapSize}};
     beginInfo.clearValueCount = 1;
     beginInfo.pClearValues = &clear;
     vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
-    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(mapSize), static_cast<float>(mapSize), 0.0f, 1.0f};
+    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(mapWidth), static_cast<float>(mapSize), 0.0f, 1.0f};
     vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
-    const VkRect2D scissor{{0, 0}, {mapSize, mapSize}};
+    const VkRect2D scissor{{0, 0}, {mapWidth, mapSize}};
     vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
     vkCmdSetDepthBias(commandBuffer, depthBiasConstant, 0.0f, depthBiasSlope);
 }
@@ -251,7 +275,7 @@ void ShadowMapping::copyKeptDepthIntoMap(VkCommandBuffer commandBuffer) {
     VkImageCopy region{};
     region.srcSubresource = {VK_IMAGE_ASPECT_DEPTH_BIT, 0, 0, 1};
     region.dstSubresource = region.srcSubresource;
-    region.extent = {mapSize, mapSize, 1};
+    region.extent = {mapWidth, mapSize, 1};
     vkCmdCopyImage(commandBuffer, stillCasters.depth.image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
                    offscreenPass.depth.image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &region);
 }

@@ -1,10 +1,13 @@
 // The shadow map of the one directional light: a depth image with its render passes and
 // framebuffer, the depth-only pipeline that draws the shadow casters with their own entity
-// descriptor sets, the sampler the main pass reads it through, and the light's matrix. While the
-// light stands still, the depth of the casters that never move is kept in a second image and
-// copied in each frame, so that only the moving casters are drawn again.
+// descriptor sets, the sampler the main pass reads it through, and the light's matrix. The map is
+// twice as wide as tall, its width along the course, and the light stays anchored while the
+// camera's focus flies through its middle. While the light stands still, the depth of the casters
+// that never move is kept in a second image and copied in each frame, so that only the moving
+// casters are drawn again.
 #pragma once
 
+#include "passes/ShadowAnchor.h"
 #include "passes/ShadowLight.h"
 #include "passes/StillCasterDepth.h"
 #include "vulkan/DeviceBuffer.h"
@@ -19,16 +22,17 @@ class VulkanContext;
 
 class ShadowMapping {
 public:
-    /// Builds the depth target (`mapSize` texels square), the sampler, the render pass, the light
-    /// buffer and the pipeline.
+    /// Builds the depth target (`mapSize` texels tall, twice that wide where the device allows), the
+    /// sampler, the render pass, the light buffer and the pipeline.
     explicit ShadowMapping(VulkanContext* context, uint32_t mapSize = kDefaultMapSize);
     /// Waits for the device and releases everything it built.
     ~ShadowMapping();
     ShadowMapping(const ShadowMapping&) = delete;
     ShadowMapping& operator=(const ShadowMapping&) = delete;
 
-    /// Places the light `lightDirection` × distance before `focus`; writes `lightMatrix` and the
-    /// light uniform buffer. Once per frame, while no frame is in flight.
+    /// Places the light `lightDirection` × distance before its anchor, which moves only when the
+    /// camera's `focus` leaves the middle of the map (see ShadowAnchor); writes `lightMatrix` and
+    /// the light uniform buffer. Once per frame, while no frame is in flight.
     void updateLight(glm::vec3 lightDirection, glm::vec3 focus);
 
     /// Records this frame's shadow pass for the light of the last `updateLight`. `drawCasters`
@@ -60,10 +64,12 @@ public:
     const VkFilter mapFilter = VK_FILTER_LINEAR;  ///< used when the depth format allows it
     const VkFormat depthFormat = VK_FORMAT_D32_SFLOAT;
     static constexpr uint32_t kDefaultMapSize = 2048;
-    const uint32_t mapSize;
-    const ShadowLightFrustum lightFrustum;  ///< near 20, far 200, distance 50, 45 degrees
+    const uint32_t mapSize;   ///< the map's height in texels
+    const uint32_t mapWidth;  ///< its width, along the light's right axis
+    const ShadowLightFrustum lightFrustum;  ///< near 20, far 200, distance 50, 45 degrees, as wide as the map
 
     glm::mat4 lightMatrix{0.0f};     ///< the light's projection × view; zero until the first update
+    glm::vec3 lightFocus{0.0f};      ///< where the light of the last update looks
     DeviceBuffer lightUniformBuffer;  ///< 64 bytes: `lightMatrix`, mapped for its whole life
 
     float depthBiasConstant = 1.25f;  ///< rasterizer depth bias of the shadow pass
@@ -101,4 +107,5 @@ private:
     void copyKeptDepthIntoMap(VkCommandBuffer commandBuffer);
 
     StillCasterPass stillCasters;
+    ShadowAnchor anchor;
 };

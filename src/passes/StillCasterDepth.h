@@ -1,9 +1,10 @@
 // Decides, frame by frame, whether the shadow pass draws every caster or starts from the kept
-// depth of the casters that never move (the station). The light follows the camera's focus, so
-// while the ship flies the map is drawn whole; once the light stands still for a second frame the
-// still casters' depth is kept aside, and from then on each frame copies it in and draws only the
-// casters that move. The nearest depth wins whatever the order of the draws, so the map is the
-// same either way.
+// depth of the casters that never move (the station). The light stands still for long stretches
+// (see ShadowAnchor) and jumps now and then, so after a jump the still casters' depth is kept
+// aside at once: drawing everything first and keeping the station a frame later would draw it
+// twice. Only while the light or the scene keeps changing frame after frame is the map drawn whole,
+// as a copy made one frame would be of no use the next. The nearest depth wins whatever the order
+// of the draws, so the map is the same either way.
 #pragma once
 
 #include <cstdint>
@@ -39,4 +40,5 @@ public:
 private:
     std::optional<StillCasterKey> previous;
     std::optional<StillCasterKey> kept;
+    bool changedLastFrame = false;
 };

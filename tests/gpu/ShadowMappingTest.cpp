@@ -8,7 +8,9 @@
 #include "passes/ShadowMapping.h"
 #include "Utils.h"
 
+#include <cmath>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,7 +145,8 @@ TEST_F(ShadowMappingTest, LightMatrixIsZeroUntilTheFirstUpdate) {
     ShadowMapping shadow(context.get());
     EXPECT_EQ(shadow.lightMatrix, glm::mat4(0.0f));
     EXPECT_EQ(shadow.shadowMapDescriptor.imageLayout, VK_IMAGE_LAYOUT_DEPTH_STENCIL_READ_ONLY_OPTIMAL);
-    EXPECT_EQ(shadow.offscreenPass.width, 2048);
+    // Twice as wide as tall along the course (lavapipe allows 16384 texels).
+    EXPECT_EQ(shadow.offscreenPass.width, 4096);
     EXPECT_EQ(shadow.offscreenPass.height, 2048);
 }
 
@@ -264,20 +267,24 @@ protected:
 
     /// One frame's shadow pass with the quad at place `quad` (0 or 1), read back.
     Frame drawFrame(ShadowMapping& shadow, size_t quad) {
-        shadow.updateLight(lightDirection, glm::vec3(0.0f));
+        return drawCasters(shadow, glm::vec3(0.0f), {&plane}, {&quads[quad]}, 1);
+    }
+
+    /// One frame's shadow pass with the camera's focus at `focus`, read back.
+    Frame drawCasters(ShadowMapping& shadow, glm::vec3 focus, const std::vector<const GpuGeometry*>& still,
+                      const std::vector<const GpuGeometry*>& moving, uint64_t sceneGeneration) {
+        shadow.updateLight(lightDirection, focus);
         context->lightUniforms.setLightMatrix(shadow.lightMatrix);  // what the shadow shader reads
         writeImageBindings(*context, resources->mainSet, *maps, shadow);
         ShadowMapProbe probe(*context);
         Frame frame{};
         submitAndWait([&](VkCommandBuffer commandBuffer) {
-            frame.plan = shadow.recordPass(commandBuffer, 1, [&](ShadowCasters casters) {
-                if (casters != ShadowCasters::Moving) {
-                    drawGpuGeometry(shadow.shadowPipeline, shadow.shadowPipelineLayout, plane, resources->mainSet, 1,
-                                    commandBuffer);
-                }
-                if (casters != ShadowCasters::Still) {
-                    drawGpuGeometry(shadow.shadowPipeline, shadow.shadowPipelineLayout, quads[quad],
-                                    resources->mainSet, 1, commandBuffer);
+            frame.plan = shadow.recordPass(commandBuffer, sceneGeneration, [&](ShadowCasters casters) {
+                for (const GpuGeometry* caster : casters == ShadowCasters::Still    ? still
+                                                 : casters == ShadowCasters::Moving ? moving
+                                                                                    : allOf(still, moving)) {
+                    drawGpuGeometry(shadow.shadowPipeline, shadow.shadowPipelineLayout, *caster, resources->mainSet,
+                                    1, commandBuffer);
                 }
             });
             probe.record(commandBuffer, shadow.shadowMapDescriptor, probes, static_cast<uint32_t>(grid.size()));
@@ -290,6 +297,21 @@ protected:
             frame.depths.push_back(texel.z);
         }
         return frame;
+    }
+
+    static std::vector<const GpuGeometry*> allOf(std::vector<const GpuGeometry*> still,
+                                                 const std::vector<const GpuGeometry*>& moving) {
+        still.insert(still.end(), moving.begin(), moving.end());
+        return still;
+    }
+
+    /// How many grid texels differ by more than `tolerance`.
+    static size_t texelsApart(const Frame& one, const Frame& other, float tolerance) {
+        size_t apart = 0;
+        for (size_t index = 0; index < one.depths.size(); ++index) {
+            apart += std::abs(one.depths[index] - other.depths[index]) > tolerance;
+        }
+        return apart;
     }
 
     static constexpr int kGrid = 48;
@@ -310,21 +332,94 @@ TEST_F(StillCasterShadowTest, KeptDepthGivesTheSameMapAsDrawingEverything) {
         frames.push_back(drawFrame(shadow, 0));
         frames.push_back(drawFrame(shadow, 1));  // the quad moved; the light and the plane did not
     }
+    // A whole draw: the scene changed on the frame before as well.
     ShadowMapping fresh(context.get(), 512);
-    const Frame reference = drawFrame(fresh, 1);
+    drawCasters(fresh, glm::vec3(0.0f), {&plane}, {&quads[1]}, 0);
+    const Frame reference = drawCasters(fresh, glm::vec3(0.0f), {&plane}, {&quads[1]}, 1);
 
-    EXPECT_EQ(frames[0].plan, ShadowPassPlan::DrawAll);
-    EXPECT_EQ(frames[1].plan, ShadowPassPlan::KeepStillThenCopy);
+    EXPECT_EQ(frames[0].plan, ShadowPassPlan::KeepStillThenCopy);
+    EXPECT_EQ(frames[1].plan, ShadowPassPlan::CopyKept);
     EXPECT_EQ(frames[2].plan, ShadowPassPlan::CopyKept);
     EXPECT_EQ(reference.plan, ShadowPassPlan::DrawAll);
-    EXPECT_EQ(frames[1].depths, frames[0].depths) << "keeping the plane aside changed the map";
+    EXPECT_EQ(frames[1].depths, frames[0].depths) << "copying the kept plane changed the map";
     EXPECT_EQ(frames[2].depths, reference.depths) << "the map from the kept plane differs from a whole draw";
     // The quad really moved on the map (a kept quad would leave both places covered).
-    size_t changed = 0;
-    for (size_t index = 0; index < grid.size(); ++index) {
-        changed += frames[2].depths[index] != frames[0].depths[index];
+    EXPECT_GT(texelsApart(frames[2], frames[0], 0.0f), grid.size() / 50)
+        << "the quad's two places cover different texels";
+}
+
+/// A station floor along the course with pillars standing on it, and a ship flying over it: the
+/// camera's focus moves down the course and the light follows it in jumps.
+class CourseShadowTest : public StillCasterShadowTest {
+protected:
+    void SetUp() override {
+        StillCasterShadowTest::SetUp();
+        station.push_back(
+            createAndUploadIntoGpuMemory(quadGeometry({-70, 0, 40}, {230, 0, 0}, {0, 0, -80}, {0, 0}, {1, 1})));
+        for (float x = -50.0f; x <= 140.0f; x += 15.0f) {
+            station.push_back(createAndUploadIntoGpuMemory(
+                quadGeometry({x, 6.0f, 3.0f + x * 0.05f}, {5, 0, 0}, {0, 0, -7}, {0, 0}, {1, 1})));
+        }
     }
-    EXPECT_GT(changed, grid.size() / 50) << "the quad's two places cover different texels";
+
+    void TearDown() override {
+        for (const GpuGeometry& part : station) {
+            destroyGpuGeometry(part);
+        }
+        for (const GpuGeometry& ship : ships) {
+            destroyGpuGeometry(ship);
+        }
+        StillCasterShadowTest::TearDown();
+    }
+
+    /// A ship-sized quad 12 above the floor at `x`.
+    const GpuGeometry* shipAt(float x) {
+        ships.push_back(createAndUploadIntoGpuMemory(
+            quadGeometry({x - 2.0f, 12.0f, 2.0f}, {4, 0, 0}, {0, 0, -4}, {0, 0}, {1, 1})));
+        return &ships.back();
+    }
+
+    std::vector<const GpuGeometry*> stationParts() const {
+        std::vector<const GpuGeometry*> parts;
+        for (const GpuGeometry& part : station) {
+            parts.push_back(&part);
+        }
+        return parts;
+    }
+
+    std::vector<GpuGeometry> station;
+    std::deque<GpuGeometry> ships;  // stable addresses
+};
+
+TEST_F(CourseShadowTest, KeptStationGivesTheSameMapAsDrawingEverythingAlongTheCourse) {
+    ShadowMapping shadow(context.get(), 512);
+    const std::vector<const GpuGeometry*> still = stationParts();
+    std::vector<Frame> maps;
+    // The start, past the middle of the first map (a jump), and far down the course (another).
+    for (float focusX : {0.0f, 30.0f, 95.0f}) {
+        SCOPED_TRACE("focus x " + std::to_string(focusX));
+        const glm::vec3 focus(focusX, 0.0f, 0.0f);
+        const Frame jump = drawCasters(shadow, focus, still, {shipAt(focusX - 3.0f)}, 1);
+        EXPECT_EQ(jump.plan, ShadowPassPlan::KeepStillThenCopy) << "a jump keeps the station at once";
+        // The ship flies on; the focus stays in the map's middle, so the light stands still.
+        const glm::mat4 anchored = shadow.lightMatrix;
+        const GpuGeometry* ship = shipAt(focusX + 4.0f);
+        const Frame kept = drawCasters(shadow, focus + glm::vec3(5.0f, 0.0f, 0.0f), still, {ship}, 1);
+        EXPECT_EQ(kept.plan, ShadowPassPlan::CopyKept);
+        EXPECT_EQ(shadow.lightMatrix, anchored);
+
+        // Everything drawn with the same light, from a map that kept nothing.
+        ShadowMapping fresh(context.get(), 512);
+        drawCasters(fresh, shadow.lightFocus, still, {ship}, 0);
+        const Frame whole = drawCasters(fresh, shadow.lightFocus, still, {ship}, 1);
+        ASSERT_EQ(whole.plan, ShadowPassPlan::DrawAll);
+        ASSERT_EQ(fresh.lightMatrix, shadow.lightMatrix);
+        EXPECT_EQ(texelsApart(kept, whole, 1e-6f), 0u) << "the kept station differs from a whole draw";
+        EXPECT_GT(texelsApart(kept, jump, 0.0f), 0u) << "the ship moved on the map";
+        maps.push_back(kept);
+    }
+    // The light followed: far down the course the map shows another part of the station.
+    EXPECT_GT(texelsApart(maps.back(), maps.front(), 1e-6f), grid.size() / 20);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// When the shadow pass keeps the depth of the casters that never move: only after the light and
-// the scene stood still for a second frame, for as long as both stay as they were kept.
+// When the shadow pass keeps the depth of the casters that never move: at once when the light or
+// the scene changes after standing still, when they stop after changing frame after frame, and for
+// as long as both stay as they were kept.
 #include "passes/StillCasterDepth.h"
 
 #include <gtest/gtest.h>
@@ -40,24 +41,29 @@ TEST_P(StillCasterDepthPlans, FollowTheFrames) {
 INSTANTIATE_TEST_SUITE_P(
     Frames, StillCasterDepthPlans,
     ::testing::Values(
-        PlanCase{"StandingStillKeepsOnTheSecondFrameAndCopiesAfter",
+        PlanCase{"TheFirstFrameKeepsAndTheNextCopy",
                  {key(0), key(0), key(0), key(0)},
-                 {Plan::DrawAll, Plan::KeepStillThenCopy, Plan::CopyKept, Plan::CopyKept}},
-        PlanCase{"MovingEveryFrameNeverKeeps",
+                 {Plan::KeepStillThenCopy, Plan::CopyKept, Plan::CopyKept, Plan::CopyKept}},
+        PlanCase{"MovingEveryFrameKeepsOnlyAtTheStart",
                  {key(0), key(1), key(2), key(3)},
-                 {Plan::DrawAll, Plan::DrawAll, Plan::DrawAll, Plan::DrawAll}},
-        PlanCase{"AMoveDrawsAllAndStoppingKeepsAgain",
+                 {Plan::KeepStillThenCopy, Plan::DrawAll, Plan::DrawAll, Plan::DrawAll}},
+        PlanCase{"AJumpAfterStandingStillKeepsAtOnce",
                  {key(0), key(0), key(5), key(5), key(5)},
-                 {Plan::DrawAll, Plan::KeepStillThenCopy, Plan::DrawAll, Plan::KeepStillThenCopy, Plan::CopyKept}},
+                 {Plan::KeepStillThenCopy, Plan::CopyKept, Plan::KeepStillThenCopy, Plan::CopyKept, Plan::CopyKept}},
+        PlanCase{"StoppingAfterMovingKeepsOnTheSecondStillFrame",
+                 {key(0), key(0), key(1), key(2), key(2), key(2)},
+                 {Plan::KeepStillThenCopy, Plan::CopyKept, Plan::KeepStillThenCopy, Plan::DrawAll,
+                  Plan::KeepStillThenCopy, Plan::CopyKept}},
         PlanCase{"ComingBackToTheKeptLightCopiesAtOnce",
-                 {key(0), key(0), key(5), key(0)},
-                 {Plan::DrawAll, Plan::KeepStillThenCopy, Plan::DrawAll, Plan::CopyKept}},
+                 {key(0), key(1), key(0), key(0)},
+                 {Plan::KeepStillThenCopy, Plan::DrawAll, Plan::CopyKept, Plan::CopyKept}},
         PlanCase{"AnEntityJoiningOrLeavingDropsTheKeptDepth",
-                 {key(0, 1), key(0, 1), key(0, 2), key(0, 2), key(0, 2)},
-                 {Plan::DrawAll, Plan::KeepStillThenCopy, Plan::DrawAll, Plan::KeepStillThenCopy, Plan::CopyKept}},
+                 {key(0, 1), key(0, 1), key(0, 2), key(0, 2), key(0, 3), key(0, 4), key(0, 4)},
+                 {Plan::KeepStillThenCopy, Plan::CopyKept, Plan::KeepStillThenCopy, Plan::CopyKept,
+                  Plan::KeepStillThenCopy, Plan::DrawAll, Plan::KeepStillThenCopy}},
         PlanCase{"ALightAnEpsilonAwayIsAnotherLight",
-                 {key(0), key(0), key(1e-6f), key(0)},
-                 {Plan::DrawAll, Plan::KeepStillThenCopy, Plan::DrawAll, Plan::CopyKept}}),
+                 {key(0), key(0), key(1e-6f), key(1e-6f)},
+                 {Plan::KeepStillThenCopy, Plan::CopyKept, Plan::KeepStillThenCopy, Plan::CopyKept}}),
     [](const ::testing::TestParamInfo<PlanCase>& info) { return info.param.name; });
 
 }  // namespace
