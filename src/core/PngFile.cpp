@@ -16,16 +16,10 @@ void appendBytes(void* context, void* data, int size) {
 }
 }  // namespace
 
-int writePngFile(const std::string& path, uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba) {
+int writePngFile(const std::string& path, uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb) {
     const uint64_t pixels = static_cast<uint64_t>(width) * height;
-    if (width == 0 || height == 0 || width > 1u << 15 || height > 1u << 15 || rgba.size() != pixels * 4) {
+    if (width == 0 || height == 0 || width > 1u << 15 || height > 1u << 15 || rgb.size() != pixels * 3) {
         return EINVAL;
-    }
-    std::vector<uint8_t> rgb(static_cast<size_t>(pixels) * 3);
-    for (size_t pixel = 0; pixel < pixels; ++pixel) {
-        rgb[pixel * 3 + 0] = rgba[pixel * 4 + 0];
-        rgb[pixel * 3 + 1] = rgba[pixel * 4 + 1];
-        rgb[pixel * 3 + 2] = rgba[pixel * 4 + 2];
     }
     std::string encoded;
     const int w = static_cast<int>(width);

@@ -21,6 +21,10 @@ namespace {
 const char* const kSettingsPath = "assets/settings.ini";
 const char* const kUnit = "Engine";
 constexpr uint64_t kFrameFenceTimeoutNs = 100000000000ull;  // 100 s
+// The first frames pay for the driver's first use of each pipeline and for the first touch of the
+// targets' memory (on a software rasteriser two to four times a usual frame). They are drawn before
+// the flight's clock starts, as the end of loading, so that the flight itself starts smoothly.
+constexpr uint64_t kWarmUpFrames = 3;
 
 // Set by SIGUSR1: a watchdog (the soak run) asks how many frames have been presented so far.
 volatile std::sig_atomic_t frameCountRequested = 0;
@@ -108,16 +112,20 @@ bool Engine::run() {
     }
     timeTrial.load(options, courseModels());
     beginFlight();
-    // The first frame's time step is one frame, not the seconds spent loading: a step that long
-    // flings the containers the ceiling pushes out, by an amount that follows the machine's load.
-    timer.restart();
     // The test stands at the top, so the frame under way when the window is asked to close is finished.
     while (!glfwWindowShouldClose(window.window)) {
-        frame();
+        const bool warmingUp = frames < kWarmUpFrames;
+        frame(warmingUp);
         if (++frames == 1) {
             profiler.firstFramePresented();
             // GLFW's clock starts with the window, right after the settings are read.
             std::cout << "ENGINE: first frame presented after " << glfwGetTime() << " s" << std::endl;
+        }
+        if (frames == kWarmUpFrames) {
+            // The first step is one frame long, not the time spent loading: a step that long flings
+            // the containers the ceiling pushes out, by an amount that follows the machine's load.
+            timer.restart();
+            profiler.startRun();
         }
         if (frameCountRequested) {
             frameCountRequested = 0;
@@ -146,13 +154,13 @@ bool Engine::run() {
     return captured;
 }
 
-void Engine::frame() {
+void Engine::frame(bool warmingUp) {
     profiler.beginFrame();
     timer.waitForFrame(1.0 / static_cast<double>(settings.refresh_rate), settings.pacing_sleeps_when_due);
     timer.tick();
     profiler.endPhase(CpuPhase::Wait);
     // A paused flight takes no step, and its time is not owed afterwards.
-    if (!paused) {
+    if (!paused && !warmingUp) {
         advancePhysics(timer.delta());
     }
     profiler.endPhase(CpuPhase::Physics);

@@ -68,8 +68,8 @@ public:
     /// models, textures and pipelines kept.
     void restartFlight();
     /// One frame: pace, tick, the physics steps the frame time holds, input, scene, uniforms, then
-    /// record, submit and present.
-    void frame();
+    /// record, submit and present. A warm-up frame, before the flight begins, takes no step.
+    void frame(bool warmingUp = false);
 
     // The frame's recording, in the order the frame calls it; every pass begins and ends its own
     // render pass where it records. The one command buffer is recorded from scratch every frame

@@ -74,7 +74,7 @@ void Engine::saveCaptures() {
     if (dueCaptures.empty() && !screenshotDue) {
         return;
     }
-    const std::vector<uint8_t> pixels = windowCapture.rgba();
+    const std::vector<uint8_t> pixels = windowCapture.rgb();
     const VkExtent2D extent = windowCapture.extent();
     for (const StepCapture& capture : std::exchange(dueCaptures, {})) {
         const int error = writePngFile(capture.path, extent.width, extent.height, pixels);

@@ -127,6 +127,12 @@ std::vector<FrameSample> FrameProfiler::recentFrames() const {
     return timings.history().recent(seconds(Clock::now()));
 }
 
+void FrameProfiler::startRun() {
+    timings = FrameTimingTable({timestamps.validBits(), timestamps.periodNanoseconds()});
+    timings.keepEveryFrame(keepFrames);
+    cpuSecondsAtFirstFrame = processCpuSeconds();
+}
+
 void FrameProfiler::firstFramePresented() {
     startUpSeconds = secondsSinceProcessStart();
     cpuSecondsAtFirstFrame = processCpuSeconds();

@@ -21,7 +21,12 @@ public:
     /// Whether this frame's command buffer gets timestamp marks.
     void setGpuTiming(bool enabled) { gpuTiming = enabled; }
     /// Keeps every frame's duration for `printRunReport`; only a run that prints it needs them.
-    void keepEveryFrame(bool keep) { timings.keepEveryFrame(keep); }
+    void keepEveryFrame(bool keep) {
+        keepFrames = keep;
+        timings.keepEveryFrame(keep);
+    }
+    /// Starts the run the report covers afresh: the frames so far were loading (warm-up frames).
+    void startRun();
     bool gpuTimingEnabled() const { return gpuTiming; }
 
     /// The start of the frame: the time its first phase is measured from.
@@ -72,4 +77,5 @@ private:
     double lastFrame = 0.0;
     double lastSubmitAndWait = 0.0;
     double cpuSecondsAtFirstFrame = 0.0;
+    bool keepFrames = true;
 };

@@ -4,8 +4,6 @@
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanResults.h"
 
-#include <cstring>
-#include <utility>
 
 namespace {
 const char* const kUnit = "WindowCapture";
@@ -80,15 +78,20 @@ void WindowCapture::record(VkCommandBuffer commandBuffer) {
                          &toHost, 0, nullptr);
 }
 
-std::vector<uint8_t> WindowCapture::rgba() {
-    std::vector<uint8_t> pixels(static_cast<size_t>(copied.width) * copied.height * 4);
+std::vector<uint8_t> WindowCapture::rgb() {
+    const size_t count = static_cast<size_t>(copied.width) * copied.height;
+    std::vector<uint8_t> pixels(count * 3);
     VORN_REQUIRE_VK(buffer.map(), kUnit);
-    std::memcpy(pixels.data(), buffer.mapped, pixels.size());
-    buffer.unmap();
-    if (blueFirst(context->colorFormat())) {
-        for (size_t pixel = 0; pixel < pixels.size(); pixel += 4) {
-            std::swap(pixels[pixel], pixels[pixel + 2]);
-        }
+    const auto* source = static_cast<const uint8_t*>(buffer.mapped);
+    // Red and blue change places where the window stores blue first.
+    const size_t red = blueFirst(context->colorFormat()) ? 2 : 0;
+    for (size_t pixel = 0; pixel < count; ++pixel) {
+        pixels[pixel * 3 + 0] = source[pixel * 4 + red];
+        pixels[pixel * 3 + 1] = source[pixel * 4 + 1];
+        pixels[pixel * 3 + 2] = source[pixel * 4 + 2 - red];
     }
+    buffer.unmap();
+    // Captures are rare: the memory is not worth keeping between them.
+    buffer.destroy();
     return pixels;
 }

@@ -25,8 +25,9 @@ public:
     /// Records the copy of the swapchain image the frame drew, after the window's render pass
     /// left it ready to present; it is ready to present again afterwards.
     void record(VkCommandBuffer commandBuffer);
-    /// Once the frame's commands have finished: the copied picture as RGBA rows from the top.
-    std::vector<uint8_t> rgba();
+    /// Once the frame's commands have finished: the copied picture as RGB rows from the top (the
+    /// window's alpha means nothing). The copy's buffer goes with it, until the next capture.
+    std::vector<uint8_t> rgb();
     VkExtent2D extent() const { return copied; }
 
 private:
