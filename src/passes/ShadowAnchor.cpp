@@ -31,19 +31,40 @@ bool focusInsideShadowMap(glm::vec3 lightDirection, glm::vec3 anchor, glm::vec3 
                           const ShadowLightFrustum& frustum) {
     const ShadowLightBasis basis = shadowLightBasis(lightDirection);
     const glm::vec3 offset = focus - anchor;
-    const float halfTan = std::tan(glm::radians(frustum.fovDegrees) * 0.5f);
-    const float reach = frustum.distance * halfTan;
-    // A focus farther from the light meets a wider part of the frustum.
-    const float depth = frustum.distance + glm::dot(offset, basis.forward);
-    const float halfWidth = depth * halfTan * frustum.aspect;
-    return std::abs(glm::dot(offset, basis.right)) + reach <= halfWidth;
+    const float reach = frustum.distance * std::tan(glm::radians(frustum.fovDegrees) * 0.5f);
+    return std::abs(glm::dot(offset, basis.right)) + reach <= reach * frustum.aspect;
+}
+
+void ShadowAnchor::measureReach(glm::vec3 lightDirection) {
+    // How far along x a focus may go from an anchor, each way, and still lie inside its map.
+    const auto reach = [&](float sign) {
+        float inside = 0.0f;
+        float outside = frustum.farPlane;
+        for (int halving = 0; halving < 40; ++halving) {
+            const float middle = 0.5f * (inside + outside);
+            const bool fits =
+                focusInsideShadowMap(lightDirection, glm::vec3(0.0f), glm::vec3(sign * middle, 0.0f, 0.0f), frustum);
+            (fits ? inside : outside) = middle;
+        }
+        return inside;
+    };
+    // A little short of the edges, for the snap's half a texel and the floats' rounding.
+    constexpr float kMargin = 0.98f;
+    behind = reach(-1.0f) * kMargin;
+    length = (reach(-1.0f) + reach(1.0f)) * kMargin;
+    measuredDirection = lightDirection;
 }
 
 glm::vec3 ShadowAnchor::follow(glm::vec3 lightDirection, glm::vec3 focus) {
-    if (!anchor || lightDirection != anchoredDirection ||
-        !focusInsideShadowMap(lightDirection, *anchor, focus, frustum)) {
-        anchor = snappedShadowAnchor(lightDirection, focus, frustum, mapHeight);
-        anchoredDirection = lightDirection;
+    if (measuredDirection != lightDirection) {
+        measureReach(lightDirection);
     }
-    return *anchor;
+    if (!(length > 0.0f)) {
+        // A map no wider than the square one: the light follows the focus.
+        return snappedShadowAnchor(lightDirection, focus, frustum, mapHeight);
+    }
+    // Doubles keep the stretches exact far from the origin.
+    const double stretch = std::floor(static_cast<double>(focus.x) / length);
+    focus.x = static_cast<float>(stretch * length + behind);
+    return snappedShadowAnchor(lightDirection, focus, frustum, mapHeight);
 }

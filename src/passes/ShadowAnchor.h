@@ -1,7 +1,8 @@
-// Where the shadow light looks. The light no longer follows the camera's focus frame by frame: it
-// stays anchored while the focus flies through the middle of a map wider than the camera needs, so
-// the station's depth can be kept and copied in, and it moves on, by whole texels, only when the
-// focus is about to leave that middle.
+// Where the shadow light looks. The light does not follow the camera's focus frame by frame: the
+// course is cut into stretches as long as the middle of a map wider than the camera needs, and the
+// light looks at the stretch the focus is in, so the station's depth can be kept and copied in
+// while the focus flies through it. Which stretch, and so the light, follows from the focus alone,
+// not from the frames before: a given moment is shadowed alike at any frame rate.
 #pragma once
 
 #include "passes/ShadowLight.h"
@@ -26,23 +27,27 @@ glm::vec3 snappedShadowAnchor(glm::vec3 lightDirection, glm::vec3 focus, const S
 
 /// Whether the light anchored at `anchor` still shadows what a light aimed at `focus` would with a
 /// square map of the same height: the focus's square reach (distance · tan(fov/2) either side of
-/// it across the light) lies within the map's width at the focus's depth. Only the width counts:
-/// the map is no taller than the square one, and the course runs along its width.
+/// it across the light) lies within the map's width. Only the width counts: the map is no taller
+/// than the square one, and the course runs along its width.
 bool focusInsideShadowMap(glm::vec3 lightDirection, glm::vec3 anchor, glm::vec3 focus,
                           const ShadowLightFrustum& frustum);
 
-/// The light's anchor over the frames.
+/// The light's anchor for each focus.
 class ShadowAnchor {
 public:
     ShadowAnchor(const ShadowLightFrustum& frustum, float mapHeight) : frustum(frustum), mapHeight(mapHeight) {}
 
-    /// This frame's anchor: the last one while `focus` stays inside its map, else `focus` snapped.
-    /// A new light direction anchors anew.
+    /// The anchor of the stretch of the course `focus` is in (by its x; y and z stay), snapped:
+    /// every focus of a stretch lies inside the map its anchor gives.
     glm::vec3 follow(glm::vec3 lightDirection, glm::vec3 focus);
 
 private:
+    /// The stretches for `lightDirection`: how far a focus may lie behind and ahead of an anchor.
+    void measureReach(glm::vec3 lightDirection);
+
     ShadowLightFrustum frustum;
     float mapHeight;
-    std::optional<glm::vec3> anchor;
-    glm::vec3 anchoredDirection{0.0f};
+    std::optional<glm::vec3> measuredDirection;
+    float behind = 0.0f;  ///< how far behind its anchor a stretch starts
+    float length = 0.0f;  ///< of a stretch, along x
 };

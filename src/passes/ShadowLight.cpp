@@ -31,10 +31,12 @@ glm::vec3 shadowLightPosition(glm::vec3 lightDirection, glm::vec3 focus, const S
 }
 
 glm::mat4 shadowLightMatrix(glm::vec3 lightDirection, glm::vec3 focus, const ShadowLightFrustum& frustum) {
-    // glm's default perspective maps depth to -1..1; Vulkan clips below 0, which would cut away
-    // every caster in the nearer part of the frustum.
-    const glm::mat4 projection = glm::perspectiveRH_ZO(glm::radians(frustum.fovDegrees), frustum.aspect,
-                                                       frustum.nearPlane, frustum.farPlane);
+    // glm's default projections map depth to -1..1; Vulkan clips below 0, which would cut away
+    // every caster in the nearer part of the box.
+    const float halfHeight = frustum.distance * std::tan(glm::radians(frustum.fovDegrees) * 0.5f);
+    const float halfWidth = halfHeight * frustum.aspect;
+    const glm::mat4 projection =
+        glm::orthoRH_ZO(-halfWidth, halfWidth, -halfHeight, halfHeight, frustum.nearPlane, frustum.farPlane);
     const glm::vec3 up = upHint(glm::normalize(lightDirection));
     const glm::mat4 view = glm::lookAt(shadowLightPosition(lightDirection, focus, frustum), focus, up);
     return projection * view;

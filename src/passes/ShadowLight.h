@@ -3,9 +3,12 @@
 
 #include <glm/glm.hpp>
 
-/// The light's frustum: a perspective view from `distance` behind the focus point.
+/// The light's box: a parallel projection along the light from `distance` behind the focus point,
+/// as tall as a 45° view is at that distance. Parallel, as the light itself is directional: the
+/// shadows fall the same way wherever the light is anchored, so anchoring it elsewhere moves no
+/// shadow.
 struct ShadowLightFrustum {
-    float fovDegrees = 45.0f;  ///< vertical field of view
+    float fovDegrees = 45.0f;  ///< sets the box's height: that of a view of this angle at `distance`
     float nearPlane = 20.0f;
     float farPlane = 200.0f;
     float distance = 50.0f;  ///< from the light to the focus point
@@ -24,8 +27,7 @@ struct ShadowLightBasis {
 
 ShadowLightBasis shadowLightBasis(glm::vec3 lightDirection);
 
-/// The world size of one map texel at the focus point's distance from the light (in both
-/// directions: the texels are square).
+/// The world size of one map texel (in both directions: the texels are square).
 float shadowTexelAtFocus(const ShadowLightFrustum& frustum, float mapHeight);
 
 /// The light's position: `distance` back along `lightDirection` from `focus`.

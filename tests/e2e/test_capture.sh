@@ -10,7 +10,7 @@
 source "$(dirname "$0")/lib.sh"
 
 readonly kSteps=(150 400)
-readonly kSameAtMost=0.01   # normalised RMSE of two captures of one step
+readonly kSameAtMost=0.002  # normalised RMSE of two captures of one step
 readonly kOtherAtLeast=0.05  # ... and of the two steps' captures
 
 # capture_run <rate> <prefix>: replays the committed flight at that frame cap and captures the steps.

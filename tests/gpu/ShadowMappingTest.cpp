@@ -395,8 +395,9 @@ TEST_F(CourseShadowTest, KeptStationGivesTheSameMapAsDrawingEverythingAlongTheCo
     ShadowMapping shadow(context.get(), 512);
     const std::vector<const GpuGeometry*> still = stationParts();
     std::vector<Frame> maps;
-    // The start, past the middle of the first map (a jump), and far down the course (another).
-    for (float focusX : {0.0f, 30.0f, 95.0f}) {
+    // The start, the next stretch of the course (a jump: stretches are about 40.8 m long), and
+    // far down the course (another).
+    for (float focusX : {0.0f, 45.0f, 95.0f}) {
         SCOPED_TRACE("focus x " + std::to_string(focusX));
         const glm::vec3 focus(focusX, 0.0f, 0.0f);
         const Frame jump = drawCasters(shadow, focus, still, {shipAt(focusX - 3.0f)}, 1);

@@ -1,11 +1,13 @@
 // Where the shadow light looks: anchors snapped so that moving between them shifts the map by whole
-// texels along its width, kept while the camera's focus stays inside the map's middle. The
+// texels along its width, one anchor for each stretch of the course the focus is in. The
 // expected values come from the light's frustum projected here by hand with glm.
 #include "passes/ShadowAnchor.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,9 +31,12 @@ glm::mat4 viewAt(glm::vec3 focus) {
     return glm::lookAt(focus - kLightDirection * 50.0f, focus, glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
-/// The 2:1 light's projection × view looking at `focus`.
+/// The 2:1 light's projection × view looking at `focus`: a parallel box as tall as a 45° view is
+/// at 50.
 glm::mat4 wideLightAt(glm::vec3 focus) {
-    return glm::perspectiveRH_ZO(glm::radians(45.0f), 2.0f, 20.0f, 200.0f) * viewAt(focus);
+    const float halfHeight = 50.0f * kHalfTan;
+    return glm::orthoRH_ZO(-2.0f * halfHeight, 2.0f * halfHeight, -halfHeight, halfHeight, 20.0f, 200.0f) *
+           viewAt(focus);
 }
 
 glm::vec3 ndcOf(const glm::mat4& matrix, glm::vec3 world) {
@@ -147,7 +152,7 @@ TEST(SnappedAnchorTest, NeighbouringAnchorsShiftTheMapByWholeTexels) {
 struct FocusCase {
     const char* name;
     float offsetX;
-    bool inside;  ///< edges: 22.11 ahead, 19.66 back, worked out from the frustum by hand
+    bool inside;  ///< edges: 50 tan 22.5° / 0.995 = 20.81 either way, worked out by hand
 };
 
 void PrintTo(const FocusCase& tableCase, std::ostream* out) { *out << tableCase.name; }
@@ -172,54 +177,87 @@ INSTANTIATE_TEST_SUITE_P(AlongTheCourse, FocusInsideTest,
                          testing::Values(FocusCase{"AtTheAnchor", 0.0f, true},
                                          FocusCase{"TenMetresAhead", 10.0f, true},
                                          FocusCase{"TenMetresBack", -10.0f, true},
-                                         FocusCase{"JustShortOfTheEdgeAhead", 22.0f, true},
-                                         FocusCase{"JustPastTheEdgeAhead", 22.25f, false},
-                                         FocusCase{"JustShortOfTheEdgeBack", -19.55f, true},
-                                         FocusCase{"JustPastTheEdgeBack", -19.75f, false},
+                                         FocusCase{"JustShortOfTheEdgeAhead", 20.7f, true},
+                                         FocusCase{"JustPastTheEdgeAhead", 20.95f, false},
+                                         FocusCase{"JustShortOfTheEdgeBack", -20.7f, true},
+                                         FocusCase{"JustPastTheEdgeBack", -20.95f, false},
                                          FocusCase{"FarAhead", 60.0f, false},
                                          FocusCase{"FarBack", -60.0f, false}),
                          [](const testing::TestParamInfo<FocusCase>& info) { return std::string(info.param.name); });
 
-/// A flight of camera focus x positions and the anchor expected for each, in grid steps.
-struct FlightCase {
-    const char* name;
-    std::vector<float> focusX;
-    std::vector<float> expectedAnchorX;  ///< the focus x to snap, for each frame
-};
+/// The anchors of focus positions every 5 cm from -60 m to 330 m (past the finish), in `order`.
+std::vector<float> anchorsAlongTheCourse(ShadowAnchor& anchor, const std::vector<size_t>& order) {
+    std::vector<float> anchors(order.size());
+    for (const size_t index : order) {
+        anchors[index] = anchor.follow(kLightDirection, glm::vec3(-60.0f + 0.05f * index, 0.0f, 0.0f)).x;
+    }
+    return anchors;
+}
 
-void PrintTo(const FlightCase& tableCase, std::ostream* out) { *out << tableCase.name; }
+constexpr size_t kCoursePoints = 7801;
 
-class ShadowAnchorFlightTest : public testing::TestWithParam<FlightCase> {};
+std::vector<size_t> forwards() {
+    std::vector<size_t> order(kCoursePoints);
+    for (size_t index = 0; index < kCoursePoints; ++index) {
+        order[index] = index;
+    }
+    return order;
+}
 
-TEST_P(ShadowAnchorFlightTest, MovesOnlyWhenTheFocusLeavesTheMiddle) {
+// Every focus lies inside the map of its anchor (the hand-projected edges: 20.7 m either way fits,
+// 20.95 does not), and the anchor stays put for stretches of nearly the whole width between those
+// edges, about 41.6 m: it moves about once per 40 m flown.
+TEST(ShadowAnchorFlightTest, EveryFocusIsInsideItsMapAndTheAnchorMovesOncePerStretch) {
     ShadowAnchor anchor(wideFrustum(), 2048.0f);
+    const std::vector<float> anchors = anchorsAlongTheCourse(anchor, forwards());
     const float step = gridStep(2048.0f);
-    for (size_t frame = 0; frame < GetParam().focusX.size(); ++frame) {
-        SCOPED_TRACE("frame " + std::to_string(frame));
-        const glm::vec3 at = anchor.follow(kLightDirection, glm::vec3(GetParam().focusX[frame], 0.0f, 0.0f));
-        EXPECT_NEAR(at.x, std::round(GetParam().expectedAnchorX[frame] / step) * step, 1e-4f);
+    size_t moves = 0;
+    for (size_t index = 0; index < kCoursePoints; ++index) {
+        const float focus = -60.0f + 0.05f * static_cast<float>(index);
+        SCOPED_TRACE("focus x " + std::to_string(focus));
+        ASSERT_GE(focus - anchors[index], -20.81f) << "the focus lies beyond the map's back edge";
+        ASSERT_LE(focus - anchors[index], 20.81f) << "the focus lies beyond the map's front edge";
+        EXPECT_LT(distanceToWhole(anchors[index] / step), 1e-3f) << "the anchor is off the texel grid";
+        if (index > 0 && anchors[index] != anchors[index - 1]) {
+            ++moves;
+            EXPECT_GT(anchors[index], anchors[index - 1]) << "flying on moves the anchor on";
+        }
+    }
+    // 390 m in stretches of 41.6 m less a few per cent: 9 or 10 moves.
+    EXPECT_GE(moves, 9u);
+    EXPECT_LE(moves, 10u);
+}
+
+// The anchor follows from the focus alone: flown forwards, backwards or in any order, each focus
+// gets the same anchor, so a moment is shadowed alike at any frame rate.
+TEST(ShadowAnchorFlightTest, TheAnchorDependsOnTheFocusAloneNotOnTheFramesBefore) {
+    ShadowAnchor forward(wideFrustum(), 2048.0f);
+    const std::vector<float> expected = anchorsAlongTheCourse(forward, forwards());
+    std::vector<size_t> backwards = forwards();
+    std::reverse(backwards.begin(), backwards.end());
+    std::vector<size_t> everySeventh;
+    for (size_t start = 0; start < 7; ++start) {
+        for (size_t index = start; index < kCoursePoints; index += 7) {
+            everySeventh.push_back(index);
+        }
+    }
+    for (const auto& [name, order] : {std::pair<const char*, std::vector<size_t>>{"backwards", backwards},
+                                      std::pair<const char*, std::vector<size_t>>{"every seventh", everySeventh}}) {
+        ShadowAnchor anchor(wideFrustum(), 2048.0f);
+        EXPECT_EQ(anchorsAlongTheCourse(anchor, order), expected) << "flown " << name;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flights, ShadowAnchorFlightTest,
-    testing::Values(FlightCase{"FirstFrameAnchorsAtTheFocus", {3.3f}, {3.3f}},
-                    FlightCase{"SmallMovesKeepTheAnchor", {0.0f, 0.5f, 5.0f, 15.0f, -15.0f}, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
-                    FlightCase{"LeavingAheadReanchorsAtTheFocus",
-                               {0.0f, 21.0f, 22.5f, 30.0f, 44.0f},
-                               {0.0f, 0.0f, 22.5f, 22.5f, 22.5f}},
-                    FlightCase{"FlyingBackReanchorsBehind", {50.0f, 35.0f, 30.0f, 29.0f}, {50.0f, 50.0f, 30.0f, 30.0f}},
-                    FlightCase{"TurningBackAfterAJumpKeepsTheNewAnchor",
-                               {0.0f, 23.0f, 10.0f, 5.0f},
-                               {0.0f, 23.0f, 23.0f, 23.0f}}),
-    [](const testing::TestParamInfo<FlightCase>& info) { return std::string(info.param.name); });
-
-TEST(ShadowAnchorFlightTest, ANewLightDirectionAnchorsAnew) {
+TEST(ShadowAnchorFlightTest, ANewLightDirectionMeasuresItsStretchesAnew) {
     ShadowAnchor anchor(wideFrustum(), 2048.0f);
     anchor.follow(kLightDirection, glm::vec3(0.0f));
     const glm::vec3 turned = glm::normalize(glm::vec3(0.2f, -1.0f, -1.0f));
-    const glm::vec3 at = anchor.follow(turned, glm::vec3(5.0f, 0.0f, 0.0f));
-    EXPECT_NEAR(at.x, 5.0f, 0.02f);
+    ShadowAnchor fresh(wideFrustum(), 2048.0f);
+    for (const float x : {-30.0f, 5.0f, 40.0f, 95.0f}) {
+        EXPECT_EQ(anchor.follow(turned, glm::vec3(x, 0.0f, 0.0f)), fresh.follow(turned, glm::vec3(x, 0.0f, 0.0f)));
+        EXPECT_TRUE(focusInsideShadowMap(turned, anchor.follow(turned, glm::vec3(x, 0.0f, 0.0f)),
+                                         glm::vec3(x, 0.0f, 0.0f), wideFrustum()));
+    }
 }
 
 }  // namespace

@@ -37,13 +37,13 @@ TEST_P(ShadowLightDepthTest, MapsDistanceAlongTheLightToVulkanDepth) {
     EXPECT_NEAR(ndc.z, GetParam().expectedDepth, 1e-4f);
 }
 
-// depth = far / (far - near) * (1 - near / distance)
+// A parallel projection: depth = (distance - near) / (far - near)
 INSTANTIATE_TEST_SUITE_P(
     AlongTheAxis, ShadowLightDepthTest,
     testing::Values(AxisPoint{"NearPlaneIsZero", 20.0f, 0.0f},
                     // With a -1..1 projection this caster would land below 0 and be clipped.
-                    AxisPoint{"CasterCloseToTheNearPlaneIsInside", 25.0f, 200.0f / 180.0f * (1.0f - 20.0f / 25.0f)},
-                    AxisPoint{"FocusPoint", 50.0f, 200.0f / 180.0f * (1.0f - 20.0f / 50.0f)},
+                    AxisPoint{"CasterCloseToTheNearPlaneIsInside", 25.0f, 5.0f / 180.0f},
+                    AxisPoint{"FocusPoint", 50.0f, 30.0f / 180.0f},
                     AxisPoint{"FarPlaneIsOne", 200.0f, 1.0f}),
     [](const testing::TestParamInfo<AxisPoint>& info) { return std::string(info.param.name); });
 
@@ -75,7 +75,22 @@ TEST(ShadowLightTest, VerticalLightStillGivesAUsableMatrix) {
     const glm::mat4 matrix = shadowLightMatrix(glm::vec3(0.0f, -1.0f, 0.0f), glm::vec3(0.0f), kFrustum);
     const glm::vec3 ndc = lightNdc(matrix, glm::vec3(1.0f, 0.0f, 2.0f));
     EXPECT_TRUE(std::isfinite(ndc.x) && std::isfinite(ndc.y) && std::isfinite(ndc.z));
-    EXPECT_NEAR(lightNdc(matrix, glm::vec3(0.0f)).z, 200.0f / 180.0f * (1.0f - 20.0f / 50.0f), 1e-4f);
+    EXPECT_NEAR(lightNdc(matrix, glm::vec3(0.0f)).z, 30.0f / 180.0f, 1e-4f);
+}
+
+// The light is directional: a caster and the point it shadows lie on one ray along the light
+// direction, and they meet on one place of the map however far off the anchor the light is.
+// (A light that spread from a point would throw the shadow elsewhere for every anchor.)
+TEST(ShadowLightTest, ACasterAndItsShadowShareAPlaceOnTheMapWhereverTheLightIsAnchored) {
+    const glm::vec3 caster(6.0f, 12.0f, -3.0f);
+    const glm::vec3 shadowed = caster + kLightDirection * 17.0f;
+    for (const float anchorX : {0.0f, 6.0f, -15.0f, 21.0f}) {
+        SCOPED_TRACE("anchor x " + std::to_string(anchorX));
+        const glm::mat4 matrix = shadowLightMatrix(kLightDirection, glm::vec3(anchorX, 0.0f, 0.0f), kFrustum);
+        EXPECT_NEAR(lightNdc(matrix, caster).x, lightNdc(matrix, shadowed).x, 1e-5f);
+        EXPECT_NEAR(lightNdc(matrix, caster).y, lightNdc(matrix, shadowed).y, 1e-5f);
+        EXPECT_LT(lightNdc(matrix, caster).z, lightNdc(matrix, shadowed).z) << "the caster is nearer the light";
+    }
 }
 
 }  // namespace
