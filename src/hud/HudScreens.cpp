@@ -5,6 +5,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -13,7 +14,7 @@ const char* const kWindowName = "HealthBarWindow";
 
 constexpr float kGaugeInset = 70.0f;  // from the right and bottom edges to the gauge's centre
 constexpr float kGaugeRadius = 50.0f;
-constexpr int kGaugeSegments = 64;
+constexpr int kGaugeSegments = 64;  // for the whole ring; an arc gets its share
 constexpr float kHealthThickness = 13.0f;
 constexpr float kTrackThickness = 8.0f;
 const ImVec4 kHealthColor(0.0f, 0.4f, 1.0f, 1.0f);
@@ -56,10 +57,12 @@ constexpr float kReplayMarkInset = 12.0f;
 const ImVec4 kReplayMarkColor(1.0f, 0.35f, 0.3f, 1.0f);
 
 // From the top of the ring through decreasing angles; with y growing downwards the arc runs over
-// the left side first.
+// the left side first. ImGui spreads the segments over the arc, so a short arc given the whole
+// ring's count would only be finer than the ring and cost the rasteriser triangles that change nothing.
 void strokeGaugeArc(ImDrawList& drawList, ImVec2 centre, float fraction, const ImVec4& color, float thickness) {
     const float top = -glm::half_pi<float>();
-    drawList.PathArcTo(centre, kGaugeRadius, top, top - glm::two_pi<float>() * fraction, kGaugeSegments);
+    const int segments = std::max(1, static_cast<int>(std::ceil(static_cast<float>(kGaugeSegments) * fraction)));
+    drawList.PathArcTo(centre, kGaugeRadius, top, top - glm::two_pi<float>() * fraction, segments);
     drawList.PathStroke(ImGui::GetColorU32(color), 0, thickness);
 }
 

@@ -348,6 +348,19 @@ TEST_P(HealthArc, RunsFromTheTopOverTheLeftSideForItsFraction) {
     EXPECT_NEAR(last, end, tolerance);
 }
 
+// The arc is as fine as the whole ring and no finer: every vertex is a triangle's worth of work for
+// a software rasteriser, and finer than the ring changes nothing on screen. Its vertices may exceed
+// its share of the ring's by one segment's worth; one sixteenth of the ring leaves room for that.
+TEST_P(HealthArc, HasItsShareOfTheWholeRingsVertices) {
+    const float health = GetParam().health;
+    const Shape* ring = frame(HudState{1.0f, false, false}).findShape(kHealthArcColor);
+    ASSERT_NE(ring, nullptr);
+    const auto ringVertices = static_cast<float>(ring->points.size());
+    const Shape* arc = frame(HudState{health, false, false}).findShape(kHealthArcColor);
+    ASSERT_NE(arc, nullptr);
+    EXPECT_LE(static_cast<float>(arc->points.size()), health * ringVertices + ringVertices / 16.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Hud, HealthArc,
                          testing::Values(ArcCase{"QuarterIsTheUpperLeft", 0.25f},
                                          ArcCase{"HalfIsTheLeftHalf", 0.5f},
