@@ -22,6 +22,7 @@ Hud::Hud(GLFWwindow* window, VulkanContext* vulkan) : window(window), vulkan(vul
 
     initHudBackends(window, *vulkan);
     fonts = addHudFonts(*ImGui::GetIO().Fonts, kFontDirectory);
+    buildHudFontAtlas(*ImGui::GetIO().Fonts, fonts);
     uploadHudFontTexture(*vulkan);
 }
 

@@ -1,9 +1,12 @@
 #include "hud/HudFonts.h"
 
+#include "hud/HudOutlineGlyphs.h"
+
 #include "Utils.h"
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -17,6 +20,9 @@ const char* const kBold = "Orbitron-bold.ttf";
 const char* const kRegular = "Orbitron-regular.ttf";
 const char* const kSolidIcons = "font_awesome_solid.otf";
 const char* const kOutlineIcons = "font_awesome_outline.otf";
+constexpr float kLargeSize = 42.0f;
+constexpr float kHeadingSize = 22.0f;
+constexpr float kTextSize = 18.0f;
 
 // ImGui reads the range when the atlas is built, long after the fonts were added.
 const ImWchar kIconRange[] = {static_cast<ImWchar>(kHudIconFirst), static_cast<ImWchar>(kHudIconLast), 0};
@@ -63,6 +69,18 @@ bool tablesInsideFile(const std::vector<unsigned char>& bytes) {
     return true;
 }
 
+// One text font: Orbitron at `size`, with the icon faces merged in when `icons`.
+ImFont* addTextFont(ImFontAtlas& atlas, const std::string& directory, const char* file, float size, bool icons) {
+    ImFont* font = atlas.AddFontFromFileTTF(join(directory, file).c_str(), size, nullptr, kTextRange);
+    if (icons) {
+        ImFontConfig merge;
+        merge.MergeMode = true;
+        atlas.AddFontFromFileTTF(join(directory, kSolidIcons).c_str(), size, &merge, kIconRange);
+        atlas.AddFontFromFileTTF(join(directory, kOutlineIcons).c_str(), size, &merge, kIconRange);
+    }
+    return font;
+}
+
 }  // namespace
 
 void requireHudFontFiles(const std::string& directory) {
@@ -86,18 +104,38 @@ void requireHudFontFiles(const std::string& directory) {
     }
 }
 
+ImFont* hudOutlineFontOf(const HudFonts& fonts, const ImFont* font) {
+    if (font == fonts.largeFont) return fonts.largeOutline;
+    if (font == fonts.headingFont) return fonts.headingOutline;
+    if (font == fonts.textFont) return fonts.textOutline;
+    return nullptr;
+}
+
 HudFonts addHudFonts(ImFontAtlas& atlas, const std::string& directory) {
     requireHudFontFiles(directory);
 
-    HudFonts fonts;
-    fonts.largeFont = atlas.AddFontFromFileTTF(join(directory, kBold).c_str(), 42.0f, nullptr, kTextRange);
-    fonts.headingFont = atlas.AddFontFromFileTTF(join(directory, kBold).c_str(), 22.0f, nullptr, kTextRange);
-    fonts.textFont = atlas.AddFontFromFileTTF(join(directory, kRegular).c_str(), 18.0f, nullptr, kTextRange);
+    // Every font keeps ImGui's oversampling, the outline fonts' too: an outline glyph is made of
+    // its plain twin's coverage.
+    const ImFontConfig defaults;
+    atlas.TexGlyphPadding = hudOutlineGlyphPadding(std::max(defaults.OversampleH, defaults.OversampleV));
 
-    ImFontConfig merge;
-    merge.MergeMode = true;
-    fonts.solidIconFont = atlas.AddFontFromFileTTF(join(directory, kSolidIcons).c_str(), 18.0f, &merge, kIconRange);
-    fonts.outlineIconFont =
-        atlas.AddFontFromFileTTF(join(directory, kOutlineIcons).c_str(), 18.0f, &merge, kIconRange);
+    HudFonts fonts;
+    fonts.largeFont = addTextFont(atlas, directory, kBold, kLargeSize, false);
+    fonts.headingFont = addTextFont(atlas, directory, kBold, kHeadingSize, false);
+    fonts.textFont = addTextFont(atlas, directory, kRegular, kTextSize, true);
+    fonts.solidIconFont = fonts.textFont;
+    fonts.outlineIconFont = fonts.textFont;
+    fonts.largeOutline = addTextFont(atlas, directory, kBold, kLargeSize, false);
+    fonts.headingOutline = addTextFont(atlas, directory, kBold, kHeadingSize, false);
+    fonts.textOutline = addTextFont(atlas, directory, kRegular, kTextSize, true);
     return fonts;
+}
+
+void buildHudFontAtlas(ImFontAtlas& atlas, const HudFonts& fonts) {
+    if (!atlas.Build()) {
+        vornReportFatalError("Could not build the HUD's font atlas", kUnit, __LINE__);
+    }
+    for (ImFont* outline : {fonts.largeOutline, fonts.headingOutline, fonts.textOutline}) {
+        bakeHudOutlineFont(atlas, *outline);
+    }
 }

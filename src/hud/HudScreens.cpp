@@ -5,6 +5,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -13,15 +14,15 @@ const char* const kWindowName = "HealthBarWindow";
 
 constexpr float kGaugeInset = 70.0f;  // from the right and bottom edges to the gauge's centre
 constexpr float kGaugeRadius = 50.0f;
-constexpr int kGaugeSegments = 64;
+constexpr int kGaugeSegments = 64;  // for the whole ring; an arc gets its share
 constexpr float kHealthThickness = 13.0f;
 constexpr float kTrackThickness = 8.0f;
 const ImVec4 kHealthColor(0.0f, 0.4f, 1.0f, 1.0f);
 const ImVec4 kTrackColor(0.0f, 0.4f, 1.0f, 0.3f);
 
 // Every text gets a thin dark outline: itself in this colour one pixel off in the eight directions,
-// under the text, so that it reads over bright surfaces and the glow as well as over space.
-constexpr float kOutlineWidth = 1.0f;
+// under the text, so that it reads over bright surfaces and the glow as well as over space. The
+// outline fonts' glyphs are those eight copies baked into one, so an outline is one text draw.
 const ImVec4 kOutlineColor(0.0f, 0.0f, 0.0f, 1.0f);  // opaque: no light shows through it
 // The least distance from a text to the window's right edge, its outline included.
 constexpr float kEdgeMargin = 4.0f;
@@ -56,38 +57,32 @@ constexpr float kReplayMarkInset = 12.0f;
 const ImVec4 kReplayMarkColor(1.0f, 0.35f, 0.3f, 1.0f);
 
 // From the top of the ring through decreasing angles; with y growing downwards the arc runs over
-// the left side first.
+// the left side first. ImGui spreads the segments over the arc, so a short arc given the whole
+// ring's count would only be finer than the ring and cost the rasteriser triangles that change nothing.
 void strokeGaugeArc(ImDrawList& drawList, ImVec2 centre, float fraction, const ImVec4& color, float thickness) {
     const float top = -glm::half_pi<float>();
-    drawList.PathArcTo(centre, kGaugeRadius, top, top - glm::two_pi<float>() * fraction, kGaugeSegments);
+    const int segments = std::max(1, static_cast<int>(std::ceil(static_cast<float>(kGaugeSegments) * fraction)));
+    drawList.PathArcTo(centre, kGaugeRadius, top, top - glm::two_pi<float>() * fraction, segments);
     drawList.PathStroke(ImGui::GetColorU32(color), 0, thickness);
 }
 
 // The text at the cursor in `color`, over its outline; the cursor moves on as after any text.
-void outlinedText(const char* text, const ImVec4& color) {
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImDrawList& drawList = *ImGui::GetWindowDrawList();
-    const ImU32 outline = ImGui::GetColorU32(kOutlineColor);
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            if (dx != 0 || dy != 0) {
-                const ImVec2 offset(static_cast<float>(dx) * kOutlineWidth, static_cast<float>(dy) * kOutlineWidth);
-                drawList.AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(at.x + offset.x, at.y + offset.y),
-                                 outline, text);
-            }
-        }
-    }
+void outlinedText(const HudFonts& fonts, const char* text, const ImVec4& color) {
+    ImGui::GetWindowDrawList()->AddText(hudOutlineFontOf(fonts, ImGui::GetFont()), ImGui::GetFontSize(),
+                                        ImGui::GetCursorScreenPos(), ImGui::GetColorU32(kOutlineColor), text);
     ImGui::PushStyleColor(ImGuiCol_Text, color);
     ImGui::TextUnformatted(text);
     ImGui::PopStyleColor();
 }
 
-void outlinedText(const char* text) { outlinedText(text, ImGui::GetStyleColorVec4(ImGuiCol_Text)); }
+void outlinedText(const HudFonts& fonts, const char* text) {
+    outlinedText(fonts, text, ImGui::GetStyleColorVec4(ImGuiCol_Text));
+}
 
 // The same at a cursor position in the HUD window.
-void outlinedTextAt(ImVec2 position, const char* text) {
+void outlinedTextAt(const HudFonts& fonts, ImVec2 position, const char* text) {
     ImGui::SetCursorPos(position);
-    outlinedText(text);
+    outlinedText(fonts, text);
 }
 
 void buildPlayingScreen(const HudFonts& fonts, float health, ImVec2 size) {
@@ -105,29 +100,29 @@ void buildPlayingScreen(const HudFonts& fonts, float health, ImVec2 size) {
     // Left of the centre by 0.3 of its width; a wide one ("100%") would reach past the window's
     // edge there, so it moves left just as far as it must.
     const float percentageX = std::min(centre.x - 0.3f * percentageSize.x, size.x - kEdgeMargin - percentageSize.x);
-    outlinedTextAt(ImVec2(percentageX, centre.y - 0.5f * percentageSize.y - 5.0f), percentage);
+    outlinedTextAt(fonts, ImVec2(percentageX, centre.y - 0.5f * percentageSize.y - 5.0f), percentage);
     ImGui::PopFont();
 
     ImGui::PushFont(fonts.solidIconFont);
     const ImVec2 iconSize = ImGui::CalcTextSize(kHudHeartIcon);
-    outlinedTextAt(ImVec2(centre.x - 0.5f * iconSize.x, centre.y - 0.5f * iconSize.y + 25.0f), kHudHeartIcon);
+    outlinedTextAt(fonts, ImVec2(centre.x - 0.5f * iconSize.x, centre.y - 0.5f * iconSize.y + 25.0f), kHudHeartIcon);
     ImGui::PopFont();
 
     ImGui::PushFont(fonts.headingFont);
-    outlinedTextAt(ImVec2(20.0f, size.y - 90.0f), "Objectives");
+    outlinedTextAt(fonts, ImVec2(20.0f, size.y - 90.0f), "Objectives");
     ImGui::PopFont();
 
     ImGui::PushFont(fonts.textFont);
-    outlinedTextAt(ImVec2(20.0f, size.y - 60.0f), "Don't get hit by the obstacles");
-    outlinedTextAt(ImVec2(20.0f, size.y - 40.0f), "Reach the end of the city");
+    outlinedTextAt(fonts, ImVec2(20.0f, size.y - 60.0f), "Don't get hit by the obstacles");
+    outlinedTextAt(fonts, ImVec2(20.0f, size.y - 40.0f), "Reach the end of the city");
     ImGui::PopFont();
 }
 
 // A line centred across the window at height `y`.
-void centredText(float y, const char* text, const ImVec4& color, float width) {
+void centredText(const HudFonts& fonts, float y, const char* text, const ImVec4& color, float width) {
     const float textWidth = ImGui::CalcTextSize(text).x;
     ImGui::SetCursorPos(ImVec2(0.5f * (width - textWidth), y));
-    outlinedText(text, color);
+    outlinedText(fonts, text, color);
 }
 
 void buildRaceClock(const HudFonts& fonts, const HudRace& race, ImVec2 size) {
@@ -135,12 +130,12 @@ void buildRaceClock(const HudFonts& fonts, const HudRace& race, ImVec2 size) {
         return;
     }
     ImGui::PushFont(fonts.headingFont);
-    centredText(kClockTop, race.clock.c_str(), ImGui::GetStyleColorVec4(ImGuiCol_Text), size.x);
+    centredText(fonts, kClockTop, race.clock.c_str(), ImGui::GetStyleColorVec4(ImGuiCol_Text), size.x);
     const float gapTop = kClockTop + ImGui::GetFontSize() + kGapGap;
     ImGui::PopFont();
     if (!race.gap.empty()) {
         ImGui::PushFont(fonts.textFont);
-        centredText(gapTop, race.gap.c_str(), race.ahead ? kAheadColor : kBehindColor, size.x);
+        centredText(fonts, gapTop, race.gap.c_str(), race.ahead ? kAheadColor : kBehindColor, size.x);
         ImGui::PopFont();
     }
 }
@@ -148,18 +143,18 @@ void buildRaceClock(const HudFonts& fonts, const HudRace& race, ImVec2 size) {
 void buildPausedMark(const HudFonts& fonts, ImVec2 size) {
     ImGui::PushFont(fonts.largeFont);
     const float top = 0.4f * size.y;
-    centredText(top, kPaused, ImGui::GetStyleColorVec4(ImGuiCol_Text), size.x);
+    centredText(fonts, top, kPaused, ImGui::GetStyleColorVec4(ImGuiCol_Text), size.x);
     const float keysTop = top + ImGui::GetFontSize() + kGapGap;
     ImGui::PopFont();
     ImGui::PushFont(fonts.textFont);
-    centredText(keysTop, kPausedKeys, ImGui::GetStyleColorVec4(ImGuiCol_Text), size.x);
+    centredText(fonts, keysTop, kPausedKeys, ImGui::GetStyleColorVec4(ImGuiCol_Text), size.x);
     ImGui::PopFont();
 }
 
 void buildOutcomeScreen(const HudFonts& fonts, const char* text, ImVec2 size, const HudRace* race) {
     const ImVec2 at(0.5f * size.x, 0.5f * size.y);
     ImGui::PushFont(fonts.headingFont);
-    outlinedTextAt(at, text);
+    outlinedTextAt(fonts, at, text);
     ImGui::PopFont();
 
     ImGui::PushFont(fonts.textFont);
@@ -167,14 +162,15 @@ void buildOutcomeScreen(const HudFonts& fonts, const char* text, ImVec2 size, co
     if (race != nullptr) {
         for (const std::string& line : race->results) {
             ImGui::SetCursorPos(ImVec2(at.x, y));
-            outlinedText(line.c_str(), line == kHudNewBest ? kNewBestColor : ImGui::GetStyleColorVec4(ImGuiCol_Text));
+            const ImVec4 color = line == kHudNewBest ? kNewBestColor : ImGui::GetStyleColorVec4(ImGuiCol_Text);
+            outlinedText(fonts, line.c_str(), color);
             y += kResultLine;
         }
     }
     // The keys stay inside the window, however far right the heading starts.
     const float keysWidth = ImGui::CalcTextSize(kHudOutcomeKeys).x;
-    outlinedTextAt(ImVec2(std::max(0.0f, std::min(at.x, size.x - kEdgeMargin - keysWidth)), y + 0.5f * kResultLine),
-                   kHudOutcomeKeys);
+    const float keysX = std::max(0.0f, std::min(at.x, size.x - kEdgeMargin - keysWidth));
+    outlinedTextAt(fonts, ImVec2(keysX, y + 0.5f * kResultLine), kHudOutcomeKeys);
     ImGui::PopFont();
 }
 
@@ -236,14 +232,14 @@ void buildTimingOverlay(const HudFonts& fonts, const std::vector<TimingRow>& row
             ImGui::TableNextRow();
             ImGui::TableSetColumnIndex(0);
             if (row.value.empty()) {
-                outlinedText(row.label.c_str(), kOverlayHeadingColor);
+                outlinedText(fonts, row.label.c_str(), kOverlayHeadingColor);
                 continue;
             }
-            outlinedText(row.label.c_str());
+            outlinedText(fonts, row.label.c_str());
             ImGui::TableSetColumnIndex(1);
             const float width = ImGui::CalcTextSize(row.value.c_str()).x;
             ImGui::SetCursorPosX(ImGui::GetCursorPosX() + kOverlayValueWidth - width);
-            outlinedText(row.value.c_str());
+            outlinedText(fonts, row.value.c_str());
         }
         ImGui::EndTable();
     }

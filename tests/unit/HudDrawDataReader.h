@@ -35,6 +35,7 @@ struct TextRun {
     ImU32 color = 0;
     ImVec2 origin;  ///< the position the text was drawn at (its line box's top-left corner)
     Box box;        ///< of the glyph quads
+    std::vector<Box> glyphs;  ///< each glyph quad, in drawing order
     ImVec4 clip;    ///< the clip rectangle it was drawn with (min x, min y, max x, max y)
     int order = 0;  ///< among all runs, light and dark, in drawing order
 };
@@ -151,6 +152,9 @@ inline Picture readDrawData(const ImDrawData& drawData, const ImFontAtlas& atlas
             appendUtf8(run->text, glyph.Codepoint);
             run->box.add(vertices[at].pos);
             run->box.add(vertices[at + 2].pos);
+            run->glyphs.emplace_back();
+            run->glyphs.back().add(vertices[at].pos);
+            run->glyphs.back().add(vertices[at + 2].pos);
             lastX = origin.x;
             lastAdvance = glyph.AdvanceX;
             at += 4;

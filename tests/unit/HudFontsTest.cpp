@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -15,29 +16,50 @@ namespace fs = std::filesystem;
 
 TEST_F(HudFrameTest, AtlasHoldsTheFontsInTheirOrderWithTheIconsMergedIntoTheTextFont) {
     const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-    ASSERT_EQ(atlas.Fonts.Size, 3);
+    ASSERT_EQ(atlas.Fonts.Size, 6);
     EXPECT_EQ(atlas.Fonts[0], fonts.largeFont);  // ImGui's default font
     EXPECT_EQ(atlas.Fonts[1], fonts.headingFont);
     EXPECT_EQ(atlas.Fonts[2], fonts.textFont);
+    EXPECT_EQ(atlas.Fonts[3], fonts.largeOutline);
+    EXPECT_EQ(atlas.Fonts[4], fonts.headingOutline);
+    EXPECT_EQ(atlas.Fonts[5], fonts.textOutline);
     EXPECT_FLOAT_EQ(fonts.largeFont->FontSize, 42.0f);
     EXPECT_FLOAT_EQ(fonts.headingFont->FontSize, 22.0f);
     EXPECT_FLOAT_EQ(fonts.textFont->FontSize, 18.0f);
     EXPECT_EQ(fonts.solidIconFont, fonts.textFont);
     EXPECT_EQ(fonts.outlineIconFont, fonts.textFont);
 
-    // Both icon faces merged into the text font, limited to the icon range.
-    ASSERT_EQ(atlas.ConfigData.Size, 5);
-    for (int index = 3; index < 5; ++index) {
+    // Both icon faces merged into the text font and into its outline font, limited to the icon range.
+    ASSERT_EQ(atlas.ConfigData.Size, 10);
+    const std::pair<int, const ImFont*> merged[] = {
+        {3, fonts.textFont}, {4, fonts.textFont}, {8, fonts.textOutline}, {9, fonts.textOutline}};
+    for (const auto& [index, font] : merged) {
         const ImFontConfig& config = atlas.ConfigData[index];
-        EXPECT_TRUE(config.MergeMode);
-        EXPECT_EQ(config.DstFont, fonts.textFont);
-        EXPECT_FLOAT_EQ(config.SizePixels, 18.0f);
-        EXPECT_EQ(config.GlyphRanges[0], kHudIconFirst);
-        EXPECT_EQ(config.GlyphRanges[1], kHudIconLast);
-        EXPECT_EQ(config.GlyphRanges[2], 0);
+        EXPECT_TRUE(config.MergeMode) << index;
+        EXPECT_EQ(config.DstFont, font) << index;
+        EXPECT_FLOAT_EQ(config.SizePixels, 18.0f) << index;
+        EXPECT_EQ(config.GlyphRanges[0], kHudIconFirst) << index;
+        EXPECT_EQ(config.GlyphRanges[1], kHudIconLast) << index;
+        EXPECT_EQ(config.GlyphRanges[2], 0) << index;
     }
     EXPECT_NE(fonts.textFont->FindGlyphNoFallback(0xF004), nullptr) << "heart";
+    EXPECT_NE(fonts.textOutline->FindGlyphNoFallback(0xF004), nullptr) << "heart";
     EXPECT_EQ(fonts.largeFont->FindGlyphNoFallback(0xF004), nullptr);
+
+    // Each outline font is its text font again: the same file at the same size, rasterised alike.
+    for (int index = 0; index < 5; ++index) {
+        const ImFontConfig& plain = atlas.ConfigData[index];
+        const ImFontConfig& outline = atlas.ConfigData[index + 5];
+        EXPECT_STREQ(outline.Name, plain.Name) << index;
+        EXPECT_FLOAT_EQ(outline.SizePixels, plain.SizePixels) << index;
+        EXPECT_EQ(outline.OversampleH, plain.OversampleH) << index;
+        EXPECT_EQ(outline.OversampleV, plain.OversampleV) << index;
+        EXPECT_EQ(outline.GlyphRanges, plain.GlyphRanges) << index;
+    }
+    EXPECT_EQ(hudOutlineFontOf(fonts, fonts.largeFont), fonts.largeOutline);
+    EXPECT_EQ(hudOutlineFontOf(fonts, fonts.headingFont), fonts.headingOutline);
+    EXPECT_EQ(hudOutlineFontOf(fonts, fonts.textFont), fonts.textOutline);
+    EXPECT_EQ(hudOutlineFontOf(fonts, fonts.textOutline), nullptr);
 }
 
 struct BadFontCase {

@@ -1,4 +1,4 @@
-// An ImGui context with the HUD's fonts and a built atlas, but no platform or renderer backend:
+// An ImGui context with the HUD's fonts and a built atlas (outlines baked), but no platform or renderer backend:
 // enough to build the HUD's frames and read their draw data.
 #pragma once
 
@@ -24,7 +24,7 @@ protected:
         io.IniFilename = nullptr;
         ImGui::StyleColorsDark();
         fonts = addHudFonts(*io.Fonts, VORN_FONT_DIR);
-        ASSERT_TRUE(io.Fonts->Build());
+        buildHudFontAtlas(*io.Fonts, fonts);
     }
 
     void TearDown() override {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -158,7 +157,7 @@ TEST_P(HudLayout, PercentageAndItsOutlineAreNeverClipped) {
         std::vector<const TextRun*> runs;
         for (const auto* texts : {&picture.texts, &picture.darkTexts}) {
             for (const TextRun& run : *texts) {
-                if (run.font == fonts.largeFont) runs.push_back(&run);
+                if (run.font == fonts.largeFont || run.font == fonts.largeOutline) runs.push_back(&run);
             }
         }
         ASSERT_GE(runs.size(), 2u) << "the percentage and its outline, at health " << health;
@@ -212,30 +211,38 @@ struct OutlineCase {
 
 class TextOutline : public HudFrameTest, public testing::WithParamInterface<OutlineCase> {};
 
-// Each text has dark copies of itself in the same font, drawn before it (so under it), one at
-// each of the eight offsets of one pixel (a corner's included) and none anywhere else near it.
-// Each copy is opaque: a translucent one lets the station's lights through the outline.
+// Each text has one dark copy of itself, drawn before it (so under it) at the same place, in the
+// outline font of its font, whose glyphs are the text's glyphs grown by one pixel on every side
+// (the eight one-pixel offsets, a corner's included, in one). It is opaque: a translucent one lets
+// the station's lights through the outline. No other dark copy of the text lies near it.
 TEST_P(TextOutline, EveryTextHasAThinDarkOutlineUnderIt) {
     const Picture picture = frame(GetParam().state);
     ASSERT_FALSE(picture.texts.empty());
     for (const TextRun& text : picture.texts) {
-        std::vector<std::pair<int, int>> offsets;
+        std::vector<const TextRun*> copies;
         for (const TextRun& dark : picture.darkTexts) {
-            const float dx = dark.origin.x - text.origin.x;
-            const float dy = dark.origin.y - text.origin.y;
-            if (dark.text != text.text || dark.font != text.font || std::abs(dx) > 3.0f || std::abs(dy) > 3.0f) {
-                continue;
+            if (dark.text == text.text && std::abs(dark.origin.x - text.origin.x) <= 3.0f &&
+                std::abs(dark.origin.y - text.origin.y) <= 3.0f) {
+                copies.push_back(&dark);
             }
-            EXPECT_LT(dark.order, text.order) << text.text << ": a copy drawn over the text";
-            EXPECT_EQ((dark.color >> IM_COL32_A_SHIFT) & 0xFF, 255u) << text.text << ": a translucent copy";
-            EXPECT_NEAR(dx, std::round(dx), 0.01f) << text.text;
-            EXPECT_NEAR(dy, std::round(dy), 0.01f) << text.text;
-            offsets.emplace_back(static_cast<int>(std::round(dx)), static_cast<int>(std::round(dy)));
         }
-        std::sort(offsets.begin(), offsets.end());
-        const std::vector<std::pair<int, int>> eight = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
-                                                        {0, 1},   {1, -1}, {1, 0},  {1, 1}};
-        EXPECT_EQ(offsets, eight) << text.text << ": the copies' offsets";
+        ASSERT_EQ(copies.size(), 1u) << text.text << ": the dark copies near it";
+        const TextRun& outline = *copies.front();
+        EXPECT_EQ(outline.font, hudOutlineFontOf(fonts, text.font)) << text.text;
+        EXPECT_NE(outline.font, nullptr) << text.text;
+        EXPECT_LT(outline.order, text.order) << text.text << ": the outline drawn over the text";
+        EXPECT_EQ((outline.color >> IM_COL32_A_SHIFT) & 0xFF, 255u) << text.text << ": a translucent outline";
+        EXPECT_NEAR(outline.origin.x, text.origin.x, 0.01f) << text.text;
+        EXPECT_NEAR(outline.origin.y, text.origin.y, 0.01f) << text.text;
+        ASSERT_EQ(outline.glyphs.size(), text.glyphs.size()) << text.text;
+        for (size_t index = 0; index < text.glyphs.size(); ++index) {
+            const hud_test::Box& glyph = text.glyphs[index];
+            const hud_test::Box& grown = outline.glyphs[index];
+            EXPECT_NEAR(grown.min.x, glyph.min.x - 1.0f, 0.01f) << text.text << ", glyph " << index;
+            EXPECT_NEAR(grown.min.y, glyph.min.y - 1.0f, 0.01f) << text.text << ", glyph " << index;
+            EXPECT_NEAR(grown.max.x, glyph.max.x + 1.0f, 0.01f) << text.text << ", glyph " << index;
+            EXPECT_NEAR(grown.max.y, glyph.max.y + 1.0f, 0.01f) << text.text << ", glyph " << index;
+        }
     }
 }
 
@@ -346,6 +353,19 @@ TEST_P(HealthArc, RunsFromTheTopOverTheLeftSideForItsFraction) {
     }
     EXPECT_NEAR(first, 0.0f, tolerance);
     EXPECT_NEAR(last, end, tolerance);
+}
+
+// The arc is as fine as the whole ring and no finer: every vertex is a triangle's worth of work for
+// a software rasteriser, and finer than the ring changes nothing on screen. Its vertices may exceed
+// its share of the ring's by one segment's worth; one sixteenth of the ring leaves room for that.
+TEST_P(HealthArc, HasItsShareOfTheWholeRingsVertices) {
+    const float health = GetParam().health;
+    const Shape* ring = frame(HudState{1.0f, false, false}).findShape(kHealthArcColor);
+    ASSERT_NE(ring, nullptr);
+    const auto ringVertices = static_cast<float>(ring->points.size());
+    const Shape* arc = frame(HudState{health, false, false}).findShape(kHealthArcColor);
+    ASSERT_NE(arc, nullptr);
+    EXPECT_LE(static_cast<float>(arc->points.size()), health * ringVertices + ringVertices / 16.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hud, HealthArc,
