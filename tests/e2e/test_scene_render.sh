@@ -46,8 +46,10 @@ black=$(count_pixels 640x260+0+440 "r == 0 && g == 0 && b == 0")
 
 # The first container, at (10, 0, 2), throws its shadow along the light onto the deck at about
 # (10.7, -7.4, -5.4), which this camera puts at (216, 585).
+# Against the lit deck beside it: further right the deck lies in the shadow of the station's
+# ceiling, which the shadow map now reaches.
 shadow=$(mean_grey 30x30+201+570)
-deck=$(mean_grey 500x30+150+570)
+deck=$(mean_grey 190x30+240+570)
 echo "shadow $shadow against the deck's $deck"
 awk -v s="$shadow" -v d="$deck" 'BEGIN { exit !(s < 0.35 * d) }' ||
     fail "no shadow of the first container on the deck ($shadow against $deck)"
