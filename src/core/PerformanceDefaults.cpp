@@ -48,7 +48,6 @@ std::vector<const char*> writtenKeys(const WrittenPerformance& written) {
     add("render_scale", written.render_scale.has_value());
     add("target_frame_rate", written.target_frame_rate.has_value());
     add("min_render_scale", written.min_render_scale.has_value());
-    add("sharpen", written.sharpen.has_value());
     add("report_timings", written.report_timings.has_value());
     return keys;
 }
@@ -72,7 +71,6 @@ PerformanceSettings performanceFor(QualitySet set, const WrittenPerformance& wri
     values.report_timings = written.report_timings.value_or(values.report_timings);
     values.target_frame_rate = written.target_frame_rate.value_or(values.target_frame_rate);
     values.min_render_scale = written.min_render_scale.value_or(values.min_render_scale);
-    values.sharpen = written.sharpen.value_or(values.sharpen);
     return values;
 }
 

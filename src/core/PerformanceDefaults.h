@@ -25,8 +25,6 @@ struct PerformanceSettings {
     /// to hold this many frames per second; 0 keeps it at `render_scale`.
     int32_t target_frame_rate = 60;
     float min_render_scale = 0.5f;
-    /// The scene's enlargement onto the window sharpens its edges this much: 0 (none) to 1.
-    float sharpen = 0.0f;
 };
 
 /// The [performance] keys the settings files wrote, checked; unset where none did.
@@ -40,7 +38,6 @@ struct WrittenPerformance {
     std::optional<bool> report_timings;
     std::optional<int32_t> target_frame_rate;
     std::optional<float> min_render_scale;
-    std::optional<float> sharpen;
 };
 
 enum class QualitySet {

@@ -185,9 +185,6 @@ void Settings::take(const INIReader& reader, const std::string& path) {
     integerKey("target_frame_rate", [](long value) { return value >= 0 && value <= 1000; },
                "between 0 (off) and 1000", written.target_frame_rate);
     shareKey("min_render_scale", written.min_render_scale);
-    takePerformance<double>(
-        path, "sharpen", [&](double fallback) { return reader.GetReal("performance", "sharpen", fallback); },
-        [](double value) { return value >= 0.0 && value <= 1.0; }, "between 0 and 1", written.sharpen);
 
     fixed_steps = reader.GetBoolean("physics", "fixed_steps", fixed_steps);
     ghost = reader.GetBoolean("game", "ghost", ghost);

@@ -55,7 +55,7 @@ Engine::Engine()
                     [this](const VkPhysicalDeviceProperties& device) {
                         settings.choosePerformance(device.deviceType, device.deviceName);
                         return SceneQuality{settings.trilinear_material_maps, settings.render_scale,
-                                            settings.target_frame_rate > 0, settings.sharpen};
+                                            settings.target_frame_rate > 0};
                     }),
       hud(window.window, &vulkanContext),
       physicsWorld(),

@@ -77,11 +77,6 @@ void SceneTarget::createPipeline() {
     ShaderStages stages(context);
     stages.add(kVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
     stages.add(kFragmentShader, VK_SHADER_STAGE_FRAGMENT_BIT);
-    // The sharpening's strength is fixed for the run: without it the shader keeps its one read.
-    const float sharpen = context->sharpen;
-    const VkSpecializationMapEntry sharpenEntry{0, 0, sizeof(float)};
-    const VkSpecializationInfo specialization{1, &sharpenEntry, sizeof(float), &sharpen};
-    stages.stages.back().pSpecializationInfo = &specialization;
     GraphicsPipelineState state;
     // Every pixel is written; nothing is drawn before it in the pass.
     state.depthStencil.depthTestEnable = VK_FALSE;

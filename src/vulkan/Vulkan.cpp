@@ -81,7 +81,6 @@ VulkanContext::VulkanContext(GLFWwindow* window, int32_t requestedWidth, int32_t
     const SceneQuality quality = qualityFor ? qualityFor(properties) : SceneQuality{};
     renderScale = quality.renderScale;
     dynamicResolution = quality.dynamicResolution;
-    sharpen = quality.sharpen;
     // Positive: the window refuses a side of 0 or less. The framework refuses one below 128.
     createSwapchain({static_cast<uint32_t>(requestedWidth), static_cast<uint32_t>(requestedHeight)},
                     presentModeImmediate);

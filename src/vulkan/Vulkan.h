@@ -29,8 +29,6 @@ struct SceneQuality {
     float renderScale = 1.0f;
     /// `renderScale` is the largest share, and the scene may be drawn smaller from frame to frame.
     bool dynamicResolution = false;
-    /// How much the enlargement onto the window sharpens the scene: 0 (none) to 1.
-    float sharpen = 0.0f;
 };
 
 /// The scene's quality for the chosen device; asked once, before anything is made for the device.
@@ -116,7 +114,6 @@ public:
     GLFWwindow* window;
     float renderScale = 1.0f;        ///< the largest scene scale
     bool dynamicResolution = false;  ///< the scene scale may change while the game runs
-    float sharpen = 0.0f;            ///< of the scene's enlargement onto the window, 0 to 1
     /// The device is a software rasteriser (lavapipe), where some formats sample far more slowly.
     bool cpuDevice = false;
     /// Decoded on a CPU device, whose sampler would decode a compressed block for every texel read.

@@ -172,38 +172,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    "WARNING: min_render_scale"}),
     [](const testing::TestParamInfo<ResolutionCase>& info) { return std::string(info.param.name); });
 
-// [performance] sharpen: 0 (none) to 1, else a warning and the device's set decides.
-struct SharpenCase {
-    const char* name;
-    const char* line;
-    std::optional<float> written;
-    bool warned;
-};
-
-void PrintTo(const SharpenCase& c, std::ostream* os) { *os << c.name; }
-
-class SharpenKey : public testing::TestWithParam<SharpenCase> {};
-
-TEST_P(SharpenKey, IsTakenFromZeroToOne) {
-    const SharpenCase& c = GetParam();
-    testing::internal::CaptureStdout();
-    const Settings settings = settingsFrom(std::string("[performance]\n") + c.line);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(settings.performanceWritten.sharpen, c.written);
-    EXPECT_EQ(out.find("WARNING: sharpen") != std::string::npos, c.warned) << out;
-    EXPECT_FLOAT_EQ(settings.sharpen, c.written.value_or(0.0f)) << "the full set does not sharpen";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Settings, SharpenKey,
-    testing::Values(SharpenCase{"None", "", std::nullopt, false}, SharpenCase{"Zero", "sharpen = 0\n", 0.0f, false},
-                    SharpenCase{"Half", "sharpen = 0.5\n", 0.5f, false},
-                    SharpenCase{"One", "sharpen = 1\n", 1.0f, false},
-                    SharpenCase{"Negative", "sharpen = -0.1\n", std::nullopt, true},
-                    SharpenCase{"AboveOne", "sharpen = 1.5\n", std::nullopt, true},
-                    SharpenCase{"NotANumber", "sharpen = nan\n", std::nullopt, true}),
-    [](const testing::TestParamInfo<SharpenCase>& info) { return std::string(info.param.name); });
-
 TEST(Settings, ZeroInThePhysicsSectionGivesOneStepPerFrame) {
     EXPECT_FALSE(settingsFrom("[physics]\nfixed_steps = 0\n").fixed_steps);
     EXPECT_TRUE(settingsFrom("[physics]\nfixed_steps = 1\n").fixed_steps);
