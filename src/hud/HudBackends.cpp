@@ -50,6 +50,9 @@ void uploadHudFontTexture(const VulkanContext& vulkan) {
     endSingleTimeCommands(vulkan.device, vulkan.queue, vulkan.commandPool, &commandBuffer);
     // The fence has signalled: the staging buffer is no longer read.
     ImGui_ImplVulkan_DestroyFontUploadObjects();
+    // The atlas's pixels live on in the texture; the CPU's two copies of them (8 and 32 bits a
+    // texel, 20 MiB at 2048 x 2048) are not read again. The glyphs' places stay.
+    ImGui::GetIO().Fonts->ClearTexData();
 }
 
 void beginHudBackendFrame(VkExtent2D extent) {

@@ -26,6 +26,8 @@ constexpr float kTextSize = 18.0f;
 
 // ImGui reads the range when the atlas is built, long after the fonts were added.
 const ImWchar kIconRange[] = {static_cast<ImWchar>(kHudIconFirst), static_cast<ImWchar>(kHudIconLast), 0};
+// The icons the HUD draws, which alone get outlines: the heart of the health gauge.
+const ImWchar kOutlinedIconRange[] = {0xF004, 0xF004, 0};
 // Latin-1, and the bullet and minus sign of the time trial's texts.
 const ImWchar kTextRange[] = {0x0020, 0x00FF, 0x2022, 0x2022, 0x2212, 0x2212, 0};
 
@@ -69,14 +71,15 @@ bool tablesInsideFile(const std::vector<unsigned char>& bytes) {
     return true;
 }
 
-// One text font: Orbitron at `size`, with the icon faces merged in when `icons`.
-ImFont* addTextFont(ImFontAtlas& atlas, const std::string& directory, const char* file, float size, bool icons) {
+// One text font: Orbitron at `size`, with the icon faces' `icons` merged in, if any.
+ImFont* addTextFont(ImFontAtlas& atlas, const std::string& directory, const char* file, float size,
+                    const ImWchar* icons) {
     ImFont* font = atlas.AddFontFromFileTTF(join(directory, file).c_str(), size, nullptr, kTextRange);
-    if (icons) {
+    if (icons != nullptr) {
         ImFontConfig merge;
         merge.MergeMode = true;
-        atlas.AddFontFromFileTTF(join(directory, kSolidIcons).c_str(), size, &merge, kIconRange);
-        atlas.AddFontFromFileTTF(join(directory, kOutlineIcons).c_str(), size, &merge, kIconRange);
+        atlas.AddFontFromFileTTF(join(directory, kSolidIcons).c_str(), size, &merge, icons);
+        atlas.AddFontFromFileTTF(join(directory, kOutlineIcons).c_str(), size, &merge, icons);
     }
     return font;
 }
@@ -120,14 +123,16 @@ HudFonts addHudFonts(ImFontAtlas& atlas, const std::string& directory) {
     atlas.TexGlyphPadding = hudOutlineGlyphPadding(std::max(defaults.OversampleH, defaults.OversampleV));
 
     HudFonts fonts;
-    fonts.largeFont = addTextFont(atlas, directory, kBold, kLargeSize, false);
-    fonts.headingFont = addTextFont(atlas, directory, kBold, kHeadingSize, false);
-    fonts.textFont = addTextFont(atlas, directory, kRegular, kTextSize, true);
+    fonts.largeFont = addTextFont(atlas, directory, kBold, kLargeSize, nullptr);
+    fonts.headingFont = addTextFont(atlas, directory, kBold, kHeadingSize, nullptr);
+    fonts.textFont = addTextFont(atlas, directory, kRegular, kTextSize, kIconRange);
     fonts.solidIconFont = fonts.textFont;
     fonts.outlineIconFont = fonts.textFont;
-    fonts.largeOutline = addTextFont(atlas, directory, kBold, kLargeSize, false);
-    fonts.headingOutline = addTextFont(atlas, directory, kBold, kHeadingSize, false);
-    fonts.textOutline = addTextFont(atlas, directory, kRegular, kTextSize, true);
+    fonts.largeOutline = addTextFont(atlas, directory, kBold, kLargeSize, nullptr);
+    fonts.headingOutline = addTextFont(atlas, directory, kBold, kHeadingSize, nullptr);
+    // Outlines only for the icons the HUD draws: the whole icon range again, with the outlines'
+    // wider padding, would double the atlas (a 2048 x 4096 texture, about 55 MiB more memory).
+    fonts.textOutline = addTextFont(atlas, directory, kRegular, kTextSize, kOutlinedIconRange);
     return fonts;
 }
 

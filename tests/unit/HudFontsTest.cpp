@@ -29,19 +29,30 @@ TEST_F(HudFrameTest, AtlasHoldsTheFontsInTheirOrderWithTheIconsMergedIntoTheText
     EXPECT_EQ(fonts.solidIconFont, fonts.textFont);
     EXPECT_EQ(fonts.outlineIconFont, fonts.textFont);
 
-    // Both icon faces merged into the text font and into its outline font, limited to the icon range.
+    // Both icon faces merged into the text font, limited to the icon range, and into its outline
+    // font with only the icon the HUD draws: the heart.
     ASSERT_EQ(atlas.ConfigData.Size, 10);
-    const std::pair<int, const ImFont*> merged[] = {
-        {3, fonts.textFont}, {4, fonts.textFont}, {8, fonts.textOutline}, {9, fonts.textOutline}};
-    for (const auto& [index, font] : merged) {
-        const ImFontConfig& config = atlas.ConfigData[index];
-        EXPECT_TRUE(config.MergeMode) << index;
-        EXPECT_EQ(config.DstFont, font) << index;
-        EXPECT_FLOAT_EQ(config.SizePixels, 18.0f) << index;
-        EXPECT_EQ(config.GlyphRanges[0], kHudIconFirst) << index;
-        EXPECT_EQ(config.GlyphRanges[1], kHudIconLast) << index;
-        EXPECT_EQ(config.GlyphRanges[2], 0) << index;
+    struct Merged {
+        int index;
+        const ImFont* font;
+        ImWchar first;
+        ImWchar last;
+    };
+    const Merged merged[] = {{3, fonts.textFont, kHudIconFirst, kHudIconLast},
+                             {4, fonts.textFont, kHudIconFirst, kHudIconLast},
+                             {8, fonts.textOutline, 0xF004, 0xF004},
+                             {9, fonts.textOutline, 0xF004, 0xF004}};
+    for (const Merged& expected : merged) {
+        const ImFontConfig& config = atlas.ConfigData[expected.index];
+        EXPECT_TRUE(config.MergeMode) << expected.index;
+        EXPECT_EQ(config.DstFont, expected.font) << expected.index;
+        EXPECT_FLOAT_EQ(config.SizePixels, 18.0f) << expected.index;
+        EXPECT_EQ(config.GlyphRanges[0], expected.first) << expected.index;
+        EXPECT_EQ(config.GlyphRanges[1], expected.last) << expected.index;
+        EXPECT_EQ(config.GlyphRanges[2], 0) << expected.index;
     }
+    EXPECT_GT(atlas.TexWidth, 0);
+    EXPECT_LE(atlas.TexWidth * atlas.TexHeight, 2048 * 2048) << "the outline fonts doubled the atlas";
     EXPECT_NE(fonts.textFont->FindGlyphNoFallback(0xF004), nullptr) << "heart";
     EXPECT_NE(fonts.textOutline->FindGlyphNoFallback(0xF004), nullptr) << "heart";
     EXPECT_EQ(fonts.largeFont->FindGlyphNoFallback(0xF004), nullptr);
@@ -54,7 +65,9 @@ TEST_F(HudFrameTest, AtlasHoldsTheFontsInTheirOrderWithTheIconsMergedIntoTheText
         EXPECT_FLOAT_EQ(outline.SizePixels, plain.SizePixels) << index;
         EXPECT_EQ(outline.OversampleH, plain.OversampleH) << index;
         EXPECT_EQ(outline.OversampleV, plain.OversampleV) << index;
-        EXPECT_EQ(outline.GlyphRanges, plain.GlyphRanges) << index;
+        if (!plain.MergeMode) {
+            EXPECT_EQ(outline.GlyphRanges, plain.GlyphRanges) << index;
+        }
     }
     EXPECT_EQ(hudOutlineFontOf(fonts, fonts.largeFont), fonts.largeOutline);
     EXPECT_EQ(hudOutlineFontOf(fonts, fonts.headingFont), fonts.headingOutline);
