@@ -37,7 +37,9 @@
 # gives each capture's structural similarity (SSIM, on luma, the HUD's rows at the top and bottom
 # left out) against the full-quality one, and their mean, beside the mean render scale of the run.
 # VORN_BENCH_REFERENCE=<folder> takes the full-quality captures from there instead (made by an
-# earlier run with VORN_BENCH_KEEP_CAPTURES=<folder>); =none leaves the comparison out. The ten
+# earlier run with VORN_BENCH_KEEP_CAPTURES=<folder>); =none leaves the comparison out, and so does
+# an empty VORN_BENCH_CAPTURE_STEPS, which captures nothing (the memory figure then has no PNG
+# encoding in it). The ten
 # slowest frames of each run are listed under its table, with their step, scale and GPU passes.
 #
 # Runs of the same build on a shared machine spread by about 10 %. VORN_BENCH_RUNS=N runs the views
@@ -61,7 +63,7 @@ shadow_map_size = 2048
 trilinear_material_maps = true
 pacing_sleeps_when_due = true"
 reference_made=""
-if [ "$views" = flight ] && [ -z "${VORN_BENCH_REFERENCE:-}" ]; then
+if [ "$views" = flight ] && [ -z "${VORN_BENCH_REFERENCE:-}" ] && [ -n "${capture_steps// /}" ]; then
     # One full-quality run makes the captures every run of this call is compared with.
     reference_made=$(mktemp -d "${TMPDIR:-/tmp}/vorn-bench-reference.XXXXXX")
     trap 'rm -rf "$reference_made"' EXIT
@@ -257,7 +259,7 @@ for phase in wait physics input scene hud uniforms acquire recording submit_and_
 done
 row "process CPU per frame (ms)" "$(value process_cpu_ms_per_frame)"
 row "render scale, mean (by frame time)" "$(value render_scale_mean)"
-if [ "$views" = flight ] && [ "${VORN_BENCH_REFERENCE:-none}" != none ]; then
+if [ "$views" = flight ] && [ "${VORN_BENCH_REFERENCE:-none}" != none ] && [ -n "${capture_steps// /}" ]; then
     ssim_tool=$build/vorn_ssim
     [ -x "$ssim_tool" ] || { echo "bench: no SSIM tool at $ssim_tool; build it first" >&2; exit 1; }
     # Rows 48 to 656 of 800: the clock at the top and the objectives and the gauge at the bottom
