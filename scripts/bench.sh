@@ -55,7 +55,7 @@ game=$build/VORN_VK_Solution
 runs=${VORN_BENCH_RUNS:-1}
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "bench: VORN_BENCH_RUNS must be a whole number from 1" >&2; exit 2; }
 views=${VORN_BENCH_VIEWS:-flight}
-capture_steps=${VORN_BENCH_CAPTURE_STEPS:-60 200 340 480 620}
+capture_steps=${VORN_BENCH_CAPTURE_STEPS-60 200 340 480 620}
 # Full quality at the window's resolution, on any device.
 full_quality="render_scale = 1
 target_frame_rate = 0
