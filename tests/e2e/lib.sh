@@ -269,7 +269,7 @@ e2e_expect_health_ring() {
 }
 
 # e2e_expect_scene_everywhere <png>: every cell of a 6 x 4 grid over the picture shows detail (a
-# grey-level spread of at least 8 of 255), so the scene covers the whole window, not a corner.
+# grey-level spread of at least 4 of 255), so the scene covers the whole window, not a corner.
 e2e_expect_scene_everywhere() {
     local width height x y spread
     read -r width height <<< "$(identify -format '%w %h' "$1")"
@@ -277,7 +277,9 @@ e2e_expect_scene_everywhere() {
         for x in 0 1 2 3 4 5; do
             spread=$(convert "$1" -crop $((width / 6))x$((height / 4))+$((x * width / 6))+$((y * height / 4)) +repage \
                 -colorspace gray -format '%[fx:round(255*standard_deviation)]' info:)
-            (( spread >= 8 )) || fail "cell ($x, $y) of the $width x $height picture is flat (spread $spread)"
+            # An undrawn cell is one flat colour (spread 0); a cell of deck in the walls' shadow
+            # still shows its markings dimly (spread 7).
+            (( spread >= 4 )) || fail "cell ($x, $y) of the $width x $height picture is flat (spread $spread)"
         done
     done
 }
