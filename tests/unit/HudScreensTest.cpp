@@ -360,10 +360,13 @@ TEST_P(HealthArc, RunsFromTheTopOverTheLeftSideForItsFraction) {
 // its share of the ring's by one segment's worth; one sixteenth of the ring leaves room for that.
 TEST_P(HealthArc, HasItsShareOfTheWholeRingsVertices) {
     const float health = GetParam().health;
-    const Shape* ring = frame(HudState{1.0f, false, false}).findShape(kHealthArcColor);
+    // The pictures are kept: their shapes are read through pointers into them.
+    const auto fullPicture = frame(HudState{1.0f, false, false});
+    const Shape* ring = fullPicture.findShape(kHealthArcColor);
     ASSERT_NE(ring, nullptr);
     const auto ringVertices = static_cast<float>(ring->points.size());
-    const Shape* arc = frame(HudState{health, false, false}).findShape(kHealthArcColor);
+    const auto arcPicture = frame(HudState{health, false, false});
+    const Shape* arc = arcPicture.findShape(kHealthArcColor);
     ASSERT_NE(arc, nullptr);
     EXPECT_LE(static_cast<float>(arc->points.size()), health * ringVertices + ringVertices / 16.0f);
 }
