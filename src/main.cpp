@@ -15,15 +15,18 @@ namespace {
 constexpr int kFatalError = 1;
 constexpr int kMisused = 2;
 
-// Moves into the folder that holds the asset tree, as every file is read as "assets/...", and
-// roots the command line's file names where they were given. False (the error said) when no
-// place holds a tree.
-bool enterAssetFolder(CommandLine& commandLine) {
+// The folder the program was started in ("." when it cannot be read).
+std::filesystem::path startFolder() {
     std::error_code error;
-    std::filesystem::path workingFolder = std::filesystem::current_path(error);
-    if (error) {
-        workingFolder = ".";
-    }
+    std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::filesystem::path(".") : folder;
+}
+
+// Moves from `workingFolder` into the folder that holds the asset tree, as every file is read as
+// "assets/...", and roots the command line's file names where they were given. False (the error
+// said) when no place holds a tree.
+bool enterAssetFolder(CommandLine& commandLine, const std::filesystem::path& workingFolder) {
+    std::error_code error;
     const AssetSearch search = searchAssetTree(workingFolder, runningExecutable());
     if (!search.found) {
         std::cout << noAssetTreeLine(search.places) << std::endl;
@@ -62,16 +65,9 @@ int main(int argc, char** argv) {
         return kMisused;
     }
     // Screenshots go where the player started the game, not into the asset folder.
-    std::error_code noFolder;
-    std::filesystem::path startFolder = std::filesystem::current_path(noFolder);
-    if (noFolder) {
-        startFolder = ".";
-    }
-    if (!enterAssetFolder(commandLine)) {
+    const std::filesystem::path workingFolder = startFolder();
+    if (!enterAssetFolder(commandLine, workingFolder)) {
         return kFatalError;
-    }
-    if (!startFolder.is_absolute()) {
-        startFolder = std::filesystem::absolute(startFolder, noFolder);
     }
     // Checked before the window opens: a bad file ends the program before anything is built.
     std::optional<KeyRuns> replay;
@@ -106,7 +102,7 @@ int main(int argc, char** argv) {
         if (!engine.captureSteps(commandLine.captures)) {
             return kFatalError;
         }
-        engine.saveScreenshotsIn(startFolder);
+        engine.saveScreenshotsIn(workingFolder);
         layOutLevel(engine);
         return engine.run() ? 0 : kFatalError;
     } catch (const std::exception& error) {

@@ -50,8 +50,9 @@ void ShadowAnchor::measureReach(glm::vec3 lightDirection) {
     };
     // A little short of the edges, for the snap's half a texel and the floats' rounding.
     constexpr float kMargin = 0.98f;
-    behind = reach(-1.0f) * kMargin;
-    length = (reach(-1.0f) + reach(1.0f)) * kMargin;
+    const float back = reach(-1.0f);
+    behind = back * kMargin;
+    length = (back + reach(1.0f)) * kMargin;
     measuredDirection = lightDirection;
 }
 

@@ -1,6 +1,7 @@
 #include "vulkan/WindowCapture.h"
 
 #include "Utils.h"
+#include "vulkan/ImageLayout.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanResults.h"
 
@@ -15,20 +16,22 @@ bool readable(VkFormat format) {
     return blueFirst(format) || format == VK_FORMAT_R8G8B8A8_UNORM || format == VK_FORMAT_R8G8B8A8_SRGB;
 }
 
-void barrier(VkCommandBuffer commandBuffer, VkImage image, VkImageLayout from, VkImageLayout to,
-             VkPipelineStageFlags sourceStage, VkAccessFlags sourceAccess, VkPipelineStageFlags destinationStage,
-             VkAccessFlags destinationAccess) {
+/// From the window pass's end to the copy. The pass's last dependency (the framework's) ends at
+/// bottom of pipe, an empty second scope that nothing chains onto, so its final layout transition
+/// is waited for through all commands; the attachment's writes are made visible to the copy.
+void readyForCopy(VkCommandBuffer commandBuffer, VkImage image) {
     VkImageMemoryBarrier transition{};
     transition.sType = VK_STRUCTURE_TYPE_IMAGE_MEMORY_BARRIER;
-    transition.srcAccessMask = sourceAccess;
-    transition.dstAccessMask = destinationAccess;
-    transition.oldLayout = from;
-    transition.newLayout = to;
+    transition.srcAccessMask = VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT;
+    transition.dstAccessMask = VK_ACCESS_TRANSFER_READ_BIT;
+    transition.oldLayout = VK_IMAGE_LAYOUT_PRESENT_SRC_KHR;
+    transition.newLayout = VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL;
     transition.srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
     transition.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
     transition.image = image;
     transition.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
-    vkCmdPipelineBarrier(commandBuffer, sourceStage, destinationStage, 0, 0, nullptr, 0, nullptr, 1, &transition);
+    vkCmdPipelineBarrier(commandBuffer, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0,
+                         nullptr, 0, nullptr, 1, &transition);
 }
 }  // namespace
 
@@ -56,15 +59,14 @@ void WindowCapture::record(VkCommandBuffer commandBuffer) {
     }
     copied = extent;
     const VkImage image = context->swapchainImage(vornGetCurrentSwapchainImageIndex());
-    barrier(commandBuffer, image, VK_IMAGE_LAYOUT_PRESENT_SRC_KHR, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
-            VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT, VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT,
-            VK_PIPELINE_STAGE_TRANSFER_BIT, VK_ACCESS_TRANSFER_READ_BIT);
+    readyForCopy(commandBuffer, image);
     VkBufferImageCopy region{};
     region.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
     region.imageExtent = {extent.width, extent.height, 1};
     vkCmdCopyImageToBuffer(commandBuffer, image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, buffer.buffer, 1, &region);
-    barrier(commandBuffer, image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, VK_IMAGE_LAYOUT_PRESENT_SRC_KHR,
-            VK_PIPELINE_STAGE_TRANSFER_BIT, VK_ACCESS_TRANSFER_READ_BIT, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, 0);
+    setImageLayout(commandBuffer, image, VK_IMAGE_ASPECT_COLOR_BIT, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
+                   VK_IMAGE_LAYOUT_PRESENT_SRC_KHR, VK_PIPELINE_STAGE_TRANSFER_BIT,
+                   VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT);
     // The host reads the buffer once the frame's fence has signalled.
     VkBufferMemoryBarrier toHost{};
     toHost.sType = VK_STRUCTURE_TYPE_BUFFER_MEMORY_BARRIER;
