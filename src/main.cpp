@@ -1,9 +1,9 @@
 // VORN: fly a ship down a station corridor past spinning containers.
 #include "core/AssetSearch.h"
-#include "game/CommandLine.h"
-#include "game/Engine.h"
-#include "game/Level.h"
-#include "game/ReplayFile.h"
+#include "app/CommandLine.h"
+#include "app/Engine.h"
+#include "world/Level.h"
+#include "replay/ReplayFile.h"
 
 #include <exception>
 #include <filesystem>

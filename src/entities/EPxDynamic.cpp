@@ -1,6 +1,6 @@
 #include "entities/EPxDynamic.h"
 
-#include "game/Engine.h"
+#include "app/Engine.h"
 
 #include <utility>
 

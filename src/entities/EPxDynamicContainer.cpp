@@ -1,6 +1,6 @@
 #include "entities/EPxDynamicContainer.h"
 
-#include "game/Engine.h"
+#include "app/Engine.h"
 #include "entities/EntityAssets.h"
 
 #include <utility>

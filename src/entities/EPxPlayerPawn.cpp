@@ -1,6 +1,6 @@
 #include "entities/EPxPlayerPawn.h"
 
-#include "game/Engine.h"
+#include "app/Engine.h"
 #include "entities/EntityAssets.h"
 #include "passes/TessellationLevel.h"
 

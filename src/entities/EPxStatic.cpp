@@ -1,6 +1,6 @@
 #include "entities/EPxStatic.h"
 
-#include "game/Engine.h"
+#include "app/Engine.h"
 #include "entities/StaticBodies.h"
 
 #include <utility>

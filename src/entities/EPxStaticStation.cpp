@@ -1,6 +1,6 @@
 #include "entities/EPxStaticStation.h"
 
-#include "game/Engine.h"
+#include "app/Engine.h"
 #include "entities/EntityAssets.h"
 #include "entities/StaticBodies.h"
 

@@ -1,6 +1,6 @@
 #include "entities/EStaticField.h"
 
-#include "game/Engine.h"
+#include "app/Engine.h"
 #include "entities/EntityAssets.h"
 #include "vulkan/VORNHelper.h"
 

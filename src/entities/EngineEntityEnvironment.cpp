@@ -1,4 +1,4 @@
-#include "game/Engine.h"
+#include "app/Engine.h"
 #include "entities/EntityEnvironment.h"
 
 EntityEnvironment entityEnvironmentOf(Engine* engine) {

@@ -4,7 +4,7 @@
 //
 //   vorn_fly_replay [--trace] FILE [steps (default: the replay's length plus 10 s)]
 #include "ReplayFlight.h"
-#include "game/ReplayFile.h"
+#include "replay/ReplayFile.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "assets/VulkanGeometry.h"
-#include "game/CoursePhysics.h"
+#include "world/CoursePhysics.h"
 
 #include <string>
 

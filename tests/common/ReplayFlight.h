@@ -1,8 +1,8 @@
 // A replay flown on the level's physics alone, with chosen frame times.
 #pragma once
 
-#include "game/CoursePhysics.h"
-#include "game/Replay.h"
+#include "world/CoursePhysics.h"
+#include "replay/Replay.h"
 
 #include <LinearMath/btTransform.h>
 

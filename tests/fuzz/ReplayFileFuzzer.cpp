@@ -1,6 +1,6 @@
 // Random bytes as a replay file: reading must neither crash nor hang; a file that is accepted must
 // hold only positive step counts and write back to text that reads as the same runs.
-#include "game/Replay.h"
+#include "replay/Replay.h"
 
 #include <cstdint>
 #include <cstdlib>

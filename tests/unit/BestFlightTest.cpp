@@ -1,7 +1,7 @@
 // The best flight between games: where it is kept, how it is read at start (a damaged file warned
 // about and left alone), when a flight beats it, and how it is saved (whole or not at all, a damaged
 // one kept aside, every failure one warning line with the old best intact).
-#include "game/BestFlight.h"
+#include "race/BestFlight.h"
 
 #include "ChildProcess.h"
 #include "KeyRunsText.h"

@@ -1,6 +1,6 @@
 // The program's arguments: nothing for a game, --record, --replay and --ghost with a file each,
 // --capture with a step and a file, --help, --version; anything else is a misuse that names what was wrong.
-#include "game/CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The course clock counts steps from the first with a movement key held to the one that crosses
 // the finish; and course times read as m:ss.cc, hundredths cut.
-#include "core/CourseClock.h"
-#include "core/CourseTime.h"
+#include "race/CourseClock.h"
+#include "race/CourseTime.h"
 
 #include <gtest/gtest.h>
 

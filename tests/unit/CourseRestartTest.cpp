@@ -1,8 +1,8 @@
 // A course started over flies exactly as a fresh one: the same keys decide at the same step with
 // the same health and leave the ship in the same pose, bit for bit, after any flight before it.
 #include "GeneratedModels.h"
-#include "game/CoursePhysics.h"
-#include "game/ReplayFile.h"
+#include "world/CoursePhysics.h"
+#include "replay/ReplayFile.h"
 
 #include <gtest/gtest.h>
 

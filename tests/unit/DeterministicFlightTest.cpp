@@ -2,7 +2,7 @@
 // frames of 1/60 s and with frames of anything from 1/200 to 1/8 s end identically, bit for bit,
 // in the outcome they were recorded for and with the decided line written in the file.
 #include "ReplayFlight.h"
-#include "game/ReplayFile.h"
+#include "replay/ReplayFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The gamepad's state turned into a frame's input: a table of stick, trigger and button states.
 #include "core/GamepadMapping.h"
-#include "game/Replay.h"
+#include "replay/Replay.h"
 
 #include <gtest/gtest.h>
 

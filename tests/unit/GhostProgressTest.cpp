@@ -1,5 +1,5 @@
 // When the ghost first reached a distance down the course, and the gap that gives the player.
-#include "core/GhostProgress.h"
+#include "race/GhostProgress.h"
 
 #include <gtest/gtest.h>
 

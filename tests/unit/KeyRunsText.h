@@ -1,7 +1,7 @@
 // Key runs written and read the short way tests compare them: "120 W, 30 WB, 600 -".
 #pragma once
 
-#include "game/Replay.h"
+#include "replay/Replay.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // The level: what is spawned in which order, and where the containers go and how they spin, as
 // the layout draws both from the game's random generator.
-#include "game/Level.h"
+#include "world/Level.h"
 #include "core/RandomGenerator.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Replays: the text format read line by line (every bad line named by its number), written back,
 // recorded step by step and played back step by step; and the files on disk, written whole or
 // not at all.
-#include "game/Replay.h"
-#include "game/ReplayFile.h"
+#include "replay/Replay.h"
+#include "replay/ReplayFile.h"
 
 #include "KeyRunsText.h"
 #include "TempFile.h"

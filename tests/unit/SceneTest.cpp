@@ -1,4 +1,4 @@
-#include "game/Scene.h"
+#include "world/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // and the ghost it races.
 #include "GeneratedModels.h"
 #include "TempFile.h"
-#include "game/RaceHud.h"
-#include "game/ReplayFile.h"
-#include "game/TimeTrial.h"
+#include "race/RaceHud.h"
+#include "replay/ReplayFile.h"
+#include "race/TimeTrial.h"
 
 #include <gtest/gtest.h>
 

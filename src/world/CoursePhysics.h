@@ -7,7 +7,7 @@
 #include "core/MovementKeys.h"
 #include "core/RandomGenerator.h"
 #include "entities/DynamicBodies.h"
-#include "game/Level.h"
+#include "world/Level.h"
 #include "physics/PhysicsWorld.h"
 
 #include <cstdint>

@@ -3,11 +3,11 @@
 // a keyboard flight that beats the best, and gives the gap to the ghost. It draws nothing.
 #pragma once
 
-#include "core/CourseClock.h"
-#include "core/GhostProgress.h"
-#include "game/CoursePhysics.h"
-#include "game/GhostFlight.h"
-#include "game/Replay.h"
+#include "race/CourseClock.h"
+#include "race/GhostProgress.h"
+#include "world/CoursePhysics.h"
+#include "race/GhostFlight.h"
+#include "replay/Replay.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "game/Scene.h"
+#include "world/Scene.h"
 
 void Scene::step(float dt, const MovementKeys& keys) {
     for (const auto& entity : entities) {

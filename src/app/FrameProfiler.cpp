@@ -1,4 +1,4 @@
-#include "game/FrameProfiler.h"
+#include "app/FrameProfiler.h"
 
 #include "vulkan/Vulkan.h"
 

@@ -3,7 +3,7 @@
 // aside rather than lost.
 #pragma once
 
-#include "game/Replay.h"
+#include "replay/Replay.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "game/TimeTrial.h"
+#include "race/TimeTrial.h"
 
-#include "core/CourseTime.h"
-#include "game/BestFlight.h"
+#include "race/CourseTime.h"
+#include "race/BestFlight.h"
 
 #include <ctime>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "game/Level.h"
+#include "world/Level.h"
 
-#include "game/Engine.h"
+#include "app/Engine.h"
 #include "core/RandomGenerator.h"
 #include "entities/EPxDynamicContainer.h"
 #include "entities/EPxPlayerPawn.h"

@@ -1,4 +1,4 @@
-#include "game/ReplayFile.h"
+#include "replay/ReplayFile.h"
 
 #include "core/AtomicFile.h"
 

@@ -1,10 +1,10 @@
-#include "game/Engine.h"
+#include "app/Engine.h"
 
 #include "Utils.h"
 #include "entities/EPxPlayerPawn.h"
-#include "game/BestFlight.h"
-#include "game/RaceHud.h"
-#include "game/ReplayFile.h"
+#include "race/BestFlight.h"
+#include "race/RaceHud.h"
+#include "replay/ReplayFile.h"
 #include "vulkan/VORNHelper.h"
 #include "vulkan/VulkanResults.h"
 

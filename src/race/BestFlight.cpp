@@ -1,4 +1,4 @@
-#include "game/BestFlight.h"
+#include "race/BestFlight.h"
 
 #include "core/AtomicFile.h"
 #include "core/UserFiles.h"

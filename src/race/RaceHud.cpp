@@ -1,6 +1,6 @@
-#include "game/RaceHud.h"
+#include "race/RaceHud.h"
 
-#include "core/CourseTime.h"
+#include "race/CourseTime.h"
 
 namespace {
 // The HUD writes a true minus sign; the output lines keep the plain hyphen.

@@ -1,7 +1,7 @@
 // Replay files on disk: read and checked before the game starts, written whole or not at all.
 #pragma once
 
-#include "game/Replay.h"
+#include "replay/Replay.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "core/GhostProgress.h"
+#include "race/GhostProgress.h"
 
 #include <algorithm>
 #include <cmath>

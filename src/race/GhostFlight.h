@@ -3,8 +3,8 @@
 // flight, so these are the poses the flight had when it was flown.
 #pragma once
 
-#include "game/CoursePhysics.h"
-#include "game/Replay.h"
+#include "world/CoursePhysics.h"
+#include "replay/Replay.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

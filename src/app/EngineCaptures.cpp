@@ -1,7 +1,7 @@
 // Step captures (--capture STEP FILE) and screenshots (F12): the frame's picture is copied from the
 // swapchain image at the end of its commands and written as PNG once the frame is done, outside
 // the frame's measured time.
-#include "game/Engine.h"
+#include "app/Engine.h"
 
 #include "core/PngFile.h"
 

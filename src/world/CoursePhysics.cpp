@@ -1,4 +1,4 @@
-#include "game/CoursePhysics.h"
+#include "world/CoursePhysics.h"
 
 #include "entities/EntityAssets.h"
 #include "entities/StaticBodies.h"

@@ -1,6 +1,6 @@
-#include "game/GameEvents.h"
+#include "world/GameEvents.h"
 
-#include "game/Engine.h"
+#include "app/Engine.h"
 #include "entities/EPxPlayerPawn.h"
 
 #include <iomanip>

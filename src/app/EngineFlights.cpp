@@ -1,9 +1,9 @@
 // The engine's flights: how one begins, starts over in the same window, pauses, is won, and what
 // the ship flies (the keyboard's keys or a replay's), with the time trial around them.
-#include "game/Engine.h"
+#include "app/Engine.h"
 
 #include "entities/EPxPlayerPawn.h"
-#include "game/Level.h"
+#include "world/Level.h"
 
 #include <iomanip>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "core/CourseTime.h"
+#include "race/CourseTime.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "game/GhostFlight.h"
+#include "race/GhostFlight.h"
 
-#include "core/CourseClock.h"
+#include "race/CourseClock.h"
 #include "core/StepAccumulator.h"
 #include "physics/BulletConversions.h"
 

@@ -1,6 +1,6 @@
-#include "game/CommandLine.h"
+#include "app/CommandLine.h"
 
-#include "game/Version.h"
+#include "app/Version.h"
 
 #include <limits>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "core/CourseClock.h"
+#include "race/CourseClock.h"
 
 namespace {
 bool anyKeyHeld(const MovementKeys& keys) { return keys != MovementKeys{}; }
