@@ -2,7 +2,6 @@
 #include "core/AssetSearch.h"
 #include "app/CommandLine.h"
 #include "app/Engine.h"
-#include "world/Level.h"
 #include "replay/ReplayFile.h"
 
 #include <exception>
@@ -103,7 +102,7 @@ int main(int argc, char** argv) {
             return kFatalError;
         }
         engine.saveScreenshotsIn(workingFolder);
-        layOutLevel(engine);
+        engine.layOutLevel();
         return engine.run() ? 0 : kFatalError;
     } catch (const std::exception& error) {
         // The failing step has already printed its own error line; this names the cause once more

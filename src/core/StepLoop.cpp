@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-int StepLoop::advance(double frameSeconds, SteppedFlight& flight, std::optional<int> stopAfter) {
+int StepLoop::advance(double frameSeconds, StepRunner& flight, std::optional<int> stopAfter) {
     int steps = accumulator.advance(frameSeconds);
     stoppedEarly = stopAfter && *stopAfter >= 1 && steps >= *stopAfter;
     if (stoppedEarly) {

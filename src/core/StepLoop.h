@@ -8,10 +8,10 @@
 
 #include <optional>
 
-/// What one physics step does to a flight.
-class SteppedFlight {
+/// What runs the physics steps of a flight: the keys of each step, and the step itself.
+class StepRunner {
 public:
-    virtual ~SteppedFlight() = default;
+    virtual ~StepRunner() = default;
     /// The keys held during the next step.
     virtual MovementKeys keysForStep() = 0;
     /// Keeps every body's pose as it is before the step, for drawing between the steps.
@@ -28,7 +28,7 @@ public:
     /// `stopAfter` of 1 or more that the frame reaches, it stops after that many steps: the steps it
     /// leaves run in the next frames, and this frame is drawn at the end of the last step it ran,
     /// the exact moment of that step (for captures).
-    int advance(double frameSeconds, SteppedFlight& flight, std::optional<int> stopAfter = std::nullopt);
+    int advance(double frameSeconds, StepRunner& flight, std::optional<int> stopAfter = std::nullopt);
     /// Starts a flight: no time is owed from the one before. The most steps of a frame stays.
     void restart() {
         accumulator = StepAccumulator(accumulator.fixedSteps());

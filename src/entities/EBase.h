@@ -1,19 +1,15 @@
-// The root of the entity classes: flags the scene reads and the per-step and per-frame operations.
+// The root of the entity classes: flags the scene reads and the per-frame operations. Entities
+// only draw; their bodies live in the flight's simulation, which hears the contacts.
 #pragma once
-
-#include "core/MovementKeys.h"
-#include "physics/ContactListener.h"
 
 #include <vulkan/vulkan.h>
 
 struct EntityUniforms;
 
-class EBase : public ContactListener {
+class EBase {
 public:
-    ~EBase() override = default;
+    virtual ~EBase() = default;
 
-    /// One physics step of `dt` seconds is about to run with these keys held: steer now.
-    virtual void step(float dt, const MovementKeys& keys) {}
     /// Once per frame, after the physics steps: follow the bodies for drawing.
     virtual void update(float dt) {}
     virtual void updateUniforms(EntityUniforms* uniforms) {}
@@ -23,7 +19,6 @@ public:
     /// Depth only, ahead of the main pass's shading; entities that cannot draw the same depths
     /// as their `draw` (the tessellated ship) draw nothing here.
     virtual void drawDepth(VkCommandBuffer commandBuffer) {}
-    virtual void drawIntoFrameworkCommands() {}
 
     bool destroyed = false;   ///< the scene removes the entity at its next removal walk
     bool castsShadow = true;  ///< drawn into the shadow map

@@ -24,17 +24,10 @@ float secondsSinceFirstUniformUpdate() {
     return std::chrono::duration<float>(std::chrono::high_resolution_clock::now() - start).count();
 }
 
-EEntity::EEntity(Engine* engine, std::string modelPath, TexturePaths texturePaths, const EntityTransform& transform,
-                 std::shared_ptr<entitySharedGraphics> sharedGraphics)
-    : EEntity(entityEnvironmentOf(engine), engine, std::move(modelPath), std::move(texturePaths), transform,
-              std::move(sharedGraphics)) {}
-
-EEntity::EEntity(const EntityEnvironment& environment, Engine* engine, std::string modelPath,
-                 TexturePaths texturePaths, const EntityTransform& transform,
-                 std::shared_ptr<entitySharedGraphics> sharedGraphics)
+EEntity::EEntity(const EntityEnvironment& environment, std::string modelPath, TexturePaths texturePaths,
+                 const EntityTransform& transform, std::shared_ptr<entitySharedGraphics> sharedGraphics)
     : modelPath(std::move(modelPath)),
       texturePaths(std::move(texturePaths)),
-      engine(engine),
       environment(environment),
       gpuResources(environment.context),
       graphics(std::move(sharedGraphics)),
@@ -95,7 +88,7 @@ void EEntity::updateUniforms(EntityUniforms* uniforms) {
     uniforms->normalMatrix = normalMatrix(uniforms->model);
     uniforms->entityColor = entityColor;
     uniforms->brightness = *environment.brightness;
-    uniforms->time = environment.animationSeconds ? *environment.animationSeconds : secondsSinceFirstUniformUpdate();
+    uniforms->time = environment.moment ? environment.moment->animationSeconds : secondsSinceFirstUniformUpdate();
     vornCopyDataIntoHostCoherentBuffer(gpuResources.uniformBuffer, uniforms, sizeof(EntityUniforms));
 }
 
@@ -126,8 +119,4 @@ void EEntity::drawDepth(VkCommandBuffer commandBuffer) {
         drawGpuGeometry(prepass->depthPipeline(environment.switches->cullMode), prepass->layout,
                         graphics->gpuGeometry, gpuResources.mainSet, 1, commandBuffer);
     }
-}
-
-void EEntity::drawIntoFrameworkCommands() {
-    drawGpuGeometry(selectedPipeline(), graphics->gpuGeometry, gpuResources.mainSet, VK_NULL_HANDLE, 1);
 }

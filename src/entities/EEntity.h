@@ -13,16 +13,11 @@
 #include <memory>
 #include <string>
 
-class Engine;
-
 class EEntity : public EBase {
 public:
     /// An empty `sharedGraphics` makes the entity load the model and textures; a given one is
     /// adopted, and the paths are then only recorded.
-    EEntity(Engine* engine, std::string modelPath, TexturePaths texturePaths, const EntityTransform& transform,
-            std::shared_ptr<entitySharedGraphics> sharedGraphics);
-    /// The same with the environment handed in (the engine pointer may then be null).
-    EEntity(const EntityEnvironment& environment, Engine* engine, std::string modelPath, TexturePaths texturePaths,
+    EEntity(const EntityEnvironment& environment, std::string modelPath, TexturePaths texturePaths,
             const EntityTransform& transform, std::shared_ptr<entitySharedGraphics> sharedGraphics);
     ~EEntity() override;
 
@@ -36,13 +31,11 @@ public:
     void draw(VkCommandBuffer commandBuffer) override;
     /// The mesh's depth through the pre-pass's pipeline for the cull-mode switch.
     void drawDepth(VkCommandBuffer commandBuffer) override;
-    void drawIntoFrameworkCommands() override;
 
     const std::shared_ptr<entitySharedGraphics>& sharedGraphics() const { return graphics; }
 
     std::string modelPath;
     TexturePaths texturePaths;
-    Engine* engine;
     EntityEnvironment environment;
     EntityGpuResources gpuResources;
     std::shared_ptr<entitySharedGraphics> graphics;
@@ -52,6 +45,8 @@ public:
 protected:
     /// The entity pipeline for the current wireframe and cull-mode switches.
     VkPipeline selectedPipeline() const;
+    /// How far drawing is through the last physics step (1, its end, without a frame's moment).
+    float drawFraction() const { return environment.moment ? environment.moment->drawFraction : 1.0f; }
 
 private:
     void writeDescriptorSets();

@@ -1,24 +1,21 @@
-// An entity with a moving body: the convex hull of its model with a health record, drawn where
-// the body is between the last two physics steps.
+// An entity drawn for a moving body of the flight's simulation, where the body is between the last
+// two physics steps; it leaves once its body has gone.
 #pragma once
 
-#include "entities/DynamicBodies.h"
+#include "entities/BodyPoses.h"
 #include "entities/EEntity.h"
 
 #include <memory>
 
 class EPxDynamic : public EEntity {
 public:
-    EPxDynamic(Engine* engine, std::string modelPath, TexturePaths texturePaths, const EntityTransform& transform,
+    EPxDynamic(const EntityEnvironment& environment, BodyHandle body, std::string modelPath,
+               TexturePaths texturePaths, const EntityTransform& transform,
                std::shared_ptr<entitySharedGraphics> sharedGraphics);
 
-    /// Places the entity where its body is between the last two steps.
+    /// Places the entity where its body is between the last two steps, or destroys it once the body
+    /// has gone.
     void update(float dt) override;
 
-    std::unique_ptr<DynamicBody> body;
-
-protected:
-    /// Takes the body the subclass built from this entity's model; its death marks the entity
-    /// destroyed (removal waits until the step's reports are over).
-    void attach(std::unique_ptr<DynamicBody> dynamicBody);
+    BodyHandle body;
 };

@@ -1,14 +1,14 @@
-// An obstacle container: floats where it is placed, spins, and breaks after enough hits.
+// An obstacle container as drawn: where the simulation has it, spinning, until enough hits break it.
 #pragma once
 
 #include "entities/EPxDynamic.h"
 
-#include <LinearMath/btTransform.h>
+#include <cstddef>
 
 class EPxDynamicContainer : public EPxDynamic {
 public:
-    /// An empty `sharedGraphics` loads the container model and textures; the level hands the first
-    /// container's to all the others. `spin` is the angular velocity the level drew for it.
-    EPxDynamicContainer(Engine* engine, const btTransform& worldPose, const btVector3& spin,
+    /// The container `index` of the layout (from 0, in spawn order). An empty `sharedGraphics`
+    /// loads the container model and textures; the level hands the first container's to the others.
+    EPxDynamicContainer(const EntityEnvironment& environment, size_t index,
                         std::shared_ptr<entitySharedGraphics> sharedGraphics);
 };

@@ -1,18 +1,17 @@
-// The player's ship: steered by the movement keys at every physics step, worn down by hits on
-// obstacles, refined by tessellation in the main pass; the camera follows it.
+// The player's ship as drawn: where the flight's simulation has its body, refined by tessellation
+// in the main pass; the camera follows it. The simulation steers it and wears it down.
 #pragma once
 
-#include "entities/DynamicBodies.h"
 #include "entities/EEntity.h"
 
 class EPxPlayerPawn : public EEntity {
 public:
     /// An empty `sharedGraphics` loads the ship's model and textures; a new flight reuses them.
-    explicit EPxPlayerPawn(Engine* engine, std::shared_ptr<entitySharedGraphics> sharedGraphics = nullptr);
+    explicit EPxPlayerPawn(const EntityEnvironment& environment,
+                           std::shared_ptr<entitySharedGraphics> sharedGraphics = nullptr);
 
-    /// Steers the body with the keys held during this step.
-    void step(float dt, const MovementKeys& keys) override;
-    /// Places the ship where its body is between the last two steps and moves the camera after it.
+    /// Places the ship where its body is between the last two steps and moves the camera after it;
+    /// once the body has gone, the pawn is destroyed.
     void update(float dt) override;
     /// The entity's uniforms, then the tessellation's from the same record and the chosen level.
     void updateUniforms(EntityUniforms* uniforms) override;
@@ -21,8 +20,4 @@ public:
     void draw(VkCommandBuffer commandBuffer) override;
     /// Nothing: the tessellated hull is not the mesh the pre-pass would draw.
     void drawDepth(VkCommandBuffer) override {}
-    /// The same into the framework's current command buffer.
-    void drawIntoFrameworkCommands() override;
-
-    ShipBody body;
 };

@@ -1,13 +1,10 @@
-// An entity with a fixed body made of its model's triangles.
+// An entity drawn for a fixed body of the flight's simulation: it never moves.
 #pragma once
 
 #include "entities/EEntity.h"
-#include "physics/PhysicsActors.h"
 
 class EPxStatic : public EEntity {
 public:
-    EPxStatic(Engine* engine, std::string modelPath, TexturePaths texturePaths, const EntityTransform& transform,
-              std::shared_ptr<entitySharedGraphics> sharedGraphics);
-
-    StaticActor actor;
+    EPxStatic(const EntityEnvironment& environment, std::string modelPath, TexturePaths texturePaths,
+              const EntityTransform& transform, std::shared_ptr<entitySharedGraphics> sharedGraphics);
 };

@@ -1,16 +1,13 @@
 #include "entities/EPxStaticStation.h"
 
-#include "app/Engine.h"
 #include "entities/EntityAssets.h"
 #include "entities/StaticBodies.h"
 
 #include <utility>
 
-EPxStaticStation::EPxStaticStation(Engine* engine, std::shared_ptr<entitySharedGraphics> sharedGraphics)
-    : EPxStatic(engine, modelPathOf("space_station_modules"), texturePathsOf("space_station_modules", "modules"),
+EPxStaticStation::EPxStaticStation(const EntityEnvironment& environment,
+                                   std::shared_ptr<entitySharedGraphics> sharedGraphics)
+    : EPxStatic(environment, modelPathOf("space_station_modules"), texturePathsOf("space_station_modules", "modules"),
                 stationTransform(), std::move(sharedGraphics)) {
     entityColor = {1.0f, 0.8f, 0.5f, 2.0f};
-    addStationBounds(actor, this);
 }
-
-void EPxStaticStation::onTrigger() { engine->gameEvents.playerWon(); }

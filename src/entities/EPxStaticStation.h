@@ -1,4 +1,5 @@
-// The course: the station's modules, five invisible walls around the corridor and the finish.
+// The course as drawn: the station's modules. Its body, with the invisible walls and the finish,
+// is the simulation's.
 #pragma once
 
 #include "entities/EPxStatic.h"
@@ -6,8 +7,6 @@
 class EPxStaticStation : public EPxStatic {
 public:
     /// An empty `sharedGraphics` loads the station's model and textures; a new flight reuses them.
-    explicit EPxStaticStation(Engine* engine, std::shared_ptr<entitySharedGraphics> sharedGraphics = nullptr);
-
-    /// The ship entered or left the finish: the game is won.
-    void onTrigger() override;
+    explicit EPxStaticStation(const EntityEnvironment& environment,
+                              std::shared_ptr<entitySharedGraphics> sharedGraphics = nullptr);
 };

@@ -1,21 +1,21 @@
 #include "entities/EStaticField.h"
 
-#include "app/Engine.h"
 #include "entities/EntityAssets.h"
+#include "passes/ForceField.h"
 #include "vulkan/VORNHelper.h"
 
 #include <utility>
 
-EStaticField::EStaticField(Engine* engine, const glm::vec3& position, const glm::quat& rotation,
+EStaticField::EStaticField(const EntityEnvironment& environment, const glm::vec3& position, const glm::quat& rotation,
                            const glm::vec3& scale, std::shared_ptr<entitySharedGraphics> sharedGraphics)
-    : EEntity(engine, modelPathOf("field"), texturePathsOf("field", "field"),
+    : EEntity(environment, modelPathOf("field"), texturePathsOf("field", "field"),
               EntityTransform::fromLocal(position, rotation, scale), std::move(sharedGraphics)) {
     castsShadow = false;
     blended = true;
 }
 
 void EStaticField::draw(VkCommandBuffer commandBuffer) {
-    const ForceField& forceField = engine->forceField;
+    const ForceField& forceField = *environment.forceField;
     drawGpuGeometry(forceField.pipeline, forceField.pipelineLayout, graphics->gpuGeometry, gpuResources.mainSet, 1,
                     commandBuffer);
 }

@@ -11,7 +11,7 @@ class EStaticField : public EEntity {
 public:
     /// The field model with its own graphics (an empty `sharedGraphics` loads them), placed by a
     /// local transform and an identity pose.
-    EStaticField(Engine* engine, const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale,
+    EStaticField(const EntityEnvironment& environment, const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale,
                  std::shared_ptr<entitySharedGraphics> sharedGraphics = nullptr);
 
     /// Draws with the force-field pipeline, blended over what is already drawn.

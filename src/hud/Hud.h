@@ -40,12 +40,6 @@ public:
     void setReplay(bool value) { replay = value; }
     /// The time trial's texts for the next `update`.
     void setRace(HudRace value) { race = std::move(value); }
-    /// A new flight: full health, the objectives screen.
-    void startFlight() {
-        health = 1.0f;
-        lost = false;
-        won = false;
-    }
 
     float getHealth() const { return health; }
     bool isLost() const { return lost; }

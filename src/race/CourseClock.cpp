@@ -9,7 +9,7 @@ void CourseClock::step(uint64_t number, const MovementKeys& keys) {
         return;
     }
     if (!started() && anyKeyHeld(keys)) {
-        firstStep = number;
+        start = number;
     }
     if (started()) {
         lastStep = number;

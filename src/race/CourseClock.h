@@ -14,14 +14,16 @@ public:
     /// The ship crossed the finish in step `number`: the clock stops there. Only the first counts.
     void stop(uint64_t number);
 
-    bool started() const { return firstStep != 0; }
+    bool started() const { return start != 0; }
     bool stopped() const { return halted; }
     bool running() const { return started() && !halted; }
+    /// The step the clock started in; 0 before it has.
+    uint64_t firstStep() const { return start; }
     /// The steps counted, both ends included: so far while running, the course time once stopped.
-    uint64_t steps() const { return started() ? lastStep - firstStep + 1 : 0; }
+    uint64_t steps() const { return started() ? lastStep - start + 1 : 0; }
 
 private:
-    uint64_t firstStep = 0;  ///< 0: not started
+    uint64_t start = 0;  ///< 0: not started
     uint64_t lastStep = 0;
     bool halted = false;
 };

@@ -10,6 +10,7 @@ namespace {
 
 constexpr uint64_t kStepsAfterRuns = 600;       // a replay drifts on with no key held
 constexpr uint64_t kLongestGhostSteps = 36000;  // 10 minutes: flown at start, so kept bounded
+constexpr float kFadeSteps = 60.0f;              // past its finish the ghost fades out in a second
 
 ShipPose shipPoseOf(const ShipBody& ship) {
     const btTransform pose = ship.actor.globalPose();
@@ -18,12 +19,15 @@ ShipPose shipPoseOf(const ShipBody& ship) {
 
 }  // namespace
 
-std::vector<float> GhostFlight::distances() const {
+std::vector<float> GhostFlight::distancesOnClock() const {
     std::vector<float> along;
-    along.reserve(poses.size());
+    if (clockStart == 0 || clockStart > poses.size()) {
+        return along;
+    }
+    along.reserve(poses.size() - clockStart + 1);
     // The course runs along +X.
-    for (const ShipPose& pose : poses) {
-        along.push_back(pose.position.x);
+    for (size_t step = clockStart - 1; step < poses.size(); ++step) {
+        along.push_back(poses[step].position.x);
     }
     return along;
 }
@@ -42,6 +46,11 @@ ShipPose GhostFlight::poseAt(uint64_t step, float fraction) const {
     return {glm::mix(from.position, to.position, t), glm::slerp(from.rotation, to.rotation, t)};
 }
 
+float GhostFlight::opacityAt(uint64_t step, float fraction) const {
+    const float past = static_cast<float>(step) + fraction - static_cast<float>(decidedAt);
+    return std::clamp(1.0f - past / kFadeSteps, 0.0f, 1.0f);
+}
+
 uint64_t ghostStepLimit(const KeyRuns& runs) {
     uint64_t steps = kStepsAfterRuns;
     for (const KeyRun& run : runs) {
@@ -54,7 +63,7 @@ uint64_t ghostStepLimit(const KeyRuns& runs) {
 }
 
 GhostFlight flyGhostFlight(const KeyRuns& runs, CourseModels models, uint64_t stepLimit) {
-    CoursePhysics course(models, true);
+    CourseSimulation course(models, true);
     KeyPlayback playback(runs);
     CourseClock clock;
     GhostFlight flight;
@@ -68,8 +77,10 @@ GhostFlight flyGhostFlight(const KeyRuns& runs, CourseModels models, uint64_t st
         flight.poses.push_back(course.ship() != nullptr ? shipPoseOf(*course.ship()) : flight.poses.back());
     }
     flight.decidedAt = course.decidedAt();
-    // A ship destroyed in the step that also reached the finish has lost, as in the game.
-    flight.won = course.won() && !course.lost();
+    flight.won = course.won();
+    if (clock.started()) {
+        flight.clockStart = clock.firstStep();
+    }
     if (flight.won) {
         clock.stop(flight.decidedAt);
         flight.courseSteps = clock.steps();

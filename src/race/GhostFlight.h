@@ -3,7 +3,7 @@
 // flight, so these are the poses the flight had when it was flown.
 #pragma once
 
-#include "world/CoursePhysics.h"
+#include "world/CourseSimulation.h"
 #include "replay/Replay.h"
 
 #include <glm/glm.hpp>
@@ -22,14 +22,19 @@ struct GhostFlight {
     bool won = false;
     uint64_t decidedAt = 0;    ///< the step that decided it; 0: undecided within the steps flown
     uint64_t courseSteps = 0;  ///< the course clock's steps when won
+    uint64_t clockStart = 0;   ///< the step its clock started, the first with a movement key; 0: none
     /// The ship after each step, from the start (0) to the deciding step.
     std::vector<ShipPose> poses;
 
-    /// The ship's distance down the course after each step.
-    std::vector<float> distances() const;
+    /// The ship's distance down the course after each step of its clock, from where it stood when
+    /// the clock started (0): the time it waited at the start is not counted, as on the clock.
+    std::vector<float> distancesOnClock() const;
     /// The pose `fraction` of the way from step `step` − 1 to `step`, as the ship is drawn between
     /// steps. Past the last step the ghost stays where it ended.
     ShipPose poseAt(uint64_t step, float fraction) const;
+    /// How opaque the ghost is drawn `fraction` of the way from step `step` − 1 to `step`: fully
+    /// until its deciding step, then fading out over a second.
+    float opacityAt(uint64_t step, float fraction) const;
 };
 
 /// Flies `runs` in steps of 1/60 s until the flight is decided, at most `stepLimit` steps; after

@@ -74,28 +74,27 @@ void TimeTrial::useGhost(std::optional<GhostFlight> flight) {
     ghostFlight = std::move(flight);
     ghostProgress.reset();
     if (ghostFlight) {
-        ghostProgress.emplace(ghostFlight->distances());
+        ghostProgress.emplace(ghostFlight->distancesOnClock());
     }
 }
 
 void TimeTrial::beginFlight(bool canBecomeBest) {
+    // A win not yet checked is the best before this flight's start.
+    checkNewBest();
     courseClock = CourseClock();
     flightCanBecomeBest = canBecomeBest;
-    lastStep = 0;
     lastDistance = 0.0f;
     winTimes.reset();
+    pendingBest.reset();
 }
 
-void TimeTrial::step(uint64_t number, const MovementKeys& keys) {
-    courseClock.step(number, keys);
-    lastStep = number;
-}
+void TimeTrial::step(uint64_t number, const MovementKeys& keys) { courseClock.step(number, keys); }
 
 std::optional<double> TimeTrial::gap() const {
     if (!ghostProgress || !courseClock.running()) {
         return std::nullopt;
     }
-    return gapSteps(*ghostProgress, lastStep, lastDistance);
+    return gapSteps(*ghostProgress, courseClock.steps(), lastDistance);
 }
 
 void TimeTrial::won(uint64_t number, const KeyRuns& keys) {
@@ -112,24 +111,33 @@ void TimeTrial::won(uint64_t number, const KeyRuns& keys) {
         out << " (best " << formatCourseTime(*times.bestSteps) << ", " << formatSignedSeconds(difference) << ")";
     }
     out << std::endl;
-    times.newBest = flightCanBecomeBest && beatsBest(times.courseSteps, times.bestSteps);
     winTimes = times;
-    if (times.newBest) {
-        keepNewBest(keys, times.courseSteps);
+    if (flightCanBecomeBest && beatsBest(times.courseSteps, times.bestSteps)) {
+        pendingBest = PendingBest{keys, times.courseSteps};
     }
 }
 
-void TimeTrial::keepNewBest(const KeyRuns& keys, uint64_t courseSteps) {
-    GhostFlight flight = fly(keys);
-    if (!flight.won || flight.courseSteps != courseSteps) {
+void TimeTrial::checkNewBest() {
+    if (!pendingBest) {
+        return;
+    }
+    PendingBest candidate = std::move(*pendingBest);
+    pendingBest.reset();
+    GhostFlight flight = fly(candidate.keys);
+    if (!flight.won || flight.courseSteps != candidate.courseSteps) {
         // Equal keys fly equal flights; a difference here is a fault, and such keys are no best.
         out << "WARNING: the flight's keys, flown again, did not give its course time; not kept as the best"
             << std::endl;
-        if (winTimes) {
-            winTimes->newBest = false;
-        }
         return;
     }
+    if (winTimes) {
+        winTimes->newBest = true;
+    }
+    keepNewBest(std::move(flight), candidate.keys);
+}
+
+void TimeTrial::keepNewBest(GhostFlight flight, const KeyRuns& keys) {
+    const uint64_t courseSteps = flight.courseSteps;
     out << "GAME: new best" << std::endl;
     // With no folder to keep it in (neither XDG_DATA_HOME nor HOME), the save says so.
     const std::vector<std::string> comments = {"course time " + formatCourseTime(courseSteps), "flown " + nowInUtc()};

@@ -5,7 +5,7 @@
 
 #include "race/CourseClock.h"
 #include "race/GhostProgress.h"
-#include "world/CoursePhysics.h"
+#include "world/CourseSimulation.h"
 #include "race/GhostFlight.h"
 #include "replay/Replay.h"
 
@@ -43,16 +43,22 @@ public:
     /// After the step the ship is `distance` down the course.
     void shipAt(float distance) { lastDistance = distance; }
     /// The ship crossed the finish in step `number`; `keys` are the flight's, step by step. Prints
-    /// the course time and keeps the flight when it is the new best.
+    /// the course time. A flight that may be the new best waits for `checkNewBest`.
     void won(uint64_t number, const KeyRuns& keys);
+    /// Off the physics steps (after the frame): flies the won flight's keys again, which may take
+    /// thousands of steps, and keeps the flight as the new best when they fly the same time.
+    void checkNewBest();
+    /// Whether a won flight waits for `checkNewBest`.
+    bool newBestPending() const { return pendingBest.has_value(); }
 
     const CourseClock& clock() const { return courseClock; }
-    /// The gap to the ghost after the last step, in steps (negative: the player is ahead); none
-    /// without a ghost, before the clock starts, or once it has stopped.
+    /// The gap to the ghost after the last step, in steps (negative: the player is ahead), both
+    /// counted on their own clocks, from their first step with a movement key; none without a
+    /// ghost, before the clock starts, or once it has stopped.
     std::optional<double> gap() const;
     /// The ghost's flight; null when there is none.
     const GhostFlight* ghost() const { return ghostFlight ? &*ghostFlight : nullptr; }
-    /// The last won flight's times, until the next flight begins.
+    /// The last won flight's times, until the next flight begins; `newBest` once it is kept.
     const std::optional<WinTimes>& lastWin() const { return winTimes; }
     std::optional<uint64_t> bestSteps() const { return best ? std::optional<uint64_t>(best->courseSteps) : std::nullopt; }
 
@@ -60,7 +66,7 @@ private:
     /// The kept best, flown: a missing or damaged file gives none.
     void loadBest();
     /// Saves a new best and races its ghost from now on (unless the ghost is another's).
-    void keepNewBest(const KeyRuns& keys, uint64_t courseSteps);
+    void keepNewBest(GhostFlight flight, const KeyRuns& keys);
     void useGhost(std::optional<GhostFlight> flight);
     GhostFlight fly(const KeyRuns& runs) const;
 
@@ -73,7 +79,11 @@ private:
     std::optional<GhostProgress> ghostProgress;
     CourseClock courseClock;
     bool flightCanBecomeBest = false;
-    uint64_t lastStep = 0;
     float lastDistance = 0.0f;
     std::optional<WinTimes> winTimes;
+    struct PendingBest {
+        KeyRuns keys;
+        uint64_t courseSteps = 0;
+    };
+    std::optional<PendingBest> pendingBest;  ///< a won flight faster than the best, to be checked
 };

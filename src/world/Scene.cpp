@@ -1,15 +1,6 @@
 #include "world/Scene.h"
 
-void Scene::step(float dt, const MovementKeys& keys) {
-    for (const auto& entity : entities) {
-        if (!entity->destroyed) {
-            entity->step(dt, keys);
-        }
-    }
-}
-
 void Scene::removeDestroyed() {
-    // One at a time in spawn order: each removal changes the order of the physics world's bodies.
     for (auto it = entities.begin(); it != entities.end();) {
         if ((*it)->destroyed) {
             it = entities.erase(it);
@@ -87,11 +78,5 @@ void Scene::drawBlended(VkCommandBuffer commandBuffer) {
         if (entity->blended) {
             entity->draw(commandBuffer);
         }
-    }
-}
-
-void Scene::drawIntoFrameworkCommands() {
-    for (const auto& entity : entities) {
-        entity->drawIntoFrameworkCommands();
     }
 }

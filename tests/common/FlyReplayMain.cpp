@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     }
     const FlightResult result = flyReplay(
         *runs, steps, [](uint64_t) { return 1.0 / 60.0; },
-        [trace](const CoursePhysics& course) {
+        [trace](const CourseSimulation& course) {
             if (!trace || course.steps() % 30 != 0) {
                 return;
             }

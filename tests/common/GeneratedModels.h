@@ -3,7 +3,7 @@
 #pragma once
 
 #include "assets/VulkanGeometry.h"
-#include "world/CoursePhysics.h"
+#include "world/CourseSimulation.h"
 
 #include <string>
 

@@ -19,10 +19,10 @@ std::string FlightResult::decidedLine() const {
 namespace {
 
 /// The course flying a replay's keys, one step at a time as the loop asks.
-class ReplayedCourse : public SteppedFlight {
+class ReplayedCourse : public StepRunner {
 public:
-    ReplayedCourse(CoursePhysics& course, const KeyRuns& runs, uint64_t lastStep,
-                   const std::function<void(const CoursePhysics&)>& eachStep, FlightResult& result)
+    ReplayedCourse(CourseSimulation& course, const KeyRuns& runs, uint64_t lastStep,
+                   const std::function<void(const CourseSimulation&)>& eachStep, FlightResult& result)
         : course(course), playback(runs), lastStep(lastStep), eachStep(eachStep), result(result) {}
 
     MovementKeys keysForStep() override { return playback.next(); }
@@ -60,18 +60,19 @@ private:
         }
     }
 
-    CoursePhysics& course;
+    CourseSimulation& course;
     KeyPlayback playback;
     uint64_t lastStep;
-    const std::function<void(const CoursePhysics&)>& eachStep;
+    const std::function<void(const CourseSimulation&)>& eachStep;
     FlightResult& result;
 };
 
 }  // namespace
 
 FlightResult flyReplay(const KeyRuns& runs, uint64_t steps, const std::function<double(uint64_t)>& frameSeconds,
-                       const std::function<void(const CoursePhysics&)>& eachStep) {
-    CoursePhysics course(generatedCourseModels());
+                       const std::function<void(const CourseSimulation&)>& eachStep,
+                       const std::optional<CourseModels>& models) {
+    CourseSimulation course(models.value_or(generatedCourseModels()));
     FlightResult result;
     result.shipPositions.push_back(course.ship()->actor.globalPose().getOrigin());
     ReplayedCourse flight(course, runs, steps, eachStep, result);

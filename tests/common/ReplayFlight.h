@@ -1,13 +1,14 @@
 // A replay flown on the level's physics alone, with chosen frame times.
 #pragma once
 
-#include "world/CoursePhysics.h"
+#include "world/CourseSimulation.h"
 #include "replay/Replay.h"
 
 #include <LinearMath/btTransform.h>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ struct FlightResult {
 
 /// Flies `runs` for `steps` physics steps of 1/60 s through the engine's step loop, frames of
 /// `frameSeconds(i)` (i from 0), and the bodies read for drawing after every frame. `eachStep`
-/// (if any) sees the course after every step.
+/// (if any) sees the course after every step. The course is made of `models` (none: the game's).
 FlightResult flyReplay(const KeyRuns& runs, uint64_t steps, const std::function<double(uint64_t)>& frameSeconds,
-                       const std::function<void(const CoursePhysics&)>& eachStep = nullptr);
+                       const std::function<void(const CourseSimulation&)>& eachStep = nullptr,
+                       const std::optional<CourseModels>& models = std::nullopt);

@@ -55,7 +55,7 @@ protected:
     }
 
     std::unique_ptr<EEntity> makeContainer(std::shared_ptr<entitySharedGraphics> shared) {
-        return std::make_unique<EEntity>(environment, nullptr, kModel, containerTextures(), EntityTransform{},
+        return std::make_unique<EEntity>(environment, kModel, containerTextures(), EntityTransform{},
                                          std::move(shared));
     }
 

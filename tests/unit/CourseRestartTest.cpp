@@ -1,7 +1,7 @@
 // A course started over flies exactly as a fresh one: the same keys decide at the same step with
 // the same health and leave the ship in the same pose, bit for bit, after any flight before it.
 #include "GeneratedModels.h"
-#include "world/CoursePhysics.h"
+#include "world/CourseSimulation.h"
 #include "replay/ReplayFile.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ std::ostream& operator<<(std::ostream& os, const Ending& e) {
 }
 
 /// Flies `runs` until decided (or `limit` steps) and a few steps on, as the game goes on after.
-Ending fly(CoursePhysics& course, const KeyRuns& runs, uint64_t limit = kStepLimit) {
+Ending fly(CourseSimulation& course, const KeyRuns& runs, uint64_t limit = kStepLimit) {
     KeyPlayback playback(runs);
     while (course.decidedAt() == 0 && course.steps() < limit) {
         course.step(playback.next(), kStep);
@@ -85,11 +85,11 @@ TEST_P(Restart, FliesAsAFreshCourse) {
     const RestartCase& c = GetParam();
     const KeyRuns flight = committed(c.flight);
 
-    CoursePhysics fresh(generatedCourseModels(), true);
+    CourseSimulation fresh(generatedCourseModels(), true);
     const Ending first = fly(fresh, flight);
     EXPECT_EQ(first.decidedAt, decidedStepInFile(c.flight)) << "the step the game printed when it was recorded";
 
-    CoursePhysics course(generatedCourseModels(), true);
+    CourseSimulation course(generatedCourseModels(), true);
     fly(course, committed(c.before), c.beforeSteps);
     for (int round = 1; round <= 3; ++round) {
         course.restart();

@@ -1,6 +1,6 @@
 // The bookkeeping behind contact reports, without a world: per-pair sums against the smaller
 // threshold, reports on rising edges only, and the running sums handed to both entities.
-#include "entities/EBase.h"
+#include "physics/ContactListener.h"
 #include "physics/ContactNotification.h"
 #include "physics/ContactThresholds.h"
 
@@ -90,7 +90,7 @@ TEST(ThresholdPairs, ARemovedActorsPairsAreForgotten) {
 }
 
 // Both entities write into one log, so the order of the calls shows too.
-class LoggingEntity : public EBase {
+class LoggingEntity : public ContactListener {
 public:
     LoggingEntity(std::vector<std::pair<char, float>>* log, char name) : log(log), name(name) {}
     void onCollision(float force) override { log->emplace_back(name, force); }

@@ -1,7 +1,7 @@
-// Small pieces the physics tests share: an entity that records its reports, and box bodies.
+// Small pieces the physics tests share: a listener that records its reports, and box bodies.
 #pragma once
 
-#include "entities/EBase.h"
+#include "physics/ContactListener.h"
 #include "physics/PhysicsWorld.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -9,7 +9,7 @@
 #include <vector>
 
 /// Records every contact and trigger report it receives.
-class ProbeEntity : public EBase {
+class ProbeEntity : public ContactListener {
 public:
     void onCollision(float force) override { forces.push_back(force); }
     void onTrigger() override { ++triggers; }
@@ -38,14 +38,14 @@ inline EntityTransform placedAt(const glm::vec3& position, float scale = 1.0f) {
 
 /// A box body of unit density scaled by `density`.
 inline DynamicActor createBox(PhysicsWorld& world, const btVector3& halfExtents, const glm::vec3& position,
-                              float density, FilterWords filter, EBase* entity, Gravity gravity = Gravity::Off) {
+                              float density, FilterWords filter, ContactListener* entity, Gravity gravity = Gravity::Off) {
     return world.createDynamicActor(*PhysicsWorld::buildConvexMesh(boxPoints(halfExtents)), placedAt(position), density,
                                     filter, entity, gravity);
 }
 
 /// A static actor whose mesh is a closed box; planes can be added to it.
 inline StaticActor createStaticBox(PhysicsWorld& world, const btVector3& halfExtents, const btVector3& centre,
-                                   FilterWords filter, EBase* userData) {
+                                   FilterWords filter, ContactListener* userData) {
     // Corner i has +x when bit 0 is set, +y for bit 1, +z for bit 2.
     const std::vector<uint32_t> faces = {0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3, 0, 4, 5, 0, 5, 1,
                                          2, 3, 7, 2, 7, 6, 0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5};

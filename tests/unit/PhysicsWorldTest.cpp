@@ -205,7 +205,7 @@ TEST(PhysicsWorld, TheShipsOrientationSurvivesAnOffCentreHit) {
 
 // The station as the game builds it: its mesh, five walls and the finish.
 struct Station {
-    explicit Station(PhysicsWorld& world, EBase* entity)
+    explicit Station(PhysicsWorld& world, ContactListener* entity)
         : actor(createMeshActor(world, generatedModelAsLoaded("space_station_modules"), "space_station_modules",
                                 stationTransform())) {
         addStationBounds(actor, entity);
@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BoundCase{"Finish", {155.01f, 0, 0}, {154.99f, 0, 0}}),
     [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
 
-DynamicActor createShip(PhysicsWorld& world, EBase* entity, const glm::vec3& position = glm::vec3(0.0f)) {
+DynamicActor createShip(PhysicsWorld& world, ContactListener* entity, const glm::vec3& position = glm::vec3(0.0f)) {
     DynamicActor ship = world.createDynamicActor(*PhysicsWorld::buildConvexMesh(modelPoints("spaceship")),
                                                  placedAt(position, 0.2f), 10.0f, playerFilterData, entity, Gravity::Off);
     ship.lockRotation();
@@ -387,7 +387,7 @@ INSTANTIATE_TEST_SUITE_P(FrameTimes, SkippedStep,
 
 // A container that takes force ÷ frame time as damage and marks itself destroyed at zero; weak
 // enough for any reported hit.
-class FragileContainer : public EBase {
+class FragileContainer : public ContactListener {
 public:
     FragileContainer() {
         health.setCurrent(100.0f);
@@ -400,6 +400,7 @@ public:
 
     Health health;
     int collisions = 0;
+    bool destroyed = false;
 };
 
 TEST(PhysicsWorld, AContainerDestroyedByAReportIsRemovedAfterTheStepAndTheWorldStepsOn) {

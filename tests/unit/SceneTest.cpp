@@ -8,7 +8,6 @@
 namespace {
 
 struct Log {
-    std::vector<int> stepped;
     std::vector<int> updated;
     std::vector<int> drawn;
     std::vector<int> destroyed;
@@ -16,14 +15,11 @@ struct Log {
 
 class Probe : public EBase {
 public:
-    Probe(Engine*, Log* log, int id, bool shadow = true, bool still = false) : log(log), id(id) {
+    Probe(Log* log, int id, bool shadow = true, bool still = false) : log(log), id(id) {
         castsShadow = shadow;
         neverMoves = still;
     }
     ~Probe() override { log->destroyed.push_back(id); }
-    void step(float, const MovementKeys& keys) override {
-        if (keys.w) log->stepped.push_back(id);
-    }
     void update(float) override { log->updated.push_back(id); }
     void drawWithPipeline(VkCommandBuffer, VkPipelineLayout, VkPipeline, bool) override {
         log->drawn.push_back(id);
@@ -36,7 +32,7 @@ public:
 
 TEST(Scene, UpdateRemovesDestroyedEntitiesAndUpdatesTheRest) {
     Log log;
-    Scene scene(nullptr);
+    Scene scene;
     scene.spawn<Probe>(&log, 1);
     Probe* doomed = scene.spawn<Probe>(&log, 2);
     scene.spawn<Probe>(&log, 3);
@@ -55,9 +51,9 @@ TEST(Scene, UpdateRemovesDestroyedEntitiesAndUpdatesTheRest) {
     EXPECT_EQ(log.drawn.size(), 2u) << "a removed entity is never drawn again";
 }
 
-TEST(Scene, StepsLiveEntitiesAndRemovesDestroyedOnesInSpawnOrder) {
+TEST(Scene, RemovesDestroyedEntitiesInSpawnOrder) {
     Log log;
-    Scene scene(nullptr);
+    Scene scene;
     // Enough entities that an order by address or hash would differ from the spawn order.
     std::vector<Probe*> probes;
     for (int id = 1; id <= 40; ++id) {
@@ -66,20 +62,15 @@ TEST(Scene, StepsLiveEntitiesAndRemovesDestroyedOnesInSpawnOrder) {
     for (int id : {33, 7, 21, 2}) {
         probes[id - 1]->destroyed = true;
     }
-    MovementKeys keys;
-    keys.w = true;
-    scene.step(1.0f / 60.0f, keys);
-    EXPECT_EQ(log.stepped.size(), 36u) << "destroyed entities no longer steer";
-
     scene.removeDestroyed();
-    EXPECT_EQ(log.destroyed, (std::vector<int>{2, 7, 21, 33})) << "the physics world loses their bodies in this order";
+    EXPECT_EQ(log.destroyed, (std::vector<int>{2, 7, 21, 33}));
     EXPECT_EQ(scene.size(), 36u);
     EXPECT_TRUE(log.updated.empty()) << "removal updates nothing";
 }
 
 TEST(Scene, ShadowPassSkipsEntitiesThatCastNoShadow) {
     Log log;
-    Scene scene(nullptr);
+    Scene scene;
     scene.spawn<Probe>(&log, 1, true);
     scene.spawn<Probe>(&log, 2, false);
 
@@ -93,7 +84,7 @@ TEST(Scene, ShadowPassSkipsEntitiesThatCastNoShadow) {
 
 TEST(Scene, BlendedEntitiesAreDrawnAfterEveryOpaqueOne) {
     Log log;
-    Scene scene(nullptr);
+    Scene scene;
     // Enough entities that the set's order mixes the two kinds.
     for (int id = 1; id <= 12; ++id) {
         scene.spawn<Probe>(&log, id)->blended = id % 3 == 0;
@@ -116,7 +107,7 @@ TEST(Scene, BlendedEntitiesAreDrawnAfterEveryOpaqueOne) {
 TEST(Scene, DestroysRemainingEntitiesWithItself) {
     Log log;
     {
-        Scene scene(nullptr);
+        Scene scene;
         scene.spawn<Probe>(&log, 7);
     }
     EXPECT_EQ(log.destroyed, std::vector<int>{7});
@@ -128,7 +119,7 @@ namespace {
 
 TEST(Scene, ShadowCastersSplitIntoStillAndMovingOnesAndNonCastersStayOut) {
     Log log;
-    Scene scene(nullptr);
+    Scene scene;
     scene.spawn<Probe>(&log, 1, true, true);    // the station
     scene.spawn<Probe>(&log, 2, true, false);   // a container
     scene.spawn<Probe>(&log, 3, false, false);  // a force field
@@ -145,7 +136,7 @@ TEST(Scene, ShadowCastersSplitIntoStillAndMovingOnesAndNonCastersStayOut) {
 
 TEST(Scene, GenerationChangesWhenAnEntityJoinsOrLeavesOnly) {
     Log log;
-    Scene scene(nullptr);
+    Scene scene;
     const uint64_t empty = scene.generation();
     Probe* probe = scene.spawn<Probe>(&log, 1);
     const uint64_t one = scene.generation();

@@ -10,7 +10,7 @@
 
 namespace {
 
-class CountedFlight : public SteppedFlight {
+class CountedFlight : public StepRunner {
 public:
     MovementKeys keysForStep() override { return {}; }
     void markStepStart() override {}

@@ -58,6 +58,8 @@ protected:
             trial.step(step, keys);
         }
         trial.won(kWonAt, flight.runs());
+        // As the engine does after the frame of the win.
+        trial.checkNewBest();
     }
 
     TempDir folder;
@@ -159,6 +161,66 @@ TEST_F(TimeTrialTest, TheHudShowsTheGapCoolAheadAndWarmBehind) {
     EXPECT_FALSE(race.ahead);
     EXPECT_TRUE(race.paused);
     EXPECT_EQ(race.clock, "0:06.66") << "400 steps from the first with a key";
+}
+
+TEST_F(TimeTrialTest, TheGapCountsEachSideFromItsOwnFirstKey) {
+    // The committed win after 90 steps of waiting at the start: its clock starts at step 91, and
+    // its course time is the same 656 steps.
+    std::string late = committedText("won.replay");
+    late.insert(late.find('\n') + 1, "90 -\n");
+    folder.write("vorn/best.replay", late);
+    TimeTrial trial(out);
+    trial.load(options(), generatedCourseModels());
+    ASSERT_NE(trial.ghost(), nullptr) << out.str();
+    ASSERT_EQ(trial.bestSteps(), kWonAt);
+    const std::vector<ShipPose>& ghost = trial.ghost()->poses;
+
+    // A player who holds W from the first step, at the ghost's pace on the clock: as far after k
+    // steps as the ghost was k steps after its own first key.
+    trial.beginFlight(true);
+    MovementKeys thrust;
+    thrust.w = true;
+    for (uint64_t step = 1; step <= 500; ++step) {
+        trial.step(step, thrust);
+        trial.shipAt(ghost[90 + step].position.x);
+        if (step == 300 || step == 400 || step == 500) {
+            EXPECT_EQ(raceHudOf(trial, false).gap, "0.00") << "after " << step << " steps";
+        }
+    }
+    // At the finish, the difference of the two course times.
+    KeyRecorder keys;
+    keys.add(thrust);
+    trial.won(600, keys.runs());
+    EXPECT_NE(out.str().find("GAME: course time 0:10.00 (best 0:10.93, -0.93)"), std::string::npos) << out.str();
+}
+
+TEST_F(TimeTrialTest, AWinWhoseKeysFlyAnotherTimeIsNoBest) {
+    TimeTrial trial(out);
+    trial.load(options(), generatedCourseModels());
+    trial.beginFlight(true);
+    // The committed win's keys, said to have won 100 steps before they reach the finish.
+    KeyPlayback playback(committedRuns("won.replay"));
+    KeyRecorder flight;
+    for (uint64_t step = 1; step <= kWonAt - 100; ++step) {
+        const MovementKeys keys = playback.next();
+        flight.add(keys);
+        trial.step(step, keys);
+    }
+    trial.won(kWonAt - 100, flight.runs());
+    ASSERT_TRUE(trial.newBestPending()) << "faster than no best at all";
+    trial.checkNewBest();
+
+    EXPECT_NE(out.str().find("WARNING: the flight's keys, flown again, did not give its course time; not kept as "
+                             "the best"),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(out.str().find("GAME: new best"), std::string::npos) << out.str();
+    EXPECT_FALSE(trial.lastWin()->newBest);
+    EXPECT_FALSE(std::filesystem::exists(bestPath()));
+    EXPECT_FALSE(trial.bestSteps().has_value());
+    EXPECT_EQ(trial.ghost(), nullptr);
+    const std::vector<std::string> results = {"Time 0:09.26"};
+    EXPECT_EQ(raceHudOf(trial, false).results, results);
 }
 
 TEST_F(TimeTrialTest, ATieKeepsTheBestThatWasThere) {

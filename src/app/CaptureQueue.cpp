@@ -1,7 +1,4 @@
-// Step captures (--capture STEP FILE) and screenshots (F12): the frame's picture is copied from the
-// swapchain image at the end of its commands and written as PNG once the frame is done, outside
-// the frame's measured time.
-#include "app/Engine.h"
+#include "app/CaptureQueue.h"
 
 #include "core/PngFile.h"
 
@@ -9,7 +6,9 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <iostream>
 #include <limits>
+#include <utility>
 
 namespace {
 /// The first screenshot name of this second that nothing in `folder` holds yet.
@@ -29,7 +28,7 @@ std::filesystem::path freeScreenshotPath(const std::filesystem::path& folder) {
 }
 }  // namespace
 
-bool Engine::captureSteps(std::vector<StepCapture> captures) {
+bool CaptureQueue::captureSteps(std::vector<StepCapture> captures) {
     const std::string unavailable = windowCapture.unavailableBecause();
     if (!captures.empty() && !unavailable.empty()) {
         std::cout << "ERROR: cannot capture steps: " << unavailable << std::endl;
@@ -37,27 +36,26 @@ bool Engine::captureSteps(std::vector<StepCapture> captures) {
     }
     std::stable_sort(captures.begin(), captures.end(),
                      [](const StepCapture& a, const StepCapture& b) { return a.step < b.step; });
-    pendingCaptures = std::move(captures);
+    pending = std::move(captures);
     return true;
 }
 
-std::optional<int> Engine::stepsBeforeCapture() const {
-    if (pendingCaptures.empty() || pendingCaptures.front().step <= stepNumber) {
+std::optional<int> CaptureQueue::stepsBeforeNext(uint64_t step) const {
+    if (pending.empty() || pending.front().step <= step) {
         return std::nullopt;
     }
-    const uint64_t ahead = pendingCaptures.front().step - stepNumber;
+    const uint64_t ahead = pending.front().step - step;
     return static_cast<int>(std::min<uint64_t>(ahead, std::numeric_limits<int>::max()));
 }
 
-void Engine::recordCaptures() {
-    // This frame ends exactly at the step when the step loop stopped there for it.
-    if (stepLoop.stoppedAtLimit()) {
-        while (!pendingCaptures.empty() && pendingCaptures.front().step == stepNumber) {
-            dueCaptures.push_back(pendingCaptures.front());
-            pendingCaptures.erase(pendingCaptures.begin());
+void CaptureQueue::record(VkCommandBuffer commandBuffer, uint64_t step, bool atStepEnd, bool screenshotAsked) {
+    if (atStepEnd) {
+        while (!pending.empty() && pending.front().step == step) {
+            due.push_back(pending.front());
+            pending.erase(pending.begin());
         }
     }
-    if (std::exchange(controls.screenshotRequested, false)) {
+    if (screenshotAsked) {
         const std::string unavailable = windowCapture.unavailableBecause();
         if (unavailable.empty()) {
             screenshotDue = true;
@@ -65,21 +63,21 @@ void Engine::recordCaptures() {
             std::cout << "ENGINE: no screenshot: " << unavailable << std::endl;
         }
     }
-    if (!dueCaptures.empty() || screenshotDue) {
+    if (!due.empty() || screenshotDue) {
         windowCapture.record(commandBuffer);
     }
 }
 
-void Engine::saveCaptures() {
-    if (dueCaptures.empty() && !screenshotDue) {
-        return;
+bool CaptureQueue::save() {
+    if (due.empty() && !screenshotDue) {
+        return false;
     }
     const std::vector<uint8_t> pixels = windowCapture.rgb();
     const VkExtent2D extent = windowCapture.extent();
-    for (const StepCapture& capture : std::exchange(dueCaptures, {})) {
+    for (const StepCapture& capture : std::exchange(due, {})) {
         const int error = writePngFile(capture.path, extent.width, extent.height, pixels);
         if (error != 0) {
-            captureFailed = true;
+            failed = true;
             std::cout << "ERROR: cannot save the capture of step " << capture.step << " to \"" << capture.path
                       << "\": " << std::strerror(error) << std::endl;
         } else {
@@ -96,14 +94,13 @@ void Engine::saveCaptures() {
             std::cout << "ENGINE: screenshot saved to \"" << path << "\"" << std::endl;
         }
     }
-    // Saving is no part of the frames: the next one is measured from here.
-    profiler.leaveOutTimeSinceFrameEnd();
+    return true;
 }
 
-bool Engine::capturesComplete() const {
-    for (const StepCapture& capture : pendingCaptures) {
+bool CaptureQueue::complete() const {
+    for (const StepCapture& capture : pending) {
         std::cout << "ERROR: step " << capture.step << " was never drawn; nothing saved to \"" << capture.path
                   << "\"" << std::endl;
     }
-    return pendingCaptures.empty() && !captureFailed;
+    return pending.empty() && !failed;
 }

@@ -1,0 +1,210 @@
+#include "app/FrameRenderer.h"
+
+#include "Utils.h"
+#include "camera/Camera.h"
+#include "core/Controls.h"
+#include "entities/DynamicBodies.h"
+#include "hud/Hud.h"
+#include "vulkan/VulkanResults.h"
+#include "vulkan/Vulkan.h"
+#include "world/Scene.h"
+
+#include <iomanip>
+#include <iostream>
+
+namespace {
+const char* const kUnit = "Engine";
+constexpr uint64_t kFrameFenceTimeoutNs = 100000000000ull;  // 100 s
+
+/// Sets the viewport and scissor over `extent`, for every pipeline drawn after.
+void setViewport(VkCommandBuffer commandBuffer, VkExtent2D extent) {
+    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height), 0.0f,
+                              1.0f};
+    const VkRect2D scissor{{0, 0}, extent};
+    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
+    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+}
+}  // namespace
+
+FrameRenderer::FrameRenderer(VulkanContext& context, const Settings& settings, FrameProfiler& profiler)
+    : context(context),
+      profiler(profiler),
+      cubeMaps(&context),
+      bloom(&context, static_cast<uint32_t>(settings.bloom_resolution_divisor)),
+      forceField(&context),
+      ghostShip(&context),
+      shadowMapping(&context, static_cast<uint32_t>(settings.shadow_map_size)),
+      tessellation(&context, shadowMapping.lightUniformBuffer.descriptor, shadowMapping.shadowMapDescriptor),
+      physicsDebugView(&context),
+      depthPrepass(&context, settings.depth_prepass),
+      sceneTarget(&context),
+      resolution(settings.min_render_scale, settings.render_scale, settings.target_frame_rate),
+      scene(context.largestSceneFrame()) {
+    if (context.dynamicResolution) {
+        scene = context.sceneFrameAt(resolution.scale());
+        std::cout << "ENGINE: render scale " << resolution.scale() << " to begin with (between "
+                  << resolution.floor() << " and " << resolution.ceiling() << ", for " << settings.target_frame_rate
+                  << " frames per second)" << std::endl;
+    }
+    // The entities' usual pipeline before the first frame, so that a broken entity shader stops the
+    // game here; with the pre-pass, its pipelines have compiled the same shaders already.
+    if (!depthPrepass.built()) {
+        context.entityPipeline(false, 0);
+    }
+}
+
+EntityEnvironment FrameRenderer::entityEnvironment() {
+    EntityEnvironment environment;
+    environment.context = &context;
+    environment.lighting.irradianceCube = cubeMaps.irradianceCube.texture().view;
+    environment.lighting.preFilteredCube = cubeMaps.preFilterCube.texture().view;
+    environment.lighting.brdfLut = cubeMaps.brdfLut.texture().view;
+    environment.lighting.shadowMap = shadowMapping.shadowMapDescriptor;
+    environment.prepass = &depthPrepass;
+    environment.tessellation = &tessellation;
+    environment.forceField = &forceField;
+    return environment;
+}
+
+void FrameRenderer::updateUniforms(Scene& entities, const PlayerCamera& camera) {
+    entities.updateUniforms(&context.entityUniforms);
+    cubeMaps.updateSkybox(&context.entityUniforms);
+    bloom.spaceTapsForScene(scene);
+    bloom.uploadBlurUniforms();
+    // The shadowed region follows the camera's focus along the course, in jumps: the light stays
+    // put while the focus is well inside the map, so the station's depth is kept between jumps.
+    shadowMapping.updateLight(context.lightUniforms.lightDirection(), glm::vec3(camera.target().x, 0.0f, 0.0f));
+    context.lightUniforms.setLightMatrix(shadowMapping.lightMatrix);
+}
+
+VkCommandBuffer FrameRenderer::record(Scene& entities, const FrameView& view) {
+    beginCommands();
+    shadowMapping.recordPass(commandBuffer, entities.generation(), [this, &entities](ShadowCasters casters) {
+        entities.drawShadowCasters(commandBuffer, shadowMapping.shadowPipelineLayout, shadowMapping.shadowPipeline,
+                                   casters);
+    });
+    profiler.mark(commandBuffer, FrameMark::ShadowDone);
+    bloom.recordEmission(commandBuffer, scene, [this, &entities](VkPipelineLayout layout, VkPipeline pipeline) {
+        entities.drawWithPipeline(commandBuffer, layout, pipeline, true, false);
+    });
+    profiler.mark(commandBuffer, FrameMark::EmissionDone);
+    bloom.recordBlur(commandBuffer, scene);
+    profiler.mark(commandBuffer, FrameMark::BlurDone);
+    if (sceneTarget.active()) {
+        // Below the window's resolution: the scene in a target of its own, then enlarged onto the
+        // window's pass, which covers every pixel, so nothing there is cleared first.
+        sceneTarget.begin(commandBuffer, sceneClearValues().data());
+        setViewport(commandBuffer, scene.extent);
+        recordScene(entities, view);
+        vkCmdEndRenderPass(commandBuffer);
+        beginWindowPass(true);
+        sceneTarget.drawEnlarged(commandBuffer, scene);
+    } else {
+        beginWindowPass();
+        recordScene(entities, view);
+    }
+    profiler.mark(commandBuffer, FrameMark::UpscaleDone);
+    // At the window's full resolution, over the scene.
+    view.hud->draw(commandBuffer, true);
+    vkCmdEndRenderPass(commandBuffer);
+    profiler.mark(commandBuffer, FrameMark::MainDone);
+    return commandBuffer;
+}
+
+void FrameRenderer::beginCommands() {
+    // The GPU finished last frame's buffer before it was presented, so it can go without waiting.
+    vkFreeCommandBuffers(context.device, context.commandPool, 1, &commandBuffer);
+    VkCommandBufferAllocateInfo allocateInfo{};
+    allocateInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO;
+    allocateInfo.commandPool = context.commandPool;
+    allocateInfo.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
+    allocateInfo.commandBufferCount = 1;
+    VORN_FRAME_VK(vkAllocateCommandBuffers(context.device, &allocateInfo, &commandBuffer), kUnit);
+    VkCommandBufferBeginInfo beginInfo{};
+    beginInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
+    VORN_FRAME_VK(vkBeginCommandBuffer(commandBuffer, &beginInfo), kUnit);
+    profiler.resetMarks(commandBuffer);
+    profiler.mark(commandBuffer, FrameMark::FrameStart);
+}
+
+std::array<VkClearValue, 2> FrameRenderer::sceneClearValues() const { return {context.clearColor, context.clearDepth}; }
+
+void FrameRenderer::recordScene(Scene& entities, const FrameView& view) {
+    const RenderSwitches& switches = *view.switches;
+    // The sky box after the opaque entities: it lies behind all of them, so the depth test leaves
+    // only the pixels they do not cover to shade. Blended entities last, so that everything behind
+    // them is there to blend over.
+    if (depthPrepass.active(switches)) {
+        entities.drawOpaqueDepth(commandBuffer);
+    }
+    entities.drawOpaque(commandBuffer);
+    profiler.mark(commandBuffer, FrameMark::EntitiesDone);
+    cubeMaps.drawSkybox(commandBuffer);
+    profiler.mark(commandBuffer, FrameMark::SkyBoxDone);
+    if (view.ghost) {
+        // Drawn between its steps as the ship is, from the camera.
+        EntityTransform transform = ShipBody::transform();
+        transform.pose.position = view.ghost->pose.position;
+        transform.pose.rotation = view.ghost->pose.rotation;
+        ghostShip.record(commandBuffer, *view.ghost->mesh, modelMatrix(transform), view.camera->viewProjection(),
+                         view.camera->position(), view.ghost->opacity);
+    }
+    profiler.mark(commandBuffer, FrameMark::GhostDone);
+    entities.drawBlended(commandBuffer);
+    profiler.mark(commandBuffer, FrameMark::FieldsDone);
+    if (view.physics != nullptr) {
+        physicsDebugView.draw(commandBuffer, *view.physics, view.camera->viewProjection(), view.camera->position());
+    }
+    // The glow, blurred along y, onto the scene, unless bloom is off or wireframe is on.
+    if (bloom.isEnabled() && !switches.wireframe) {
+        bloom.recordComposite(commandBuffer, scene);
+    }
+    profiler.mark(commandBuffer, FrameMark::CompositeDone);
+}
+
+void FrameRenderer::beginWindowPass(bool overwritten) {
+    const VkExtent2D extent = context.extent();
+    VkRenderPassBeginInfo beginInfo{};
+    beginInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
+    // Clearing the window's colour and depth cost a software rasteriser about 0.5 ms.
+    beginInfo.renderPass = overwritten ? vornGetOverwritingRenderPass() : vornGetRenderPass();
+    beginInfo.framebuffer = vornGetCurrentFramebuffer();
+    beginInfo.renderArea = {{0, 0}, extent};
+    const std::array<VkClearValue, 2> clears = sceneClearValues();
+    beginInfo.clearValueCount = 2;
+    beginInfo.pClearValues = clears.data();
+    vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
+    setViewport(commandBuffer, extent);
+}
+
+void FrameRenderer::submitAndWait() {
+    VORN_FRAME_VK(vkEndCommandBuffer(commandBuffer), kUnit);
+
+    VkFenceCreateInfo fenceInfo{};
+    fenceInfo.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
+    VkFence fence = VK_NULL_HANDLE;
+    VORN_FRAME_VK(vkCreateFence(context.device, &fenceInfo, nullptr, &fence), kUnit);
+
+    VkSubmitInfo submitInfo{};
+    submitInfo.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
+    submitInfo.commandBufferCount = 1;
+    submitInfo.pCommandBuffers = &commandBuffer;
+    VORN_FRAME_VK(vkQueueSubmit(vornGetQueue(), 1, &submitInfo, fence), kUnit);
+    VORN_FRAME_VK(vkWaitForFences(context.device, 1, &fence, VK_TRUE, kFrameFenceTimeoutNs), kUnit);
+    vkDestroyFence(context.device, fence, nullptr);
+    VORN_FRAME_VK(vkQueueWaitIdle(context.queue), kUnit);
+}
+
+void FrameRenderer::steerResolution(double now, const FrameProfiler& timings) {
+    if (!context.dynamicResolution) {
+        return;
+    }
+    const float before = scene.scale;
+    const double gpu = timings.lastGpuMilliseconds();
+    const float scale = resolution.frame(now, gpu, timings.lastFrameMilliseconds() - gpu);
+    if (scale != before) {
+        scene = context.sceneFrameAt(scale);
+        std::cout << "ENGINE: render scale " << scale << " (the GPU took " << std::fixed << std::setprecision(1)
+                  << gpu << " ms of the last frame)" << std::defaultfloat << std::setprecision(6) << std::endl;
+    }
+}
