@@ -3,7 +3,7 @@
 #include "Utils.h"
 #include "camera/Camera.h"
 #include "core/Controls.h"
-#include "entities/DynamicBodies.h"
+#include "bodies/DynamicBodies.h"
 #include "hud/Hud.h"
 #include "vulkan/VulkanResults.h"
 #include "vulkan/Vulkan.h"

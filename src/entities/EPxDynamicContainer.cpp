@@ -1,6 +1,6 @@
 #include "entities/EPxDynamicContainer.h"
 
-#include "entities/DynamicBodies.h"
+#include "bodies/DynamicBodies.h"
 #include "entities/EntityAssets.h"
 
 #include <utility>

@@ -3,7 +3,7 @@
 #include "camera/Camera.h"
 #include "core/Controls.h"
 #include "entities/BodyPoses.h"
-#include "entities/DynamicBodies.h"
+#include "bodies/DynamicBodies.h"
 #include "entities/EntityAssets.h"
 #include "passes/Tessellation.h"
 #include "passes/TessellationLevel.h"

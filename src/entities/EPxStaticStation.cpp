@@ -1,7 +1,7 @@
 #include "entities/EPxStaticStation.h"
 
 #include "entities/EntityAssets.h"
-#include "entities/StaticBodies.h"
+#include "bodies/StaticBodies.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #include "world/CourseSimulation.h"
 
 #include "entities/EntityAssets.h"
-#include "entities/StaticBodies.h"
+#include "bodies/StaticBodies.h"
 #include "physics/BulletConversions.h"
 
 #include <stdexcept>

@@ -8,7 +8,7 @@
 #include "core/MovementKeys.h"
 #include "core/RandomGenerator.h"
 #include "entities/BodyPoses.h"
-#include "entities/DynamicBodies.h"
+#include "bodies/DynamicBodies.h"
 #include "physics/PhysicsWorld.h"
 #include "world/Level.h"
 

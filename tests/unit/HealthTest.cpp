@@ -1,6 +1,6 @@
 // Health: clamped to 0..maximum, death at 0 or below (again on every later hit), change after
 // any other damage, and a NaN ignored rather than poisoning every later hit.
-#include "entities/Health.h"
+#include "bodies/Health.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "FatalErrorExpectations.h"
 
 #include "assets/VulkanGeometry.h"
-#include "entities/ModelCollision.h"
+#include "bodies/ModelCollision.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // on the ship's hull, skipped empty steps, and entities destroyed by a report.
 #include "GeneratedModels.h"
 #include "PhysicsTestSupport.h"
-#include "entities/Health.h"
-#include "entities/StaticBodies.h"
+#include "bodies/Health.h"
+#include "bodies/StaticBodies.h"
 #include "physics/BulletConversions.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>

@@ -1,7 +1,7 @@
 // The ship's body on its own: the steering of one physics step (thrust along its own axes, roll
 // about its own long axis, the brake), and hits turned into damage by the step's length with the
 // health fraction reported after every hit it survives.
-#include "entities/DynamicBodies.h"
+#include "bodies/DynamicBodies.h"
 
 #include "PhysicsTestSupport.h"
 #include "assets/VulkanGeometry.h"

@@ -1,6 +1,6 @@
 // The physics of the course without its drawing: the station's modules as a fixed triangle mesh,
-// with the five invisible walls around the corridor and the finish plane added to it. The station
-// entity builds it this way; the physics tests build the same course on their own.
+// with the five invisible walls around the corridor and the finish plane added to it. The flight's
+// simulation builds it this way; the physics tests build the same course on their own.
 #pragma once
 
 #include "core/EntityTransform.h"

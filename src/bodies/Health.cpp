@@ -1,4 +1,4 @@
-#include "entities/Health.h"
+#include "bodies/Health.h"
 
 #include <algorithm>
 #include <cmath>

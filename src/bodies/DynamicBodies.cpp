@@ -1,6 +1,6 @@
-#include "entities/DynamicBodies.h"
+#include "bodies/DynamicBodies.h"
 
-#include "entities/ModelCollision.h"
+#include "bodies/ModelCollision.h"
 #include "physics/BulletConversions.h"
 
 #include <iostream>

@@ -1,11 +1,11 @@
 // The physics of the moving objects of the level without their drawing: the ship and the
 // obstacle containers as bodies of their models' convex hulls, with the health that reported
-// contacts wear down. The entities hold them; the physics tests drive them on their own.
+// contacts wear down. The flight's simulation holds them; the physics tests drive them alone.
 #pragma once
 
 #include "core/MovementKeys.h"
 #include "core/EntityTransform.h"
-#include "entities/Health.h"
+#include "bodies/Health.h"
 #include "physics/ContactListener.h"
 #include "physics/PhysicsWorld.h"
 

@@ -1,6 +1,6 @@
-#include "entities/StaticBodies.h"
+#include "bodies/StaticBodies.h"
 
-#include "entities/ModelCollision.h"
+#include "bodies/ModelCollision.h"
 
 #include <glm/gtc/constants.hpp>
 

@@ -1,4 +1,4 @@
-#include "entities/ModelCollision.h"
+#include "bodies/ModelCollision.h"
 
 #include "Utils.h"
 #include "assets/VulkanGeometry.h"
