@@ -98,5 +98,7 @@ void SteppedFlight::announceDecision() {
         << std::setprecision(6) << std::endl;
     if (decision.outcome == Outcome::Won) {
         trial.won(decision.step, recorder.runs());
+    } else {
+        trial.lost(decision.step);
     }
 }

@@ -45,6 +45,8 @@ public:
     /// The ship crossed the finish in step `number`; `keys` are the flight's, step by step. Prints
     /// the course time. A flight that may be the new best waits for `checkNewBest`.
     void won(uint64_t number, const KeyRuns& keys);
+    /// The ship was destroyed in step `number`: the clock stops there.
+    void lost(uint64_t number) { courseClock.stop(number); }
     /// Off the physics steps (after the frame): flies the won flight's keys again, which may take
     /// thousands of steps, and keeps the flight as the new best when they fly the same time.
     void checkNewBest();

@@ -100,6 +100,22 @@ TEST(SteppedFlight, EnterAndStartMidFlightChangeNothingAndStartANewFlightOnceDec
     EXPECT_FALSE(f.flight.decision().decided());
 }
 
+TEST(SteppedFlight, TheClockStopsWithTheOutcome) {
+    for (const std::string flown : {"won.replay", "lost.replay"}) {
+        Flight f;
+        f.flight.replay(committed(flown));
+        f.start();
+        f.flyFrames(2000);
+        ASSERT_TRUE(f.flight.decision().decided()) << flown;
+        const uint64_t steps = f.flight.timeTrial().clock().steps();
+        for (int i = 0; i < 60; ++i) {
+            f.flight.advance(kFrame, MovementKeys{});
+        }
+        EXPECT_TRUE(f.flight.timeTrial().clock().stopped()) << flown;
+        EXPECT_EQ(f.flight.timeTrial().clock().steps(), steps) << flown << ": the clock stood after the outcome";
+    }
+}
+
 TEST(SteppedFlight, PauseTakesNoStepUntilAskedAgain) {
     Flight f;
     f.start();
