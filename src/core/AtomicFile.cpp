@@ -40,15 +40,22 @@ int writeAll(int fd, const std::string& content) {
 
 /// Makes the rename in the folder survive a crash. The new file is in place whatever this gives, so
 /// a folder that cannot be synced does not turn the write into a failure.
-void syncFolder(const std::string& folder) {
+void syncFolder(const std::string& folder, const FileSync& sync) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        fsync(fd);
+        sync.flush(fd);
         close(fd);
     }
 }
 
 }  // namespace
+
+const FileSync& systemFileSync() {
+    static const FileSync calls{
+        [](int fd) { return fsync(fd); },
+        [](const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()); }};
+    return calls;
+}
 
 int createFileExclusively(const std::string& path) {
     // O_EXCL refuses any name that exists, a dangling symbolic link too; O_NOFOLLOW says so
@@ -84,7 +91,7 @@ int createFileBeside(const std::string& path, std::string& name) {
     return -1;
 }
 
-int writeFileWhole(const std::string& path, const std::string& content) {
+int writeFileWhole(const std::string& path, const std::string& content, const FileSync& sync) {
     // Beside the target, so that the rename stays on one file system.
     std::string temporary;
     const int fd = createFileBeside(path, temporary);
@@ -92,7 +99,7 @@ int writeFileWhole(const std::string& path, const std::string& content) {
         return errno;
     }
     int error = writeAll(fd, content);
-    if (error == 0 && fsync(fd) != 0) {
+    if (error == 0 && sync.flush(fd) != 0) {
         error = errno;
     }
     // Linux releases the descriptor even when close reports an error, so it is never retried.
@@ -100,13 +107,13 @@ int writeFileWhole(const std::string& path, const std::string& content) {
         error = errno;
     }
     // rename replaces a symbolic link at `path` itself, never the file it points to.
-    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (error == 0 && sync.rename(temporary, path) != 0) {
         error = errno;
     }
     if (error != 0) {
         unlink(temporary.c_str());
         return error;
     }
-    syncFolder(folderOf(path));
+    syncFolder(folderOf(path), sync);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/UserFiles.h"
+#include "replay/ReplayFile.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -9,47 +10,13 @@
 #include <filesystem>
 #include <sstream>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-/// Far more than any flight: a file this large is not one, and is not read into memory whole.
-constexpr size_t kLargestFile = size_t{64} << 20;
 /// The damaged files kept aside: `.bad`, then `.bad.2` up to this number.
 constexpr int kAsideNames = 9;
-
-/// Reads the whole regular file behind `fd` into `content`; empty, or the reason it cannot be read.
-std::string readAll(int fd, std::string& content) {
-    struct stat info {};
-    if (fstat(fd, &info) != 0) {
-        return std::strerror(errno);
-    }
-    if (S_ISDIR(info.st_mode)) {
-        return std::strerror(EISDIR);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return "it is not a regular file";
-    }
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return std::strerror(errno);
-        }
-        if (n == 0) {
-            return "";
-        }
-        if (content.size() + static_cast<size_t>(n) > kLargestFile) {
-            return "it is larger than any flight (over 64 MiB)";
-        }
-        content.append(buffer, static_cast<size_t>(n));
-    }
-}
 
 /// Makes `folder` and its missing parents, private to the user, like `mkdir -p -m 0700`; empty, or
 /// the problem.
@@ -99,31 +66,22 @@ std::string bestFlightPath(const char* xdgDataHome, const char* home) {
 std::string bestFlightPath() { return bestFlightPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
 
 BestFlightRead readBestFlight(const std::string& path, std::ostream& out) {
+    ReplayFileRead read = readReplayFile(path);
     BestFlightRead result;
-    // O_NONBLOCK: a pipe left at that name must not stall the start.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0 && errno == ENOENT) {
-        return result;
-    }
-    std::string content;
-    const std::string problem = fd < 0 ? std::strerror(errno) : readAll(fd, content);
-    if (fd >= 0) {
-        close(fd);
+    switch (read.status) {
+        case ReplayFileStatus::Missing: return result;
+        case ReplayFileStatus::Read:
+            result.status = BestFlightStatus::Read;
+            result.runs = std::move(read.runs);
+            return result;
+        case ReplayFileStatus::BadLine:
+            out << "WARNING: best flight \"" << path << "\", line " << read.line << ": " << read.reason << std::endl;
+            break;
+        case ReplayFileStatus::Unreadable:
+            out << "WARNING: cannot read the best flight \"" << path << "\": " << read.reason << std::endl;
+            break;
     }
     result.status = BestFlightStatus::Damaged;
-    if (!problem.empty()) {
-        out << "WARNING: cannot read the best flight \"" << path << "\": " << problem << std::endl;
-        return result;
-    }
-    std::istringstream text(content);
-    ReplayParse parsed = parseReplay(text);
-    if (!parsed.ok()) {
-        out << "WARNING: best flight \"" << path << "\", line " << parsed.errorLine << ": " << parsed.error
-            << std::endl;
-        return result;
-    }
-    result.status = BestFlightStatus::Read;
-    result.runs = std::move(parsed.runs);
     return result;
 }
 

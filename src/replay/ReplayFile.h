@@ -3,8 +3,33 @@
 
 #include "replay/Replay.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
+
+/// Far more than any flight: a larger file is not one, and is not read into memory whole.
+constexpr size_t kLargestReplayFile = size_t{64} << 20;
+
+/// What reading a replay file found.
+enum class ReplayFileStatus {
+    Read,
+    Missing,     ///< nothing has that name
+    Unreadable,  ///< no regular file, too large, or the system refused it
+    BadLine,     ///< a line that does not fit the format
+};
+
+/// A replay file as read: the runs, or what stood in the way.
+struct ReplayFileRead {
+    ReplayFileStatus status = ReplayFileStatus::Missing;
+    KeyRuns runs;        ///< when Read
+    std::string reason;  ///< why it was not read: the system's words, or what is wrong with the line
+    int line = 0;        ///< the bad line's number, when BadLine
+};
+
+/// Reads and checks the replay at `path`, printing nothing. Only a regular file of at most
+/// kLargestReplayFile bytes is read; a folder, a pipe or a device is refused at once, never opened
+/// to be waited on or read without end.
+ReplayFileRead readReplayFile(const std::string& path);
 
 /// Reads and checks the replay at `path`. A file that cannot be read or has a bad line gives one
 /// "ERROR:" line naming the file (and the line) and no runs.

@@ -3,6 +3,7 @@
 # ghost's flight) that is missing, unreadable or malformed, or a recording that could not be
 # written, ends with status 1
 # and one ERROR line naming the file (and the bad line); all of them before the window opens.
+# A pipe given as a replay is refused at once, never waited on for a writer.
 # --version prints the name and the project's version.
 source "$(dirname "$0")/lib.sh"
 
@@ -16,6 +17,7 @@ printf 'vorn-replay 1\n99999999999 W\n' > "$E2E_WORK/flights/overflow.replay"
 printf 'vorn-replay 1\n10 W extra\n' > "$E2E_WORK/flights/garbage.replay"
 printf 'vorn-replay 1\n10 W\n' > "$E2E_WORK/flights/unreadable.replay"
 chmod 000 "$E2E_WORK/flights/unreadable.replay"
+mkfifo "$E2E_WORK/flights/pipe.replay"
 
 # status | arguments | an output line (fixed text; "-" for none) on stdout, else on stderr
 readonly CASES='
@@ -44,13 +46,15 @@ else
     CASES_EXTRA=''
 fi
 
-while IFS='|' read -r status arguments expected; do
-    [ -n "$status" ] || continue
+# check_run <seconds> <status> <arguments> <expected>: one case of a table, the game given that
+# long to end.
+check_run() {
+    local seconds=$1 status=$2 arguments=$3 expected=$4
     E2E_OUT=$E2E_WORK/out.log
     E2E_ERR=$E2E_WORK/err.log
     # shellcheck disable=SC2086
     e2e_start $arguments
-    e2e_wait_exit 60
+    e2e_wait_exit "$seconds"
     [ "$E2E_STATUS" = "$status" ] || fail "$arguments: exit status $E2E_STATUS, expected $status"
     if [ "$status" = 2 ]; then
         grep -qF -- "$expected" "$E2E_ERR" || fail "$arguments: no '$expected' on the error stream"
@@ -62,8 +66,24 @@ while IFS='|' read -r status arguments expected; do
         [ "$(grep -c '^ERROR: ' "$E2E_OUT")" = 1 ] || fail "$arguments: not exactly one ERROR line"
     fi
     ! grep -qF "ENGINE: initializing GLFW" "$E2E_OUT" || fail "$arguments: the game started before it stopped"
+}
+
+while IFS='|' read -r status arguments expected; do
+    [ -n "$status" ] || continue
+    check_run 60 "$status" "$arguments" "$expected"
 done <<< "$CASES
 $CASES_EXTRA"
+
+# Nothing writes into the pipe: a game that opened it to read would wait for ever, so it is given
+# a few seconds rather than a minute.
+readonly REFUSED_AT_ONCE='
+1|--replay flights/pipe.replay|ERROR: cannot read the replay file "flights/pipe.replay": it is not a regular file
+1|--ghost flights/pipe.replay|ERROR: cannot read the replay file "flights/pipe.replay": it is not a regular file
+'
+while IFS='|' read -r status arguments expected; do
+    [ -n "$status" ] || continue
+    check_run 10 "$status" "$arguments" "$expected"
+done <<< "$REFUSED_AT_ONCE"
 
 # The version the project declares in its top-level CMakeLists.txt.
 version=$(sed -nE 's/^project\(VORN VERSION ([0-9.]+) .*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")

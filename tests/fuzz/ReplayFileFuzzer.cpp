@@ -1,5 +1,6 @@
 // Random bytes as a replay file: reading must neither crash nor hang; a file that is accepted must
-// hold only positive step counts and write back to text that reads as the same runs.
+// hold only positive step counts and write back to text that reads as the same runs. The file
+// reader only checks what the file is and how large, then hands its bytes to parseReplay.
 #include "replay/Replay.h"
 
 #include <cstdint>

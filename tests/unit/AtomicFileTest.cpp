@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,5 +132,98 @@ TEST(WholeFileWriting, ThatRunsOutOfSpaceKeepsTheOldFile) {
         testing::ExitedWithCode(0), "");
     EXPECT_EQ(folderContents(dir.path), before);
 }
+
+/// One call that makes the write last, as seen when it was made.
+struct SyncCall {
+    std::string what;  ///< "flush" or "rename"
+    std::string name;  ///< flushed: what the descriptor is open on; renamed: from
+    std::string to;    ///< renamed: to
+    std::string held;  ///< flushed: "file: <content>" or "folder"
+};
+
+/// What the descriptor `fd` is open on, as the kernel names it.
+std::string openedName(int fd) {
+    std::error_code error;
+    return fs::read_symlink("/proc/self/fd/" + std::to_string(fd), error).string();
+}
+
+/// The system's calls, each recorded before it is made; the call numbered `failing` (from 1) fails
+/// with EIO instead.
+FileSync recordingSync(std::vector<SyncCall>& calls, size_t failing) {
+    const auto fails = [&calls, failing] {
+        if (calls.size() != failing) {
+            return false;
+        }
+        errno = EIO;
+        return true;
+    };
+    return FileSync{
+        [&calls, fails](int fd) {
+            struct stat info {};
+            fstat(fd, &info);
+            const std::string name = openedName(fd);
+            calls.push_back({"flush", name, "", S_ISDIR(info.st_mode) ? "folder" : "file: " + fileContent(name)});
+            return fails() ? -1 : fsync(fd);
+        },
+        [&calls, fails](const std::string& from, const std::string& to) {
+            calls.push_back({"rename", from, to, ""});
+            return fails() ? -1 : std::rename(from.c_str(), to.c_str());
+        }};
+}
+
+TEST(WholeFileWriting, FlushesTheFileThenRenamesItThenFlushesTheFolder) {
+    TempDir dir;
+    const std::string folder = fs::canonical(dir.path).string();
+    const std::string path = folder + "/flight.replay";
+    dir.write("flight.replay", "old");
+
+    std::vector<SyncCall> calls;
+    ASSERT_EQ(writeFileWhole(path, "new content", recordingSync(calls, 0)), 0);
+    ASSERT_FALSE(calls.empty());
+    // Named by the first call, a flush or else a rename.
+    const std::string temporary = calls[0].name;
+    EXPECT_EQ(temporary.compare(0, path.size() + 1, path + "."), 0) << temporary << ": a name beside the target";
+    EXPECT_EQ(temporary.size(), path.size() + 7) << temporary;
+    std::vector<std::string> seen;
+    for (const SyncCall& c : calls) {
+        seen.push_back(c.what + " " + c.name + (c.to.empty() ? "" : " to " + c.to) +
+                       (c.held.empty() ? "" : ", " + c.held));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"flush " + temporary + ", file: new content",
+                                              "rename " + temporary + " to " + path, "flush " + folder + ", folder"}))
+        << "the temporary flushed once written whole, then renamed, then its folder flushed";
+    EXPECT_EQ(folderContents(dir.path), (std::map<std::string, std::string>{{"flight.replay", "file: new content"}}));
+}
+
+struct SyncFailureCase {
+    std::string name;
+    size_t failing;  ///< the call that fails, from 1
+    int error;       ///< what the write gives
+    size_t calls;    ///< how many calls are made
+    std::string left;  ///< the target after: the old file when the write failed
+};
+
+void PrintTo(const SyncFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class WholeFileWritingWhoseSyncFails : public testing::TestWithParam<SyncFailureCase> {};
+
+TEST_P(WholeFileWritingWhoseSyncFails, LeavesOneWholeFileAndNoTemporary) {
+    const SyncFailureCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.write("flight.replay", "old");
+
+    std::vector<SyncCall> calls;
+    EXPECT_EQ(writeFileWhole(path, "new content", recordingSync(calls, c.failing)), c.error);
+    EXPECT_EQ(calls.size(), c.calls) << "nothing is done after a failed step";
+    EXPECT_EQ(folderContents(dir.path), (std::map<std::string, std::string>{{"flight.replay", c.left}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtomicFile, WholeFileWritingWhoseSyncFails,
+    testing::Values(SyncFailureCase{"FileFlush", 1, EIO, 1, "file: old"},
+                    SyncFailureCase{"Rename", 2, EIO, 2, "file: old"},
+                    // The new file is in place already; only the rename's lasting is less sure.
+                    SyncFailureCase{"FolderFlush", 3, 0, 3, "file: new content"}),
+    [](const testing::TestParamInfo<SyncFailureCase>& info) { return info.param.name; });
 
 }  // namespace
