@@ -28,9 +28,8 @@ E2E_OUT=$E2E_WORK/ghost.log
 E2E_ERR=$E2E_WORK/ghost.err
 physics_run_start
 expect_line "GAME: ghost: your best flight, $course (\"$best\")"
-e2e_hold w 1
-e2e_screenshot "$E2E_WORK/ghost.png"
-e2e_hold w 1
+# What the ghost looks like is test_ghost_drawn.sh's; here it is drawn under the layer's checks.
+e2e_hold w 2
 physics_run_quit
 
 # A replay may beat it or not: it is never kept.

@@ -106,24 +106,83 @@ TEST_F(ControlsTest, CycleKeysStepOnEachRelease) {
     }
 }
 
-// Every field of the input state, to compare a whole state with the defaults.
-auto fieldsOf(const MouseState& m, const MovementKeys& k, const RenderSwitches& r) {
-    return std::make_tuple(m.cursorX, m.cursorY, m.leftButton, m.rightButton, m.zoom, m.followPlayer, k.w, k.s, k.a,
-                           k.d, k.q, k.e, k.space, r.wireframe, r.physicsDebug, r.passthrough, r.tessellationLevel,
-                           r.cullMode, r.timings);
+// Every field of the input state, to compare a whole state with the one expected.
+auto fieldsOf(const MouseState& m, const MovementKeys& k, const MovementKeys& pad, const RenderSwitches& r,
+              const FlightRequests& f, bool screenshot) {
+    return std::make_tuple(m.cursorX, m.cursorY, m.leftButton, m.rightButton, m.zoom, m.followPlayer, m.padTurnX,
+                           m.padTurnY, m.padPanX, m.padPanY, k.w, k.s, k.a, k.d, k.q, k.e, k.space, pad.w, pad.s,
+                           pad.a, pad.d, pad.q, pad.e, pad.space, r.wireframe, r.physicsDebug, r.passthrough,
+                           r.tessellationLevel, r.cullMode, r.timings, f.restart, f.restartWhenDecided, f.togglePause,
+                           screenshot);
+}
+
+auto fieldsOf(const Controls& c) {
+    return fieldsOf(c.mouse, c.keys, c.padKeys, c.switches, c.requests, c.screenshotRequested);
+}
+
+/// The state at start but for these requests.
+auto startFieldsWith(const FlightRequests& requests, bool screenshot) {
+    return fieldsOf(MouseState{}, MovementKeys{}, MovementKeys{}, RenderSwitches{}, requests, screenshot);
 }
 
 TEST_F(ControlsTest, UnboundKeysChangeNothing) {
     // Letters and function keys next to the bound ones, and keys a player may hit by chance.
-    const int unbound[] = {GLFW_KEY_X, GLFW_KEY_R, GLFW_KEY_F, GLFW_KEY_F8, GLFW_KEY_F9, GLFW_KEY_F12,
-                           GLFW_KEY_ENTER, GLFW_KEY_TAB, GLFW_KEY_LEFT_SHIFT, GLFW_KEY_UP, GLFW_KEY_UNKNOWN};
+    const int unbound[] = {GLFW_KEY_X,   GLFW_KEY_F,      GLFW_KEY_T,         GLFW_KEY_O,          GLFW_KEY_F8,
+                           GLFW_KEY_F9,  GLFW_KEY_F10,    GLFW_KEY_F11,       GLFW_KEY_F13,        GLFW_KEY_TAB,
+                           GLFW_KEY_UP,  GLFW_KEY_KP_ADD, GLFW_KEY_BACKSPACE, GLFW_KEY_LEFT_SHIFT, GLFW_KEY_UNKNOWN};
     for (int k : unbound) {
         key(k, GLFW_PRESS);
         key(k, GLFW_REPEAT);
         key(k, GLFW_RELEASE);
     }
-    EXPECT_EQ(fieldsOf(controls.mouse, controls.keys, controls.switches),
-              fieldsOf(MouseState{}, MovementKeys{}, RenderSwitches{}));
+    EXPECT_EQ(fieldsOf(controls), startFieldsWith(FlightRequests{}, false));
+}
+
+// ---- What the keys ask of the flight and the window, until the engine takes it ----------------
+
+struct RequestCase {
+    const char* name;
+    int key;
+    int presses;  ///< each a press, a repeat and a release
+    FlightRequests requests;
+    bool screenshot;
+};
+
+class RequestKey : public ControlsTest, public testing::WithParamInterface<RequestCase> {};
+
+TEST_P(RequestKey, AsksOnThePressAndChangesNothingElse) {
+    const RequestCase& c = GetParam();
+    for (int press = 0; press < c.presses; ++press) {
+        key(c.key, GLFW_PRESS);
+        key(c.key, GLFW_REPEAT);
+        key(c.key, GLFW_RELEASE);
+    }
+    EXPECT_EQ(fieldsOf(controls), startFieldsWith(c.requests, c.screenshot));
+}
+
+// The Controls table of README.md: R flies again at once, Enter (either one) on the won or lost
+// screen, P pauses and resumes (so two presses before the engine looks ask for nothing), F12 saves
+// the window. A request stays asked for however often its key is pressed.
+INSTANTIATE_TEST_SUITE_P(
+    Controls, RequestKey,
+    testing::Values(RequestCase{"R", GLFW_KEY_R, 1, {true, false, false}, false},
+                    RequestCase{"RTwice", GLFW_KEY_R, 2, {true, false, false}, false},
+                    RequestCase{"Enter", GLFW_KEY_ENTER, 1, {false, true, false}, false},
+                    RequestCase{"KeypadEnter", GLFW_KEY_KP_ENTER, 1, {false, true, false}, false},
+                    RequestCase{"P", GLFW_KEY_P, 1, {false, false, true}, false},
+                    RequestCase{"PTwice", GLFW_KEY_P, 2, {false, false, false}, false},
+                    RequestCase{"PThrice", GLFW_KEY_P, 3, {false, false, true}, false},
+                    RequestCase{"F12", GLFW_KEY_F12, 1, {false, false, false}, true},
+                    RequestCase{"F12Twice", GLFW_KEY_F12, 2, {false, false, false}, true}),
+    [](const testing::TestParamInfo<RequestCase>& info) { return info.param.name; });
+
+// The request is there as soon as the key goes down, before its release.
+TEST_F(ControlsTest, RequestsAnswerThePressAtOnce) {
+    key(GLFW_KEY_R, GLFW_PRESS);
+    key(GLFW_KEY_KP_ENTER, GLFW_PRESS);
+    key(GLFW_KEY_P, GLFW_PRESS);
+    key(GLFW_KEY_F12, GLFW_PRESS);
+    EXPECT_EQ(fieldsOf(controls), startFieldsWith(FlightRequests{true, true, true}, true));
 }
 
 TEST_F(ControlsTest, MouseButtonsFollowPressAndRelease) {
@@ -226,7 +285,8 @@ TEST_F(ControlsTest, StartAsksForANewFlightOnceForEachPress) {
     const GLFWgamepadstate start = padHolding(GLFW_GAMEPAD_BUTTON_START);
     controls.gamepadPolled(0, "pad", padAtRest(), kFrame);
     controls.gamepadPolled(0, "pad", start, kFrame);
-    EXPECT_TRUE(controls.requests.restartWhenDecided);
+    EXPECT_EQ(fieldsOf(controls), startFieldsWith(FlightRequests{false, true, false}, false))
+        << "Start asks what Enter asks, and nothing else";
     controls.requests = FlightRequests{};  // taken by the engine
     controls.gamepadPolled(0, "pad", start, kFrame);
     EXPECT_FALSE(controls.requests.restartWhenDecided) << "held, not pressed again";
