@@ -226,7 +226,7 @@ void Bloom::createSampler() {
 
 void Bloom::createTarget(BloomFramebuffer& target, VkFormat depthFormat) {
     createSampledTarget(context, renderPass, {width, height}, kColorFormat, depthFormat, &target);
-    target.descriptor = {sampler, target.colorView, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
+    target.descriptor = {sampler, target.color.view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
 }
 
 void Bloom::createLayouts() {
