@@ -96,7 +96,6 @@ BrdfLut::BrdfLut(VulkanContext* context) : context(context) {
     vkCmdDraw(commands, 3, 1, 0, 0);
     vkCmdEndRenderPass(commands);
     context->flushCommandBuffer(commands, context->queue, context->commandPool, true);
-    VORN_REQUIRE_VK(vkQueueWaitIdle(context->queue), kUnit);
 
     std::cout << "Generating BRDF LUT took " << millisecondsSince(start) << " ms" << std::endl;
 }
