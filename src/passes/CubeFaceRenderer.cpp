@@ -6,6 +6,7 @@
 #include "vulkan/DeviceImage.h"
 #include "vulkan/ImageLayout.h"
 #include "vulkan/MeshVertexInput.h"
+#include "vulkan/ViewportAndScissor.h"
 #include "vulkan/VulkanInitializers.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanResults.h"
@@ -132,10 +133,9 @@ void renderCubeFaces(VulkanContext* context, const CubeFaceJob& job) {
     const VkPipeline pipeline = scratch.pipeline;
 
     VkCommandBuffer commands = context->createCommandBuffer(VK_COMMAND_BUFFER_LEVEL_PRIMARY, true);
+    // The scissor covers level 0; each level narrows only the viewport.
+    setViewportAndScissor(commands, {extent, extent});
     VkViewport viewport{0.0f, 0.0f, static_cast<float>(extent), static_cast<float>(extent), 0.0f, 1.0f};
-    const VkRect2D scissor{{0, 0}, {extent, extent}};
-    vkCmdSetViewport(commands, 0, 1, &viewport);
-    vkCmdSetScissor(commands, 0, 1, &scissor);
 
     const VkImageSubresourceRange wholeCube{VK_IMAGE_ASPECT_COLOR_BIT, 0, mipLevels, 0, 6};
     // Each barrier names the stages of the layouts' users: drawing, copying, the shaders that sample.

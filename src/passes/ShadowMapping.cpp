@@ -7,6 +7,7 @@
 #include "vulkan/ImageLayout.h"
 #include "vulkan/MeshVertexInput.h"
 #include "vulkan/ShaderModule.h"
+#include "vulkan/ViewportAndScissor.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanFormats.h"
 #include "vulkan/VulkanInitializers.h"
@@ -256,10 +257,7 @@ void ShadowMapping::beginPass(VkCommandBuffer commandBuffer, VkRenderPass render
     beginInfo.clearValueCount = 1;
     beginInfo.pClearValues = &clear;
     vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
-    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(mapWidth), static_cast<float>(mapSize), 0.0f, 1.0f};
-    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
-    const VkRect2D scissor{{0, 0}, {mapWidth, mapSize}};
-    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+    setViewportAndScissor(commandBuffer, {mapWidth, mapSize});
     vkCmdSetDepthBias(commandBuffer, depthBiasConstant, 0.0f, depthBiasSlope);
 }
 
