@@ -220,7 +220,7 @@ void Engine::frame(bool warmingUp) {
     }
     profiler.mark(commandBuffer, FrameMark::UpscaleDone);
     // At the window's full resolution, over the scene.
-    hud.draw(commandBuffer, true);
+    hud.draw(commandBuffer);
     vkCmdEndRenderPass(commandBuffer);
     profiler.mark(commandBuffer, FrameMark::MainDone);
     recordCaptures();

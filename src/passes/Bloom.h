@@ -74,8 +74,8 @@ public:
 
     /// Drawn below the scene's resolution, with the y blur offscreen.
     bool reducedResolution() const { return divisor > 1; }
-    /// Whether the composite is drawn.
-    bool isEnabled() const { return enabled; }
+    /// Always true: the composite has no switch of its own.
+    bool isEnabled() const { return true; }
 
 private:
     /// The constructor's work.
@@ -96,7 +96,6 @@ private:
                   VkPipeline pipeline, const SceneFrame& scene) const;
 
     VulkanContext* context;  ///< not owned
-    bool enabled = true;     ///< the composite is drawn while this is set
 
     VkBuffer blurUniformBuffer = VK_NULL_HANDLE;  ///< made by the framework
     VkDescriptorBufferInfo blurUniformDescriptor{};
