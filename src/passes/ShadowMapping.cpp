@@ -53,6 +53,8 @@ ShadowMapping::ShadowMapping(VulkanContext* context, uint32_t mapSize)
         release();
         throw;
     }
+    // Width x height in texels, as made: the height asked for, the width as far as the device allows.
+    std::cout << "ENGINE: shadow map " << mapWidth << " x " << mapSize << std::endl;
 }
 
 void ShadowMapping::build() {

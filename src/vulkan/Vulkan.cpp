@@ -404,6 +404,10 @@ void VulkanContext::createSampler(bool trilinearMaterialMaps) {
         samplerInfo.mipmapMode = VK_SAMPLER_MIPMAP_MODE_NEAREST;
         VORN_REQUIRE_VK(vkCreateSampler(device, &samplerInfo, nullptr, &materialSampler), kUnit);
     }
+    std::cout << "ENGINE: material maps sampled "
+              << (trilinearMaterialMaps ? "trilinearly (the two nearest mip levels blended)"
+                                        : "from their nearest mip level")
+              << std::endl;
 }
 
 VulkanContext::~VulkanContext() {
