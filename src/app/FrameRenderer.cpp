@@ -5,26 +5,12 @@
 #include "core/Controls.h"
 #include "bodies/DynamicBodies.h"
 #include "hud/Hud.h"
-#include "vulkan/VulkanResults.h"
+#include "vulkan/ViewportAndScissor.h"
 #include "vulkan/Vulkan.h"
 #include "world/Scene.h"
 
 #include <iomanip>
 #include <iostream>
-
-namespace {
-const char* const kUnit = "Engine";
-constexpr uint64_t kFrameFenceTimeoutNs = 100000000000ull;  // 100 s
-
-/// Sets the viewport and scissor over `extent`, for every pipeline drawn after.
-void setViewport(VkCommandBuffer commandBuffer, VkExtent2D extent) {
-    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height), 0.0f,
-                              1.0f};
-    const VkRect2D scissor{{0, 0}, extent};
-    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
-    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
-}
-}  // namespace
 
 FrameRenderer::FrameRenderer(VulkanContext& context, const Settings& settings, FrameProfiler& profiler)
     : context(context),
@@ -33,6 +19,7 @@ FrameRenderer::FrameRenderer(VulkanContext& context, const Settings& settings, F
       bloom(&context, static_cast<uint32_t>(settings.bloom_resolution_divisor)),
       forceField(&context),
       ghostShip(&context),
+      frameSlot(context.device, context.queueFamilyIndex),
       shadowMapping(&context, static_cast<uint32_t>(settings.shadow_map_size)),
       tessellation(&context, shadowMapping.lightUniformBuffer.descriptor, shadowMapping.shadowMapDescriptor),
       physicsDebugView(&context),
@@ -94,7 +81,7 @@ VkCommandBuffer FrameRenderer::record(Scene& entities, const FrameView& view) {
         // Below the window's resolution: the scene in a target of its own, then enlarged onto the
         // window's pass, which covers every pixel, so nothing there is cleared first.
         sceneTarget.begin(commandBuffer, sceneClearValues().data());
-        setViewport(commandBuffer, scene.extent);
+        setViewportAndScissor(commandBuffer, scene.extent);
         recordScene(entities, view);
         vkCmdEndRenderPass(commandBuffer);
         beginWindowPass(true);
@@ -105,24 +92,14 @@ VkCommandBuffer FrameRenderer::record(Scene& entities, const FrameView& view) {
     }
     profiler.mark(commandBuffer, FrameMark::UpscaleDone);
     // At the window's full resolution, over the scene.
-    view.hud->draw(commandBuffer, true);
+    view.hud->draw(commandBuffer);
     vkCmdEndRenderPass(commandBuffer);
     profiler.mark(commandBuffer, FrameMark::MainDone);
     return commandBuffer;
 }
 
 void FrameRenderer::beginCommands() {
-    // The GPU finished last frame's buffer before it was presented, so it can go without waiting.
-    vkFreeCommandBuffers(context.device, context.commandPool, 1, &commandBuffer);
-    VkCommandBufferAllocateInfo allocateInfo{};
-    allocateInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO;
-    allocateInfo.commandPool = context.commandPool;
-    allocateInfo.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
-    allocateInfo.commandBufferCount = 1;
-    VORN_FRAME_VK(vkAllocateCommandBuffers(context.device, &allocateInfo, &commandBuffer), kUnit);
-    VkCommandBufferBeginInfo beginInfo{};
-    beginInfo.sType = VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO;
-    VORN_FRAME_VK(vkBeginCommandBuffer(commandBuffer, &beginInfo), kUnit);
+    commandBuffer = frameSlot.begin();
     profiler.resetMarks(commandBuffer);
     profiler.mark(commandBuffer, FrameMark::FrameStart);
 }
@@ -155,8 +132,8 @@ void FrameRenderer::recordScene(Scene& entities, const FrameView& view) {
     if (view.physics != nullptr) {
         physicsDebugView.draw(commandBuffer, *view.physics, view.camera->viewProjection(), view.camera->position());
     }
-    // The glow, blurred along y, onto the scene, unless bloom is off or wireframe is on.
-    if (bloom.isEnabled() && !switches.wireframe) {
+    // The glow, blurred along y, onto the scene, unless wireframe is on.
+    if (!switches.wireframe) {
         bloom.recordComposite(commandBuffer, scene);
     }
     profiler.mark(commandBuffer, FrameMark::CompositeDone);
@@ -174,25 +151,14 @@ void FrameRenderer::beginWindowPass(bool overwritten) {
     beginInfo.clearValueCount = 2;
     beginInfo.pClearValues = clears.data();
     vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
-    setViewport(commandBuffer, extent);
+    setViewportAndScissor(commandBuffer, extent);
 }
 
 void FrameRenderer::submitAndWait() {
-    VORN_FRAME_VK(vkEndCommandBuffer(commandBuffer), kUnit);
-
-    VkFenceCreateInfo fenceInfo{};
-    fenceInfo.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
-    VkFence fence = VK_NULL_HANDLE;
-    VORN_FRAME_VK(vkCreateFence(context.device, &fenceInfo, nullptr, &fence), kUnit);
-
-    VkSubmitInfo submitInfo{};
-    submitInfo.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
-    submitInfo.commandBufferCount = 1;
-    submitInfo.pCommandBuffers = &commandBuffer;
-    VORN_FRAME_VK(vkQueueSubmit(vornGetQueue(), 1, &submitInfo, fence), kUnit);
-    VORN_FRAME_VK(vkWaitForFences(context.device, 1, &fence, VK_TRUE, kFrameFenceTimeoutNs), kUnit);
-    vkDestroyFence(context.device, fence, nullptr);
-    VORN_FRAME_VK(vkQueueWaitIdle(context.queue), kUnit);
+    // One frame in flight: the uniform buffers are written once a frame, so the GPU must be done
+    // with this frame before the next writes them.
+    frameSlot.submit(vornGetQueue());
+    frameSlot.wait();
 }
 
 void FrameRenderer::steerResolution(double now, const FrameProfiler& timings) {

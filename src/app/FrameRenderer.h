@@ -17,6 +17,7 @@
 #include "passes/ShadowMapping.h"
 #include "passes/Tessellation.h"
 #include "race/GhostFlight.h"
+#include "vulkan/FrameSlot.h"
 #include "vulkan/SceneExtent.h"
 
 #include <array>
@@ -67,7 +68,7 @@ public:
     /// scaled, then enlarged), the HUD. Returns the frame's command buffer, still open, for more
     /// after the window's pass (captures).
     VkCommandBuffer record(Scene& scene, const FrameView& view);
-    /// Ends, submits and waits for the frame's commands.
+    /// Ends, submits and waits for the frame's commands (no more than the frame's own fence).
     void submitAndWait();
     /// With dynamic resolution: the scene's scale for the next frames, from the last frame's timings.
     void steerResolution(double now, const FrameProfiler& timings);
@@ -76,7 +77,7 @@ public:
     const SceneFrame& sceneFrame() const { return scene; }
 
 private:
-    /// Replaces last frame's command buffer with a fresh, begun one.
+    /// Begins the frame slot's command buffer, with the profiler's first marks.
     void beginCommands();
     /// Inside the scene's pass (the scene target's, or the window's): the entities, the sky box,
     /// the ghost, the force fields, the physics view and the glow's composite, in that order.
@@ -93,7 +94,8 @@ private:
     Bloom bloom;
     ForceField forceField;
     GhostShip ghostShip;  ///< the time trial's ghost
-    VkCommandBuffer commandBuffer = VK_NULL_HANDLE;
+    FrameSlot frameSlot;  ///< one frame in flight: its command buffer and fence, made once
+    VkCommandBuffer commandBuffer = VK_NULL_HANDLE;  ///< the slot's, while the frame records
     ShadowMapping shadowMapping;
     Tessellation tessellation;  ///< after the shadow mapping, whose light buffer and map it binds
     PhysicsDebugView physicsDebugView;  ///< F4

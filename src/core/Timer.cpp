@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <thread>
 
 namespace {
@@ -15,12 +16,21 @@ constexpr double kDueWithin = 1e-6;
 void sleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 }  // namespace
 
-Timer::Timer(Clock clock, Sleep sleep)
-    : clock(clock ? clock : glfwGetTime), sleep(sleep ? sleep : sleepFor), current(now()) {}
+Timer::Timer(Clock clock, Sleep sleep, std::ostream* report)
+    : clock(clock ? clock : glfwGetTime),
+      sleep(sleep ? sleep : sleepFor),
+      report(report ? report : &std::cout),
+      current(now()) {}
 
 double Timer::now() const { return clock(); }
 
-void Timer::waitForFrame(double frameTime, bool sleepWhenDue) const {
+void Timer::waitForFrame(double frameTime, bool sleepWhenDue) {
+    // The pacing comes from the settings with every frame; the line shows which reached the cap.
+    if (toldSleepWhenDue != sleepWhenDue) {
+        toldSleepWhenDue = sleepWhenDue;
+        *report << "ENGINE: frame pacing: a frame already due "
+                << (sleepWhenDue ? "still sleeps 1 ms" : "starts at once") << std::endl;
+    }
     // From the last frame's stamp: tick moves it on once the wait is over, so frames are at least
     // `frameTime` apart.
     double left = frameTime - (now() - current);

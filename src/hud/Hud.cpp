@@ -38,8 +38,8 @@ void Hud::update() {
     drawData = buildHudFrame(fonts, HudState{health, lost, won, &timingRows, replay, &race, &frameGraph});
 }
 
-void Hud::draw(VkCommandBuffer commandBuffer, bool enabled) {
-    if (enabled && drawData != nullptr) {
+void Hud::draw(VkCommandBuffer commandBuffer) {
+    if (drawData != nullptr) {
         ImGui_ImplVulkan_RenderDrawData(drawData, commandBuffer);
     }
 }

@@ -27,7 +27,7 @@ public:
     /// Builds this frame's user interface; call once per frame before recording.
     void update();
     /// Records the frame's user interface into `commandBuffer`, inside the main render pass.
-    void draw(VkCommandBuffer commandBuffer, bool enabled);
+    void draw(VkCommandBuffer commandBuffer);
 
     /// The timing overlay's rows for the next `update`; none hides the overlay.
     void setTimingRows(std::vector<TimingRow> rows) { timingRows = std::move(rows); }

@@ -7,6 +7,7 @@
 #include "vulkan/SampledTargetRenderPass.h"
 #include "vulkan/ShaderModule.h"
 #include "vulkan/VORNHelper.h"
+#include "vulkan/ViewportAndScissor.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanFormats.h"
 #include "vulkan/VulkanInitializers.h"
@@ -28,14 +29,6 @@ const char* const kUpsampleFragmentShader = "assets/shader/bloom_upsample_frag.s
 constexpr int32_t kHorizontal = 0;  // blurDirection of the offscreen blur
 constexpr int32_t kVertical = 1;    // blurDirection of the composite
 constexpr float kTapSpacingInWindowPixels = 1.0f;
-
-void setViewportAndScissor(VkCommandBuffer commandBuffer, VkExtent2D extent) {
-    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(extent.width), static_cast<float>(extent.height), 0.0f,
-                              1.0f};
-    const VkRect2D scissor{{0, 0}, extent};
-    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
-    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
-}
 
 /// What differs between the three pipelines; the rest of their state is shared.
 struct BloomPipelineDescription {
@@ -226,7 +219,7 @@ void Bloom::createSampler() {
 
 void Bloom::createTarget(BloomFramebuffer& target, VkFormat depthFormat) {
     createSampledTarget(context, renderPass, {width, height}, kColorFormat, depthFormat, &target);
-    target.descriptor = {sampler, target.colorView, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
+    target.descriptor = {sampler, target.color.view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
 }
 
 void Bloom::createLayouts() {

@@ -74,8 +74,6 @@ public:
 
     /// Drawn below the scene's resolution, with the y blur offscreen.
     bool reducedResolution() const { return divisor > 1; }
-    /// Whether the composite is drawn.
-    bool isEnabled() const { return enabled; }
 
 private:
     /// The constructor's work.
@@ -96,7 +94,6 @@ private:
                   VkPipeline pipeline, const SceneFrame& scene) const;
 
     VulkanContext* context;  ///< not owned
-    bool enabled = true;     ///< the composite is drawn while this is set
 
     VkBuffer blurUniformBuffer = VK_NULL_HANDLE;  ///< made by the framework
     VkDescriptorBufferInfo blurUniformDescriptor{};

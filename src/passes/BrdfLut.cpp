@@ -3,6 +3,7 @@
 #include "Utils.h"
 #include "passes/GeneratedMapFormat.h"
 #include "passes/GenerationPlumbing.h"
+#include "vulkan/ViewportAndScissor.h"
 #include "vulkan/VulkanInitializers.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanResults.h"
@@ -88,15 +89,11 @@ BrdfLut::BrdfLut(VulkanContext* context) : context(context) {
 
     VkCommandBuffer commands = context->createCommandBuffer(VK_COMMAND_BUFFER_LEVEL_PRIMARY, true);
     vkCmdBeginRenderPass(commands, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
-    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(kExtent), static_cast<float>(kExtent), 0.0f, 1.0f};
-    const VkRect2D scissor{{0, 0}, {kExtent, kExtent}};
-    vkCmdSetViewport(commands, 0, 1, &viewport);
-    vkCmdSetScissor(commands, 0, 1, &scissor);
+    setViewportAndScissor(commands, {kExtent, kExtent});
     vkCmdBindPipeline(commands, VK_PIPELINE_BIND_POINT_GRAPHICS, scratch.pipeline);
     vkCmdDraw(commands, 3, 1, 0, 0);
     vkCmdEndRenderPass(commands);
     context->flushCommandBuffer(commands, context->queue, context->commandPool, true);
-    VORN_REQUIRE_VK(vkQueueWaitIdle(context->queue), kUnit);
 
     std::cout << "Generating BRDF LUT took " << millisecondsSince(start) << " ms" << std::endl;
 }

@@ -19,7 +19,7 @@ public:
     BrdfLut& operator=(const BrdfLut&) = delete;
 
     /// The table image and its 2-D view.
-    const Texture& texture() const { return map->texture(); }
+    Texture texture() const { return map->texture(); }
     const VkDescriptorImageInfo& descriptor() const { return map->descriptor; }
 
 private:

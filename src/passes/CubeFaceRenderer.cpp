@@ -6,6 +6,7 @@
 #include "vulkan/DeviceImage.h"
 #include "vulkan/ImageLayout.h"
 #include "vulkan/MeshVertexInput.h"
+#include "vulkan/ViewportAndScissor.h"
 #include "vulkan/VulkanInitializers.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanResults.h"
@@ -26,22 +27,19 @@ void createOffscreenTarget(VulkanContext* context, GenerationScratch& scratch, V
     description.format = format;
     description.extent = {extent, extent};
     description.usage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT;
-    const DeviceImage made = createDeviceImage(context, description);
-    scratch.image = made.image;
-    scratch.memory = made.memory;
-    scratch.view = made.view;
+    scratch.attachment = createDeviceImage(context, description);
 
     VkFramebufferCreateInfo framebufferInfo = initializers::framebufferCreateInfo();
     framebufferInfo.renderPass = scratch.renderPass;
     framebufferInfo.attachmentCount = 1;
-    framebufferInfo.pAttachments = &scratch.view;
+    framebufferInfo.pAttachments = &scratch.attachment.view;
     framebufferInfo.width = extent;
     framebufferInfo.height = extent;
     framebufferInfo.layers = 1;
     VORN_REQUIRE_VK(vkCreateFramebuffer(device, &framebufferInfo, nullptr, &scratch.framebuffer), kUnit);
 
     VkCommandBuffer layoutCommands = context->createCommandBuffer(VK_COMMAND_BUFFER_LEVEL_PRIMARY, true);
-    setImageLayout(layoutCommands, scratch.image, VK_IMAGE_ASPECT_COLOR_BIT, VK_IMAGE_LAYOUT_UNDEFINED,
+    setImageLayout(layoutCommands, scratch.attachment.image, VK_IMAGE_ASPECT_COLOR_BIT, VK_IMAGE_LAYOUT_UNDEFINED,
                    VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT,
                    VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT);
     context->flushCommandBuffer(layoutCommands, context->queue, context->commandPool, true);
@@ -135,10 +133,9 @@ void renderCubeFaces(VulkanContext* context, const CubeFaceJob& job) {
     const VkPipeline pipeline = scratch.pipeline;
 
     VkCommandBuffer commands = context->createCommandBuffer(VK_COMMAND_BUFFER_LEVEL_PRIMARY, true);
+    // The scissor covers level 0; each level narrows only the viewport.
+    setViewportAndScissor(commands, {extent, extent});
     VkViewport viewport{0.0f, 0.0f, static_cast<float>(extent), static_cast<float>(extent), 0.0f, 1.0f};
-    const VkRect2D scissor{{0, 0}, {extent, extent}};
-    vkCmdSetViewport(commands, 0, 1, &viewport);
-    vkCmdSetScissor(commands, 0, 1, &scissor);
 
     const VkImageSubresourceRange wholeCube{VK_IMAGE_ASPECT_COLOR_BIT, 0, mipLevels, 0, 6};
     // Each barrier names the stages of the layouts' users: drawing, copying, the shaders that sample.
@@ -170,7 +167,7 @@ void renderCubeFaces(VulkanContext* context, const CubeFaceJob& job) {
             drawMesh(*job.cube, commands);
             vkCmdEndRenderPass(commands);
 
-            setImageLayout(commands, scratch.image, VK_IMAGE_ASPECT_COLOR_BIT,
+            setImageLayout(commands, scratch.attachment.image, VK_IMAGE_ASPECT_COLOR_BIT,
                            VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
                            VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT);
             VkImageCopy region{};
@@ -179,11 +176,11 @@ void renderCubeFaces(VulkanContext* context, const CubeFaceJob& job) {
             region.dstSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, level, face, 1};
             region.dstOffset = {0, 0, 0};
             region.extent = {static_cast<uint32_t>(viewport.width), static_cast<uint32_t>(viewport.height), 1};
-            vkCmdCopyImage(commands, scratch.image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, target.image.image,
+            vkCmdCopyImage(commands, scratch.attachment.image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, target.image.image,
                            VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &region);
-            setImageLayout(commands, scratch.image, VK_IMAGE_ASPECT_COLOR_BIT, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
-                           VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL, VK_PIPELINE_STAGE_TRANSFER_BIT,
-                           VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT);
+            setImageLayout(commands, scratch.attachment.image, VK_IMAGE_ASPECT_COLOR_BIT,
+                           VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL,
+                           VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT);
         }
     }
     setImageLayout(commands, target.image.image, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,

@@ -1,7 +1,6 @@
 #include "passes/GeneratedMap.h"
 
 #include "Utils.h"
-#include "vulkan/DeviceImage.h"
 #include "vulkan/VulkanInitializers.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanResults.h"
@@ -34,10 +33,7 @@ GeneratedMap::GeneratedMap(VulkanContext* context, const GeneratedMapDescription
     imageDescription.layers = description.cube ? 6u : 1u;
     imageDescription.flags = description.cube ? VK_IMAGE_CREATE_CUBE_COMPATIBLE_BIT : 0;
     imageDescription.viewType = description.cube ? VK_IMAGE_VIEW_TYPE_CUBE : VK_IMAGE_VIEW_TYPE_2D;
-    const DeviceImage made = createDeviceImage(context, imageDescription);
-    image.image = made.image;
-    memory = made.memory;
-    image.view = made.view;
+    image = createDeviceImage(context, imageDescription);
 
     VkSamplerCreateInfo samplerInfo = initializers::samplerCreateInfo();
     samplerInfo.magFilter = VK_FILTER_LINEAR;
@@ -56,15 +52,12 @@ GeneratedMap::GeneratedMap(VulkanContext* context, const GeneratedMapDescription
 
 GeneratedMap::~GeneratedMap() {
     const VkDevice device = context->device;
-    // The view goes before the image it was made from.
-    vkDestroyImageView(device, image.view, nullptr);
-    vkDestroyImage(device, image.image, nullptr);
+    destroyDeviceImage(device, image);
     vkDestroySampler(device, sampler, nullptr);
-    vkFreeMemory(device, memory, nullptr);
 }
 
-const Texture& GeneratedMap::texture() const {
+Texture GeneratedMap::texture() const {
     assert(image.image != VK_NULL_HANDLE);
     assert(image.view != VK_NULL_HANDLE);
-    return image;
+    return {image.image, image.view};
 }

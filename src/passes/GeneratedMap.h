@@ -3,6 +3,7 @@
 #pragma once
 
 #include "assets/Texture.h"
+#include "vulkan/DeviceImage.h"
 
 #include <cstdint>
 
@@ -22,18 +23,17 @@ struct GeneratedMapDescription {
 class GeneratedMap {
 public:
     GeneratedMap(VulkanContext* context, const GeneratedMapDescription& description);
-    /// Destroys view, image, sampler and memory; the GPU must be done with them.
+    /// Destroys the image (view, image, memory) and the sampler; the GPU must be done with them.
     ~GeneratedMap();
     GeneratedMap(const GeneratedMap&) = delete;
     GeneratedMap& operator=(const GeneratedMap&) = delete;
 
     /// The image and its view; both must exist.
-    const Texture& texture() const;
+    Texture texture() const;
 
     VulkanContext* context;
     GeneratedMapDescription description;
-    Texture image;
-    VkDeviceMemory memory = VK_NULL_HANDLE;
+    DeviceImage image;
     VkSampler sampler = VK_NULL_HANDLE;
     VkDescriptorImageInfo descriptor{};  ///< view, sampler, shader-read-only layout
 };

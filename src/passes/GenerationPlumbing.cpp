@@ -85,9 +85,7 @@ GenerationScratch::~GenerationScratch() {
     vkDestroyDescriptorPool(device, pool, nullptr);
     vkDestroyDescriptorSetLayout(device, setLayout, nullptr);
     vkDestroyFramebuffer(device, framebuffer, nullptr);
-    vkDestroyImageView(device, view, nullptr);
-    vkDestroyImage(device, image, nullptr);
-    vkFreeMemory(device, memory, nullptr);
+    destroyDeviceImage(device, attachment);
     vkDestroyRenderPass(device, renderPass, nullptr);
 }
 

@@ -2,6 +2,8 @@
 // pass, a full-screen-style pipeline without depth or blending, and the duration of a step.
 #pragma once
 
+#include "vulkan/DeviceImage.h"
+
 #include <chrono>
 #include <vector>
 
@@ -40,9 +42,7 @@ struct GenerationScratch {
 
     VkDevice device;
     VkRenderPass renderPass = VK_NULL_HANDLE;
-    VkImage image = VK_NULL_HANDLE;
-    VkDeviceMemory memory = VK_NULL_HANDLE;
-    VkImageView view = VK_NULL_HANDLE;
+    DeviceImage attachment;  ///< drawn into, when the step draws into an image of its own
     VkFramebuffer framebuffer = VK_NULL_HANDLE;
     VkDescriptorSetLayout setLayout = VK_NULL_HANDLE;
     VkDescriptorPool pool = VK_NULL_HANDLE;  ///< its sets go with it

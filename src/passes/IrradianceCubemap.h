@@ -37,7 +37,7 @@ public:
     IrradianceCubemap& operator=(const IrradianceCubemap&) = delete;
 
     /// The cube image and its view (all levels).
-    const Texture& texture() const { return map->texture(); }
+    Texture texture() const { return map->texture(); }
     /// View, sampler and shader-read-only layout.
     const VkDescriptorImageInfo& descriptor() const { return map->descriptor; }
 

@@ -36,7 +36,7 @@ public:
     PreFilterCubemap& operator=(const PreFilterCubemap&) = delete;
 
     /// The cube image and its view (all levels).
-    const Texture& texture() const { return map->texture(); }
+    Texture texture() const { return map->texture(); }
     const VkDescriptorImageInfo& descriptor() const { return map->descriptor; }
 
 private:

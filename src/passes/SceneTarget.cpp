@@ -69,7 +69,7 @@ void SceneTarget::createPipeline() {
     VORN_REQUIRE_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &pipelineLayout), kUnit);
 
     set = allocateDescriptorSet(context->device, context->descriptorPool, setLayout);
-    const VkDescriptorImageInfo image{sampler, target.colorView, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
+    const VkDescriptorImageInfo image{sampler, target.color.view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
     const VkWriteDescriptorSet write =
         initializers::writeDescriptorSet(set, VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 0, &image);
     vkUpdateDescriptorSets(context->device, 1, &write, 0, nullptr);

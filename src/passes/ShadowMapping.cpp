@@ -7,6 +7,7 @@
 #include "vulkan/ImageLayout.h"
 #include "vulkan/MeshVertexInput.h"
 #include "vulkan/ShaderModule.h"
+#include "vulkan/ViewportAndScissor.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanFormats.h"
 #include "vulkan/VulkanInitializers.h"
@@ -52,6 +53,8 @@ ShadowMapping::ShadowMapping(VulkanContext* context, uint32_t mapSize)
         release();
         throw;
     }
+    // Width x height in texels, as made: the height asked for, the width as far as the device allows.
+    std::cout << "ENGINE: shadow map " << mapWidth << " x " << mapSize << std::endl;
 }
 
 void ShadowMapping::build() {
@@ -75,11 +78,10 @@ void ShadowMapping::build() {
 
 void ShadowMapping::createOffscreenTarget() {
     // The map is also copied into from the still casters' kept depth, which is copied from.
-    createDepthAttachment(
-        VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT | VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT,
-        &offscreenPass.depth);
-    createDepthAttachment(VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT,
-                          &stillCasters.depth);
+    offscreenPass.depth = createDepthAttachment(VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT |
+                                                VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT);
+    stillCasters.depth =
+        createDepthAttachment(VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT);
 
     const bool filterable = formatIsFilterable(context->physicalDevice, depthFormat, VK_IMAGE_TILING_OPTIMAL);
     const VkSamplerCreateInfo samplerInfo = shadowSamplerCreateInfo(chooseShadowMapFiltering(mapFilter, filterable));
@@ -92,16 +94,13 @@ void ShadowMapping::createOffscreenTarget() {
     stillCasters.frameBuffer = createFramebuffer(stillCasters.keepRenderPass, stillCasters.depth.view);
 }
 
-void ShadowMapping::createDepthAttachment(VkImageUsageFlags usage, FrameBufferAttachment* attachment) {
+DeviceImage ShadowMapping::createDepthAttachment(VkImageUsageFlags usage) {
     DeviceImageDescription description;
     description.format = depthFormat;
     description.extent = {mapWidth, mapSize};
     description.usage = usage;
     description.aspect = VK_IMAGE_ASPECT_DEPTH_BIT;
-    const DeviceImage made = createDeviceImage(context, description);
-    attachment->image = made.image;
-    attachment->memory = made.memory;
-    attachment->view = made.view;
+    return createDeviceImage(context, description);
 }
 
 VkFramebuffer ShadowMapping::createFramebuffer(VkRenderPass renderPass, VkImageView view) {
@@ -260,10 +259,7 @@ void ShadowMapping::beginPass(VkCommandBuffer commandBuffer, VkRenderPass render
     beginInfo.clearValueCount = 1;
     beginInfo.pClearValues = &clear;
     vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
-    const VkViewport viewport{0.0f, 0.0f, static_cast<float>(mapWidth), static_cast<float>(mapSize), 0.0f, 1.0f};
-    vkCmdSetViewport(commandBuffer, 0, 1, &viewport);
-    const VkRect2D scissor{{0, 0}, {mapWidth, mapSize}};
-    vkCmdSetScissor(commandBuffer, 0, 1, &scissor);
+    setViewportAndScissor(commandBuffer, {mapWidth, mapSize});
     vkCmdSetDepthBias(commandBuffer, depthBiasConstant, 0.0f, depthBiasSlope);
 }
 
@@ -289,17 +285,13 @@ void ShadowMapping::release() {
     const VkDevice device = context->device;
     vkDeviceWaitIdle(device);
     vkDestroySampler(device, offscreenPass.depthSampler, nullptr);
-    vkDestroyImageView(device, offscreenPass.depth.view, nullptr);
-    vkDestroyImage(device, offscreenPass.depth.image, nullptr);
-    vkFreeMemory(device, offscreenPass.depth.memory, nullptr);
+    destroyDeviceImage(device, offscreenPass.depth);
     vkDestroyFramebuffer(device, offscreenPass.frameBuffer, nullptr);
     vkDestroyRenderPass(device, offscreenPass.renderPass, nullptr);
     vkDestroyFramebuffer(device, stillCasters.frameBuffer, nullptr);
     vkDestroyRenderPass(device, stillCasters.keepRenderPass, nullptr);
     vkDestroyRenderPass(device, stillCasters.loadRenderPass, nullptr);
-    vkDestroyImageView(device, stillCasters.depth.view, nullptr);
-    vkDestroyImage(device, stillCasters.depth.image, nullptr);
-    vkFreeMemory(device, stillCasters.depth.memory, nullptr);
+    destroyDeviceImage(device, stillCasters.depth);
     vkDestroyPipeline(device, shadowPipeline, nullptr);
     vkDestroyPipelineLayout(device, shadowPipelineLayout, nullptr);
     vkDestroyPipelineCache(device, pipelineCache, nullptr);

@@ -11,6 +11,7 @@
 #include "passes/ShadowLight.h"
 #include "passes/StillCasterDepth.h"
 #include "vulkan/DeviceBuffer.h"
+#include "vulkan/DeviceImage.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,18 +43,12 @@ public:
     ShadowPassPlan recordPass(VkCommandBuffer commandBuffer, uint64_t sceneGeneration,
                               const std::function<void(ShadowCasters)>& drawCasters);
 
-    /// One attachment image with its own memory.
-    struct FrameBufferAttachment {
-        VkImage image = VK_NULL_HANDLE;
-        VkDeviceMemory memory = VK_NULL_HANDLE;
-        VkImageView view = VK_NULL_HANDLE;
-    };
     /// The shadow map and what renders into it.
     struct OffscreenPass {
         int32_t width = 0;
         int32_t height = 0;
         VkFramebuffer frameBuffer = VK_NULL_HANDLE;
-        FrameBufferAttachment depth;
+        DeviceImage depth;
         VkRenderPass renderPass = VK_NULL_HANDLE;
         VkSampler depthSampler = VK_NULL_HANDLE;
     };
@@ -86,7 +81,7 @@ private:
     /// The depth of the casters that never move, kept while the light stands still, and what
     /// draws it and draws over its copy.
     struct StillCasterPass {
-        FrameBufferAttachment depth;
+        DeviceImage depth;
         VkFramebuffer frameBuffer = VK_NULL_HANDLE;
         VkRenderPass keepRenderPass = VK_NULL_HANDLE;  ///< clears, ends ready to be copied from
         VkRenderPass loadRenderPass = VK_NULL_HANDLE;  ///< on the map: starts from the copy
@@ -99,7 +94,7 @@ private:
     /// failed half-way.
     void release();
     void createOffscreenTarget();
-    void createDepthAttachment(VkImageUsageFlags usage, FrameBufferAttachment* attachment);
+    DeviceImage createDepthAttachment(VkImageUsageFlags usage);
     VkFramebuffer createFramebuffer(VkRenderPass renderPass, VkImageView view);
     void createRenderPasses();
     void createPipeline();

@@ -9,13 +9,14 @@ namespace {
 
 const char* const kUnit = "DeviceImage";
 
-void destroyDeviceImage(VkDevice device, const DeviceImage& made) {
-    vkDestroyImageView(device, made.view, nullptr);
-    vkDestroyImage(device, made.image, nullptr);
-    vkFreeMemory(device, made.memory, nullptr);
-}
-
 }  // namespace
+
+void destroyDeviceImage(VkDevice device, DeviceImage& image) {
+    vkDestroyImageView(device, image.view, nullptr);
+    vkDestroyImage(device, image.image, nullptr);
+    vkFreeMemory(device, image.memory, nullptr);
+    image = DeviceImage{};
+}
 
 DeviceImage createDeviceImage(VulkanContext* context, const DeviceImageDescription& description) {
     const VkDevice device = context->device;

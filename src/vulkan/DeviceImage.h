@@ -20,7 +20,7 @@ struct DeviceImageDescription {
     VkImageAspectFlags aspect = VK_IMAGE_ASPECT_COLOR_BIT;  ///< of the view
 };
 
-/// What `createDeviceImage` made; the owner destroys it (view, then image, then memory).
+/// What `createDeviceImage` made; the owner destroys it with `destroyDeviceImage`.
 struct DeviceImage {
     VkImage image = VK_NULL_HANDLE;
     VkDeviceMemory memory = VK_NULL_HANDLE;
@@ -31,3 +31,7 @@ struct DeviceImage {
 /// layer in the image's format. Failures are fatal, and what was made before one is destroyed
 /// first, so a failed call leaves nothing behind.
 DeviceImage createDeviceImage(VulkanContext* context, const DeviceImageDescription& description);
+
+/// Destroys what `createDeviceImage` made: the view, then the image, then the memory (null handles
+/// are skipped). The handles are reset, so a second call does nothing. The GPU must be done with it.
+void destroyDeviceImage(VkDevice device, DeviceImage& image);

@@ -1,6 +1,5 @@
 #include "vulkan/SampledTarget.h"
 
-#include "vulkan/DeviceImage.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanFormats.h"
 #include "vulkan/VulkanInitializers.h"
@@ -11,34 +10,31 @@ namespace {
 const char* const kUnit = "SampledTarget";
 
 /// A 2-D image of one level and layer with `usage` in device-local memory, and a view of `aspect`.
-void createAttachmentImage(VulkanContext* context, VkExtent2D extent, VkFormat format, VkImageUsageFlags usage,
-                           VkImageAspectFlags aspect, VkImage* image, VkDeviceMemory* memory, VkImageView* view) {
+DeviceImage createAttachmentImage(VulkanContext* context, VkExtent2D extent, VkFormat format, VkImageUsageFlags usage,
+                                  VkImageAspectFlags aspect) {
     DeviceImageDescription description;
     description.format = format;
     description.extent = extent;
     description.usage = usage;
     description.aspect = aspect;
-    const DeviceImage made = createDeviceImage(context, description);
-    *image = made.image;
-    *memory = made.memory;
-    *view = made.view;
+    return createDeviceImage(context, description);
 }
 
 }  // namespace
 
 void createSampledTarget(VulkanContext* context, VkRenderPass renderPass, VkExtent2D extent, VkFormat colorFormat,
                          VkFormat depthFormat, SampledTarget* target) {
-    createAttachmentImage(context, extent, colorFormat,
-                          VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_SAMPLED_BIT, VK_IMAGE_ASPECT_COLOR_BIT,
-                          &target->colorImage, &target->colorMemory, &target->colorView);
+    target->color = createAttachmentImage(context, extent, colorFormat,
+                                          VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_SAMPLED_BIT,
+                                          VK_IMAGE_ASPECT_COLOR_BIT);
     VkImageAspectFlags depthAspect = VK_IMAGE_ASPECT_DEPTH_BIT;
     if (formatHasStencil(depthFormat)) {
         depthAspect |= VK_IMAGE_ASPECT_STENCIL_BIT;
     }
-    createAttachmentImage(context, extent, depthFormat, VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT, depthAspect,
-                          &target->depthImage, &target->depthMemory, &target->depthView);
+    target->depth =
+        createAttachmentImage(context, extent, depthFormat, VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT, depthAspect);
 
-    const VkImageView views[] = {target->colorView, target->depthView};
+    const VkImageView views[] = {target->color.view, target->depth.view};
     VkFramebufferCreateInfo info = initializers::framebufferCreateInfo();
     info.renderPass = renderPass;
     info.attachmentCount = 2;
@@ -51,11 +47,7 @@ void createSampledTarget(VulkanContext* context, VkRenderPass renderPass, VkExte
 
 void destroySampledTarget(VkDevice device, SampledTarget* target) {
     vkDestroyFramebuffer(device, target->framebuffer, nullptr);
-    vkDestroyImageView(device, target->colorView, nullptr);
-    vkDestroyImage(device, target->colorImage, nullptr);
-    vkFreeMemory(device, target->colorMemory, nullptr);
-    vkDestroyImageView(device, target->depthView, nullptr);
-    vkDestroyImage(device, target->depthImage, nullptr);
-    vkFreeMemory(device, target->depthMemory, nullptr);
+    destroyDeviceImage(device, target->color);
+    destroyDeviceImage(device, target->depth);
     *target = SampledTarget{};
 }

@@ -3,18 +3,16 @@
 // each, and a framebuffer of the render pass they are drawn through.
 #pragma once
 
+#include "vulkan/DeviceImage.h"
+
 #include <vulkan/vulkan.h>
 
 class VulkanContext;
 
 struct SampledTarget {
     VkFramebuffer framebuffer = VK_NULL_HANDLE;
-    VkImage colorImage = VK_NULL_HANDLE;
-    VkDeviceMemory colorMemory = VK_NULL_HANDLE;
-    VkImageView colorView = VK_NULL_HANDLE;  ///< the view a later pass samples
-    VkImage depthImage = VK_NULL_HANDLE;
-    VkDeviceMemory depthMemory = VK_NULL_HANDLE;
-    VkImageView depthView = VK_NULL_HANDLE;
+    DeviceImage color;  ///< its view is the one a later pass samples
+    DeviceImage depth;
 };
 
 /// Fills `target` with images of `extent` (the colour also sampled) and a framebuffer for

@@ -3,6 +3,7 @@
 #include "DdsReader.h"
 #include "assets/BlockDecoding.h"
 #include "vulkan/DeviceChoice.h"
+#include "vulkan/SubmitAndWait.h"
 #include "vulkan/Synchronization2.h"
 #include "Utils.h"
 #include "vulkan/VulkanResults.h"
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <functional>
 #include <cstring>
-#include <limits>
 #include <string>
 
 namespace {
@@ -264,19 +264,7 @@ void beginSingleTimeCommands(VkDevice device, VkCommandPool pool, VkCommandBuffe
 }
 
 void endSingleTimeCommands(VkDevice device, VkQueue queue, VkCommandPool pool, VkCommandBuffer* commandBuffer) {
-    VkFenceCreateInfo fenceInfo{};
-    fenceInfo.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
-    VkFence fence = VK_NULL_HANDLE;
-    VORN_REQUIRE_VK(vkCreateFence(device, &fenceInfo, nullptr, &fence), kUnit);
-
-    VkSubmitInfo submitInfo{};
-    submitInfo.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
-    submitInfo.commandBufferCount = 1;
-    submitInfo.pCommandBuffers = commandBuffer;
-    VORN_REQUIRE_VK(vkQueueSubmit(queue, 1, &submitInfo, fence), kUnit);
-    VORN_REQUIRE_VK(vkWaitForFences(device, 1, &fence, VK_TRUE, std::numeric_limits<uint64_t>::max()), kUnit);
-
-    vkDestroyFence(device, fence, nullptr);
+    submitAndWait(device, queue, *commandBuffer);
     vkFreeCommandBuffers(device, pool, 1, commandBuffer);
 }
 

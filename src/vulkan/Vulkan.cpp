@@ -3,6 +3,7 @@
 #include "camera/Camera.h"
 #include "vulkan/MeshVertexInput.h"
 #include "vulkan/SampledTargetRenderPass.h"
+#include "vulkan/SubmitAndWait.h"
 #include "vulkan/SwapchainChoice.h"
 #include "vulkan/Synchronization2.h"
 #include "Utils.h"
@@ -403,6 +404,10 @@ void VulkanContext::createSampler(bool trilinearMaterialMaps) {
         samplerInfo.mipmapMode = VK_SAMPLER_MIPMAP_MODE_NEAREST;
         VORN_REQUIRE_VK(vkCreateSampler(device, &samplerInfo, nullptr, &materialSampler), kUnit);
     }
+    std::cout << "ENGINE: material maps sampled "
+              << (trilinearMaterialMaps ? "trilinearly (the two nearest mip levels blended)"
+                                        : "from their nearest mip level")
+              << std::endl;
 }
 
 VulkanContext::~VulkanContext() {
@@ -521,20 +526,7 @@ void VulkanContext::flushCommandBuffer(VkCommandBuffer commandBuffer, VkQueue su
         return;
     }
     VORN_REQUIRE_VK(vkEndCommandBuffer(commandBuffer), kUnit);
-
-    VkSubmitInfo submitInfo{};
-    submitInfo.sType = VK_STRUCTURE_TYPE_SUBMIT_INFO;
-    submitInfo.commandBufferCount = 1;
-    submitInfo.pCommandBuffers = &commandBuffer;
-    VkFenceCreateInfo fenceInfo{};
-    fenceInfo.sType = VK_STRUCTURE_TYPE_FENCE_CREATE_INFO;
-    VkFence fence = VK_NULL_HANDLE;
-    VORN_REQUIRE_VK(vkCreateFence(device, &fenceInfo, nullptr, &fence), kUnit);
-    VORN_REQUIRE_VK(vkQueueSubmit(submitQueue, 1, &submitInfo, fence), kUnit);
-    // Wait for as long as the GPU needs: freeing a command buffer that is still executing (after a
-    // timeout) would be undefined behaviour.
-    VORN_REQUIRE_VK(vkWaitForFences(device, 1, &fence, VK_TRUE, UINT64_MAX), kUnit);
-    vkDestroyFence(device, fence, nullptr);
+    submitAndWait(device, submitQueue, commandBuffer);
     if (free) {
         vkFreeCommandBuffers(device, pool, 1, &commandBuffer);
     }

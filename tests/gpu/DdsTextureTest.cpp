@@ -2,11 +2,11 @@
 #include "FatalErrorExpectations.h"
 #include "FrameworkFixture.h"
 #include "FrameworkState.h"
+#include "ReadbackBuffer.h"
 #include "vulkan/Synchronization2.h"
 #include "vulkan/VORNHelper.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -18,56 +18,6 @@ namespace {
 uint32_t bc1LevelBytes(uint32_t width, uint32_t height) {
     return std::max(1u, (width + 3) / 4) * std::max(1u, (height + 3) / 4) * 8;
 }
-
-/// A host-visible buffer with memory of its own, for reading images back.
-class ReadbackBuffer {
-public:
-    explicit ReadbackBuffer(VkDeviceSize size) : size(size) {
-        const VkDevice device = gpu().device;
-        VkBufferCreateInfo bufferInfo{};
-        bufferInfo.sType = VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO;
-        bufferInfo.size = size;
-        bufferInfo.usage = VK_BUFFER_USAGE_TRANSFER_DST_BIT;
-        bufferInfo.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
-        expectSuccess(vkCreateBuffer(device, &bufferInfo, nullptr, &buffer), "vkCreateBuffer");
-        VkMemoryRequirements requirements;
-        vkGetBufferMemoryRequirements(device, buffer, &requirements);
-        VkPhysicalDeviceMemoryProperties properties;
-        vkGetPhysicalDeviceMemoryProperties(gpu().physicalDevice, &properties);
-        const VkMemoryPropertyFlags wanted = VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT;
-        VkMemoryAllocateInfo allocateInfo{};
-        allocateInfo.sType = VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO;
-        allocateInfo.allocationSize = requirements.size;
-        for (uint32_t type = 0; type < properties.memoryTypeCount; ++type) {
-            if ((requirements.memoryTypeBits & (1u << type)) &&
-                (properties.memoryTypes[type].propertyFlags & wanted) == wanted) {
-                allocateInfo.memoryTypeIndex = type;
-                break;
-            }
-        }
-        expectSuccess(vkAllocateMemory(device, &allocateInfo, nullptr, &memory), "vkAllocateMemory");
-        expectSuccess(vkBindBufferMemory(device, buffer, memory, 0), "vkBindBufferMemory");
-    }
-    ~ReadbackBuffer() {
-        vkDestroyBuffer(gpu().device, buffer, nullptr);
-        vkFreeMemory(gpu().device, memory, nullptr);
-    }
-    ReadbackBuffer(const ReadbackBuffer&) = delete;
-    ReadbackBuffer& operator=(const ReadbackBuffer&) = delete;
-
-    std::vector<uint8_t> bytes() const {
-        void* mapped = nullptr;
-        expectSuccess(vkMapMemory(gpu().device, memory, 0, size, 0, &mapped), "vkMapMemory");
-        std::vector<uint8_t> copy(size);
-        std::memcpy(copy.data(), mapped, size);
-        vkUnmapMemory(gpu().device, memory);
-        return copy;
-    }
-
-    VkDeviceSize size;
-    VkBuffer buffer = VK_NULL_HANDLE;
-    VkDeviceMemory memory = VK_NULL_HANDLE;
-};
 
 /// The loader on an initialised framework, with either barrier form (parameter: synchronization 2).
 class DdsTextureUpload : public FrameworkTest, public testing::WithParamInterface<bool> {

@@ -29,16 +29,9 @@ GeometryData quadGeometry(glm::vec3 corner, glm::vec3 edgeU, glm::vec3 edgeV, gl
     return quad;
 }
 
-void GpuImage::destroy(VkDevice device) {
-    vkDestroyImageView(device, view, nullptr);
-    vkDestroyImage(device, image, nullptr);
-    vkFreeMemory(device, memory, nullptr);
-    *this = GpuImage{};
-}
-
-GpuImage createGpuImage(VulkanContext& context, uint32_t width, uint32_t height, uint32_t layers, VkFormat format,
-                        VkImageUsageFlags usage, VkImageAspectFlags aspect) {
-    GpuImage result;
+DeviceImage createGpuImage(VulkanContext& context, uint32_t width, uint32_t height, uint32_t layers,
+                           VkFormat format, VkImageUsageFlags usage, VkImageAspectFlags aspect) {
+    DeviceImage result;
     const bool cube = layers == 6;
     VkImageCreateInfo imageInfo{};
     imageInfo.sType = VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO;
@@ -73,11 +66,11 @@ GpuImage createGpuImage(VulkanContext& context, uint32_t width, uint32_t height,
     return result;
 }
 
-GpuImage createFilledTexture(VulkanContext& context, uint32_t width, uint32_t height, uint32_t layers,
-                             VkFormat format, const void* texels, size_t size) {
-    GpuImage texture = createGpuImage(context, width, height, layers, format,
-                                      VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT,
-                                      VK_IMAGE_ASPECT_COLOR_BIT);
+DeviceImage createFilledTexture(VulkanContext& context, uint32_t width, uint32_t height, uint32_t layers,
+                                VkFormat format, const void* texels, size_t size) {
+    DeviceImage texture = createGpuImage(context, width, height, layers, format,
+                                         VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT,
+                                         VK_IMAGE_ASPECT_COLOR_BIT);
     DeviceBuffer staging;
     context.createBuffer(VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
                          VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT, &staging, size,
@@ -179,12 +172,12 @@ EntityMaps::EntityMaps(VulkanContext& context) : device(context.device) {
 }
 
 EntityMaps::~EntityMaps() {
-    for (GpuImage* image : all()) image->destroy(device);
+    for (DeviceImage* image : all()) destroyDeviceImage(device, *image);
 }
 
 void writeImageBindings(VulkanContext& context, VkDescriptorSet set, EntityMaps& maps, const ShadowMapping& shadow) {
     std::vector<VkDescriptorImageInfo> images;
-    for (GpuImage* image : maps.all()) {
+    for (DeviceImage* image : maps.all()) {
         images.push_back({context.textureSampler, image->view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL});
     }
     images.push_back(shadow.shadowMapDescriptor);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "assets/VulkanGeometry.h"
+#include "vulkan/DeviceImage.h"
 #include "vulkan/EntityUniforms.h"
 
 #include <array>
@@ -24,21 +25,15 @@ namespace vorn::test {
 /// cross(edgeU, edgeV). Texture coordinates run from `uvAtCorner` (+ `uvSpan` along the edges).
 GeometryData quadGeometry(glm::vec3 corner, glm::vec3 edgeU, glm::vec3 edgeV, glm::vec2 uvAtCorner, glm::vec2 uvSpan);
 
-/// An image with its own device-local memory and a view of all its layers (one mip level).
-struct GpuImage {
-    VkImage image = VK_NULL_HANDLE;
-    VkDeviceMemory memory = VK_NULL_HANDLE;
-    VkImageView view = VK_NULL_HANDLE;
-    void destroy(VkDevice device);
-};
-
-GpuImage createGpuImage(VulkanContext& context, uint32_t width, uint32_t height, uint32_t layers, VkFormat format,
-                        VkImageUsageFlags usage, VkImageAspectFlags aspect);
+/// An image with its own device-local memory and a view of all its layers (one mip level), made
+/// with the test's own checks; `destroyDeviceImage` destroys it.
+DeviceImage createGpuImage(VulkanContext& context, uint32_t width, uint32_t height, uint32_t layers,
+                           VkFormat format, VkImageUsageFlags usage, VkImageAspectFlags aspect);
 
 /// A sampled image filled with `texels` (layers one after the other, tightly packed), left in
 /// shader-read-only layout; six layers make a cube.
-GpuImage createFilledTexture(VulkanContext& context, uint32_t width, uint32_t height, uint32_t layers,
-                             VkFormat format, const void* texels, size_t size);
+DeviceImage createFilledTexture(VulkanContext& context, uint32_t width, uint32_t height, uint32_t layers,
+                                VkFormat format, const void* texels, size_t size);
 
 /// The record the entity shaders read, for an entity whose model matrix is the identity.
 EntityUniforms identityEntityUniforms(const glm::mat4& viewProjection, glm::vec3 cameraPosition);
@@ -65,10 +60,12 @@ struct EntityMaps {
     static glm::vec2 regionCorner(int region) { return {(2.0f * static_cast<float>(region) + 0.6f) / 10.0f, 0.3f}; }
     static constexpr glm::vec2 kRegionSpan{0.08f, 0.4f};
 
-    std::array<GpuImage*, 7> all() { return {&albedo, &normal, &material, &emission, &irradiance, &prefiltered, &brdf}; }
+    std::array<DeviceImage*, 7> all() {
+        return {&albedo, &normal, &material, &emission, &irradiance, &prefiltered, &brdf};
+    }
 
     VkDevice device;
-    GpuImage albedo, normal, material, emission, irradiance, prefiltered, brdf;
+    DeviceImage albedo, normal, material, emission, irradiance, prefiltered, brdf;
 };
 
 /// Bindings 3 to 10 of `set`, in binding order, the way the entities write them.

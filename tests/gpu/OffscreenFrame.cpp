@@ -97,8 +97,8 @@ OffscreenFrame::~OffscreenFrame() {
     readback.destroy();
     vkDestroyFramebuffer(context.device, framebuffer, nullptr);
     vkDestroyRenderPass(context.device, renderPass, nullptr);
-    depth.destroy(context.device);
-    color.destroy(context.device);
+    destroyDeviceImage(context.device, depth);
+    destroyDeviceImage(context.device, color);
 }
 
 void OffscreenFrame::begin(VkCommandBuffer commandBuffer, float depthClear) {

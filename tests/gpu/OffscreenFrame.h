@@ -33,8 +33,8 @@ public:
     uint32_t width;
     uint32_t height;
     VkFormat colorFormat = VK_FORMAT_UNDEFINED;  ///< the swapchain's
-    GpuImage color;
-    GpuImage depth;
+    DeviceImage color;
+    DeviceImage depth;
     VkRenderPass renderPass = VK_NULL_HANDLE;
     VkFramebuffer framebuffer = VK_NULL_HANDLE;
     DeviceBuffer readback;

@@ -2,6 +2,8 @@
 // coordinates, one level, RGBA32F, with a view and a linear sampler ready for the generators.
 #pragma once
 
+#include "vulkan/DeviceImage.h"
+
 #include <functional>
 
 #include <glm/glm.hpp>
@@ -24,9 +26,7 @@ public:
 
 private:
     VulkanContext& context;
-    VkImage image = VK_NULL_HANDLE;
-    VkDeviceMemory memory = VK_NULL_HANDLE;
-    VkImageView view = VK_NULL_HANDLE;
+    DeviceImage cube;
     VkSampler sampler = VK_NULL_HANDLE;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -125,5 +127,36 @@ TEST_F(TimerTest, FramesThatOnlyWaitComeAtTheSetRate) {
     }
     EXPECT_NEAR(fakeNow, 3.0, 1e-6);
 }
+
+// The pacing that reaches the cap is told in a line: at the first wait, then whenever it changes.
+struct PacingCase {
+    const char* name;
+    std::vector<bool> sleepWhenDue;  ///< of each wait, in turn
+    std::string lines;               ///< expected on the report stream
+};
+
+const char* const kSleepsLine = "ENGINE: frame pacing: a frame already due still sleeps 1 ms\n";
+const char* const kAtOnceLine = "ENGINE: frame pacing: a frame already due starts at once\n";
+
+class PacingLine : public TimerTest, public testing::WithParamInterface<PacingCase> {};
+
+TEST_P(PacingLine, TellsThePacingOfTheFirstWaitAndOfEveryChange) {
+    sleeps.clear();
+    std::ostringstream report;
+    Timer timer(fakeClock, fakeSleep, &report);
+    for (const bool sleepWhenDue : GetParam().sleepWhenDue) {
+        timer.waitForFrame(0.010, sleepWhenDue);
+        timer.tick();
+    }
+    EXPECT_EQ(report.str(), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Timer, PacingLine,
+    testing::Values(PacingCase{"Sleeping", {true, true, true}, kSleepsLine},
+                    PacingCase{"StartingAtOnce", {false, false, false}, kAtOnceLine},
+                    PacingCase{"ChangedTwice", {false, true, true, false},
+                               std::string(kAtOnceLine) + kSleepsLine + kAtOnceLine}),
+    [](const testing::TestParamInfo<PacingCase>& info) { return info.param.name; });
 
 }  // namespace
