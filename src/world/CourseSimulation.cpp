@@ -83,19 +83,18 @@ void CourseSimulation::runStep(const MovementKeys& keys, float seconds) {
     finishCrossed = false;
     physicsWorld.step(seconds);
     decideStep();
+    if (shipBody) {
+        lastShipDistance = shipBody->actor.globalPose().getOrigin().x();
+    }
     // In spawn order, after the step's reports: the ship first, then the containers. Each removal
     // changes the order of the world's later pairs, so it happens at the same step on every run.
     if (shipDestroyed) {
-        lastShipDistance = shipBody->actor.globalPose().getOrigin().x();
         shipBody.reset();
     }
     for (const auto& container : containers) {
         if (container->destroyed && container->body) {
             container->body.reset();
         }
-    }
-    if (shipBody) {
-        lastShipDistance = shipBody->actor.globalPose().getOrigin().x();
     }
 }
 

@@ -56,7 +56,8 @@ private:
 
 void spawnLevelEntities(Scene& scene, const EntityEnvironment& environment, LevelGraphics& graphics) {
     SceneBuilder builder(scene, environment, graphics);
-    // The draws only place the fields here; the bodies are the simulation's.
+    // The layout's draws place the containers, whose bodies the simulation makes; here they are
+    // only counted, each entity drawn where its body is.
     RandomGenerator random;
     layOutLevel(builder, random);
     if (!graphics.kept()) {
