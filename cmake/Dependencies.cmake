@@ -10,6 +10,9 @@ pkg_check_modules(TINYOBJLOADER REQUIRED IMPORTED_TARGET tinyobjloader)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 # Dear ImGui with its GLFW and Vulkan backends compiled into the static library.
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+# Sound: OpenAL Soft plays it, libsndfile reads (and the asset generator writes) the WAV files.
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 
 # stb is header-only; stb_dxt lives in /usr/include/stb.
 find_path(STB_INCLUDE_DIR stb_dxt.h PATH_SUFFIXES stb REQUIRED)

@@ -11,8 +11,12 @@ packages=(
   # libraries
   libglfw3-dev libglm-dev libimgui-dev libtinyobjloader-dev libinih-dev
   glslang-dev glslang-tools spirv-tools libbullet-dev libstb-dev libgtest-dev
+  # sound: OpenAL Soft to play it, libsndfile to read and write WAV files
+  libopenal-dev libsndfile1-dev
   # end-to-end tests: virtual display, key presses, screenshots, the installed desktop entry
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick desktop-file-utils
+  # end-to-end tests of sound: loudness read from the mix OpenAL writes to a file
+  sox
   # fonts come from the npm registry
   nodejs ca-certificates
 )
