@@ -1,5 +1,7 @@
 #include "app/SteppedFlight.h"
 
+#include "physics/BulletConversions.h"
+
 #include <algorithm>
 #include <iomanip>
 #include <utility>
@@ -55,6 +57,7 @@ bool SteppedFlight::act(const FlightRequests& requests) {
 }
 
 void SteppedFlight::advance(double frameSeconds, const MovementKeys& held, std::optional<int> stopAfter) {
+    frameSteps.clear();
     // A paused flight takes no step, and its time is not owed afterwards.
     if (isPaused) {
         return;
@@ -84,6 +87,7 @@ void SteppedFlight::runStep(const MovementKeys& keys, float seconds) {
     trial.step(course.steps() + 1, keys);
     course.runStep(keys, seconds);
     trial.shipAt(course.shipDistance());
+    frameSteps.push_back({course.steps(), keys, course.lastEvents()});
     if (course.decision().decided() && course.decision().step == course.steps()) {
         announceDecision();
     }
@@ -98,6 +102,13 @@ void SteppedFlight::announceDecision() {
         << std::setprecision(6) << std::endl;
     if (decision.outcome == Outcome::Won) {
         trial.won(decision.step, recorder.runs());
+        FlightEvent finish{FlightEvent::Kind::Finish, glm::vec3(course.shipDistance(), 0.0f, 0.0f)};
+        if (const ShipBody* ship = course.ship()) {
+            finish.position = toGlm(ship->actor.globalPose().getOrigin());
+        }
+        // Checked after the frame; a faster flight's keys fly the same time again but for a fault.
+        finish.newBest = trial.newBestPending();
+        frameSteps.back().events.push_back(finish);
     } else {
         trial.lost(decision.step);
     }

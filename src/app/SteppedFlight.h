@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 #include <ostream>
 
 class SteppedFlight : private StepRunner {
@@ -48,6 +49,9 @@ public:
     const TimeTrial& timeTrial() const { return trial; }
     /// The keys of every step of the flight under way.
     const KeyRecorder& keys() const { return recorder; }
+    /// The steps the last `advance` ran, with their keys and what happened in each (a win says
+    /// whether it may be a new best).
+    const std::vector<StepRecord>& stepsThisFrame() const { return frameSteps; }
 
 private:
     /// A flight from the start of the course as it is laid out now.
@@ -66,6 +70,7 @@ private:
     std::optional<KeyRuns> replayRuns;    ///< every flight flies them
     std::optional<KeyPlayback> playback;  ///< the flight's place in them
     KeyRecorder recorder;
+    std::vector<StepRecord> frameSteps;
     MovementKeys heldKeys;                ///< this frame's, from the keyboard and the gamepad
     bool isPaused = false;                ///< no physics step, the clock stands
     bool toldOfDroppedTime = false;

@@ -1,6 +1,8 @@
 // How a reported pair reaches the owners of its bodies: point by point, with a running sum.
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include <cstddef>
 #include <vector>
 
@@ -12,6 +14,17 @@ struct ContactPointImpulse {
     ContactListener* first = nullptr;
     ContactListener* second = nullptr;
     float impulse = 0.0f;
+};
+
+/// A reported pair as a whole: the listeners of its two bodies, the normal impulses of its points
+/// (at most 16) added up, and where they touched, weighted by their impulses.
+struct ContactReport {
+    const ContactListener* first = nullptr;
+    const ContactListener* second = nullptr;
+    float impulse = 0.0f;
+    glm::vec3 point{0.0f};
+
+    bool involves(const ContactListener* listener) const { return first == listener || second == listener; }
 };
 
 /// Points read per reported pair.

@@ -122,6 +122,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::step(float dt) {
     // Bullet would take no step below its epsilon yet clear the forces, and the damage of a report
     // is divided by dt.
+    reported.clear();
     if (!(dt >= SIMD_EPSILON) || !std::isfinite(dt)) {
         return;
     }
@@ -205,12 +206,23 @@ std::vector<std::vector<ContactPointImpulse>> PhysicsWorld::thresholdReports(flo
     for (const auto& key : thresholds.finishStep(dt)) {
         std::vector<ContactPointImpulse> points;
         float sum = 0.0f;
+        btVector3 weighted(0, 0, 0);
+        btVector3 firstPoint(0, 0, 0);
         for (const btPersistentManifold* manifold : manifoldsOfPair[key]) {
             for (int p = 0; p < manifold->getNumContacts() && points.size() < kMaxReportedContactPoints; ++p) {
+                const btManifoldPoint& contact = manifold->getContactPoint(p);
                 points.push_back({listenerOf(manifold->getBody0()), listenerOf(manifold->getBody1()),
-                                  manifold->getContactPoint(p).m_appliedImpulse});
+                                  contact.m_appliedImpulse});
                 sum += points.back().impulse;
+                weighted += contact.getPositionWorldOnB() * contact.m_appliedImpulse;
+                if (points.size() == 1) {
+                    firstPoint = contact.getPositionWorldOnB();
+                }
             }
+        }
+        if (!points.empty()) {
+            const btVector3 at = sum > 0.0f ? weighted / sum : firstPoint;
+            reported.push_back({points.front().first, points.front().second, sum, toGlm(at)});
         }
         if (printReports && !manifoldsOfPair[key].empty()) {
             const btPersistentManifold* first = manifoldsOfPair[key].front();

@@ -52,6 +52,8 @@ public:
     void step(float dt);
     /// Seconds of the step under way (or of the last one); reports turn impulses into forces with it.
     float stepSeconds() const { return currentStepSeconds; }
+    /// The pairs reported in the last step, in the order their listeners heard them.
+    const std::vector<ContactReport>& lastReports() const { return reported; }
 
     /// The hull of the points; null when they span no volume.
     static std::unique_ptr<ConvexMesh> buildConvexMesh(const std::vector<btVector3>& points);
@@ -118,6 +120,7 @@ private:
     float currentStepSeconds = 0.0f;
     ContactThresholds thresholds;
     std::vector<Trigger> triggers;
+    std::vector<ContactReport> reported;
     int nextTriggerId = 0;
     bool printReports = false;
     bool announced = true;

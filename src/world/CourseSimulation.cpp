@@ -25,6 +25,7 @@ void CourseSimulation::layOutAgain() {
     shipDestroyed = false;
     finishCrossed = false;
     flightDecision = FlightDecision();
+    stepEvents.clear();
     healthFraction = 1.0f;
     layOutLevel(*this, random);
     lastShipDistance = shipBody ? shipBody->actor.globalPose().getOrigin().x() : 0.0f;
@@ -83,6 +84,7 @@ void CourseSimulation::runStep(const MovementKeys& keys, float seconds) {
     finishCrossed = false;
     physicsWorld.step(seconds);
     decideStep();
+    collectEvents();
     if (shipBody) {
         lastShipDistance = shipBody->actor.globalPose().getOrigin().x();
     }
@@ -95,6 +97,27 @@ void CourseSimulation::runStep(const MovementKeys& keys, float seconds) {
         if (container->destroyed && container->body) {
             container->body.reset();
         }
+    }
+}
+
+void CourseSimulation::collectEvents() {
+    stepEvents.clear();
+    if (shipBody) {
+        for (const ContactReport& report : physicsWorld.lastReports()) {
+            if (report.involves(shipBody.get())) {
+                // The damage the ship took: the report's impulse as a mean force over the step.
+                stepEvents.push_back({FlightEvent::Kind::ShipHit, report.point, report.impulse / physicsWorld.stepSeconds()});
+            }
+        }
+    }
+    for (const auto& container : containers) {
+        if (container->destroyed && container->body) {
+            stepEvents.push_back({FlightEvent::Kind::ContainerDestroyed,
+                                  toGlm(container->body->actor.globalPose().getOrigin())});
+        }
+    }
+    if (shipDestroyed) {
+        stepEvents.push_back({FlightEvent::Kind::ShipDestroyed, toGlm(shipBody->actor.globalPose().getOrigin())});
     }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/EntityTransform.h"
+#include "core/FlightEvents.h"
 #include "core/MovementKeys.h"
 #include "core/RandomGenerator.h"
 #include "entities/BodyPoses.h"
@@ -66,6 +67,8 @@ public:
 
     /// The steps run since the layout.
     uint64_t steps() const { return stepNumber; }
+    /// What happened in the last step: the ship's hits, the bodies destroyed, in that order.
+    const std::vector<FlightEvent>& lastEvents() const { return stepEvents; }
     const FlightDecision& decision() const { return flightDecision; }
     bool won() const { return flightDecision.outcome == Outcome::Won; }
     bool lost() const { return flightDecision.outcome == Outcome::Lost; }
@@ -105,6 +108,8 @@ private:
     void onTrigger() override;
     /// The outcome of the step just run, once the step's reports are all in.
     void decideStep();
+    /// The step's events, from its reports and the bodies it destroyed, before they leave.
+    void collectEvents();
     /// Drops every body, in spawn order.
     void clear();
     /// The level laid out in the world, as at the start.
@@ -126,6 +131,7 @@ private:
     bool shipDestroyed = false;
     bool finishCrossed = false;
     FlightDecision flightDecision;
+    std::vector<FlightEvent> stepEvents;
     float healthFraction = 1.0f;
     float lastShipDistance = 0.0f;
 };
