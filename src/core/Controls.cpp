@@ -114,6 +114,7 @@ void Controls::keyCallback(GLFWwindow* window, int key, int, int action, int) {
             case GLFW_KEY_KP_ENTER: requests.restartWhenDecided = true; break;
             case GLFW_KEY_P: requests.togglePause = !requests.togglePause; break;
             case GLFW_KEY_F12: controls.screenshotRequested = true; break;
+            case GLFW_KEY_M: controls.muted = !controls.muted; break;
             default: break;
         }
     }

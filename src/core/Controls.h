@@ -72,6 +72,7 @@ public:
     RenderSwitches switches;
     FlightRequests requests;
     bool screenshotRequested = false;  ///< F12: save the window as a PNG; until the engine takes it
+    bool muted = false;                ///< M: nothing is heard; each press turns it over
 
 private:
     /// The first joystick GLFW maps as a gamepad, the one in use first.

@@ -35,7 +35,7 @@ Hud::~Hud() {
 
 void Hud::update() {
     beginHudBackendFrame(vulkan->extent());
-    drawData = buildHudFrame(fonts, HudState{health, lost, won, &timingRows, replay, &race, &frameGraph});
+    drawData = buildHudFrame(fonts, HudState{health, lost, won, &timingRows, replay, &race, &frameGraph, muted});
 }
 
 void Hud::draw(VkCommandBuffer commandBuffer) {

@@ -38,6 +38,8 @@ public:
     void setWon(bool value) { won = value; }
     /// Marks the screen while the ship flies a recorded flight.
     void setReplay(bool value) { replay = value; }
+    /// Marks the screen while the sound is muted.
+    void setMuted(bool value) { muted = value; }
     /// The time trial's texts for the next `update`.
     void setRace(HudRace value) { race = std::move(value); }
 
@@ -56,5 +58,6 @@ private:
     bool lost = false;
     bool won = false;
     bool replay = false;
+    bool muted = false;
     HudRace race;
 };

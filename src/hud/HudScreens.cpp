@@ -53,6 +53,7 @@ constexpr float kResultsTop = 40.0f;
 constexpr float kResultLine = 24.0f;
 
 const char* const kReplayMark = "REPLAY";
+const char* const kMutedMark = "MUTED";
 constexpr float kReplayMarkInset = 12.0f;
 const ImVec4 kReplayMarkColor(1.0f, 0.35f, 0.3f, 1.0f);
 
@@ -174,11 +175,19 @@ void buildOutcomeScreen(const HudFonts& fonts, const char* text, ImVec2 size, co
     ImGui::PopFont();
 }
 
-void buildReplayMark(const HudFonts& fonts, ImVec2 size) {
+/// The small marks of the top-right corner, one under the other.
+void buildCornerMarks(const HudFonts& fonts, ImVec2 size, bool replay, bool muted) {
     ImGui::PushFont(fonts.textFont);
-    const ImVec2 textSize = ImGui::CalcTextSize(kReplayMark);
-    ImGui::SetCursorPos(ImVec2(size.x - textSize.x - kReplayMarkInset, kReplayMarkInset));
-    ImGui::TextColored(kReplayMarkColor, "%s", kReplayMark);
+    float top = kReplayMarkInset;
+    for (const char* mark : {replay ? kReplayMark : nullptr, muted ? kMutedMark : nullptr}) {
+        if (mark == nullptr) {
+            continue;
+        }
+        const ImVec2 textSize = ImGui::CalcTextSize(mark);
+        ImGui::SetCursorPos(ImVec2(size.x - textSize.x - kReplayMarkInset, top));
+        ImGui::TextColored(kReplayMarkColor, "%s", mark);
+        top += textSize.y;
+    }
     ImGui::PopFont();
 }
 
@@ -282,9 +291,7 @@ ImDrawData* buildHudFrame(const HudFonts& fonts, const HudState& state) {
     if (state.race != nullptr && state.race->paused) {
         buildPausedMark(fonts, size);
     }
-    if (state.replay) {
-        buildReplayMark(fonts, size);
-    }
+    buildCornerMarks(fonts, size, state.replay, state.muted);
     ImGui::End();
     if (state.timings != nullptr && !state.timings->empty()) {
         buildTimingOverlay(fonts, *state.timings, state.frameGraph);

@@ -45,6 +45,7 @@ struct HudState {
     const HudRace* race = nullptr;  ///< null: no clock, gap or results
     /// Under the timing overlay's rows, shown only with them; null or without frames: none.
     const HudFrameGraph* frameGraph = nullptr;
+    bool muted = false;  ///< a small "MUTED" mark in the top-right corner, under "REPLAY" when both
 };
 
 /// Flags of the full-window HUD window. Besides hiding every decoration, it must neither scroll

@@ -1,8 +1,10 @@
 // Flies a replay file on the level's physics alone, without a window, and prints how it ends:
 // the same "GAME:" lines the game prints. With --trace, the ship's position and health every
-// half second. For making and checking the committed flights.
+// half second; with --events, every step's hits and destroyed bodies ("step N: hit 412.5 at (x,
+// y, z)", "step N: container destroyed", "step N: ship destroyed"). For making and checking the
+// committed flights, and for the tests that listen for the game's sounds at their steps.
 //
-//   vorn_fly_replay [--trace] FILE [steps (default: the replay's length plus 10 s)]
+//   vorn_fly_replay [--trace] [--events] FILE [steps (default: the replay's length plus 10 s)]
 #include "ReplayFlight.h"
 #include "replay/ReplayFile.h"
 
@@ -15,8 +17,10 @@ int main(int argc, char** argv) {
     int arg = 1;
     const bool trace = argc > arg && std::strcmp(argv[arg], "--trace") == 0;
     arg += trace ? 1 : 0;
+    const bool events = argc > arg && std::strcmp(argv[arg], "--events") == 0;
+    arg += events ? 1 : 0;
     if (argc <= arg) {
-        std::cerr << "usage: vorn_fly_replay [--trace] FILE [steps]" << std::endl;
+        std::cerr << "usage: vorn_fly_replay [--trace] [--events] FILE [steps]" << std::endl;
         return 2;
     }
     const auto runs = loadReplayFile(argv[arg]);
@@ -32,7 +36,22 @@ int main(int argc, char** argv) {
     }
     const FlightResult result = flyReplay(
         *runs, steps, [](uint64_t) { return 1.0 / 60.0; },
-        [trace](const CourseSimulation& course) {
+        [trace, events](const CourseSimulation& course) {
+            if (events) {
+                for (const FlightEvent& event : course.lastEvents()) {
+                    std::cout << "step " << course.steps() << ": ";
+                    const glm::vec3& p = event.position;
+                    switch (event.kind) {
+                        case FlightEvent::Kind::ShipHit:
+                            std::cout << "hit " << event.damage << " at (" << p.x << ", " << p.y << ", " << p.z << ")";
+                            break;
+                        case FlightEvent::Kind::ContainerDestroyed: std::cout << "container destroyed"; break;
+                        case FlightEvent::Kind::ShipDestroyed: std::cout << "ship destroyed"; break;
+                        case FlightEvent::Kind::Finish: std::cout << "finish"; break;
+                    }
+                    std::cout << std::endl;
+                }
+            }
             if (!trace || course.steps() % 30 != 0) {
                 return;
             }

@@ -108,21 +108,21 @@ TEST_F(ControlsTest, CycleKeysStepOnEachRelease) {
 
 // Every field of the input state, to compare a whole state with the one expected.
 auto fieldsOf(const MouseState& m, const MovementKeys& k, const MovementKeys& pad, const RenderSwitches& r,
-              const FlightRequests& f, bool screenshot) {
+              const FlightRequests& f, bool screenshot, bool muted) {
     return std::make_tuple(m.cursorX, m.cursorY, m.leftButton, m.rightButton, m.zoom, m.followPlayer, m.padTurnX,
                            m.padTurnY, m.padPanX, m.padPanY, k.w, k.s, k.a, k.d, k.q, k.e, k.space, pad.w, pad.s,
                            pad.a, pad.d, pad.q, pad.e, pad.space, r.wireframe, r.physicsDebug, r.passthrough,
                            r.tessellationLevel, r.cullMode, r.timings, f.restart, f.restartWhenDecided, f.togglePause,
-                           screenshot);
+                           screenshot, muted);
 }
 
 auto fieldsOf(const Controls& c) {
-    return fieldsOf(c.mouse, c.keys, c.padKeys, c.switches, c.requests, c.screenshotRequested);
+    return fieldsOf(c.mouse, c.keys, c.padKeys, c.switches, c.requests, c.screenshotRequested, c.muted);
 }
 
 /// The state at start but for these requests.
-auto startFieldsWith(const FlightRequests& requests, bool screenshot) {
-    return fieldsOf(MouseState{}, MovementKeys{}, MovementKeys{}, RenderSwitches{}, requests, screenshot);
+auto startFieldsWith(const FlightRequests& requests, bool screenshot, bool muted = false) {
+    return fieldsOf(MouseState{}, MovementKeys{}, MovementKeys{}, RenderSwitches{}, requests, screenshot, muted);
 }
 
 TEST_F(ControlsTest, UnboundKeysChangeNothing) {
@@ -146,6 +146,7 @@ struct RequestCase {
     int presses;  ///< each a press, a repeat and a release
     FlightRequests requests;
     bool screenshot;
+    bool muted = false;
 };
 
 class RequestKey : public ControlsTest, public testing::WithParamInterface<RequestCase> {};
@@ -157,12 +158,12 @@ TEST_P(RequestKey, AsksOnThePressAndChangesNothingElse) {
         key(c.key, GLFW_REPEAT);
         key(c.key, GLFW_RELEASE);
     }
-    EXPECT_EQ(fieldsOf(controls), startFieldsWith(c.requests, c.screenshot));
+    EXPECT_EQ(fieldsOf(controls), startFieldsWith(c.requests, c.screenshot, c.muted));
 }
 
 // The Controls table of README.md: R flies again at once, Enter (either one) on the won or lost
 // screen, P pauses and resumes (so two presses before the engine looks ask for nothing), F12 saves
-// the window. A request stays asked for however often its key is pressed.
+// the window, M mutes and unmutes. A request stays asked for however often its key is pressed.
 INSTANTIATE_TEST_SUITE_P(
     Controls, RequestKey,
     testing::Values(RequestCase{"R", GLFW_KEY_R, 1, {true, false, false}, false},
@@ -173,7 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RequestCase{"PTwice", GLFW_KEY_P, 2, {false, false, false}, false},
                     RequestCase{"PThrice", GLFW_KEY_P, 3, {false, false, true}, false},
                     RequestCase{"F12", GLFW_KEY_F12, 1, {false, false, false}, true},
-                    RequestCase{"F12Twice", GLFW_KEY_F12, 2, {false, false, false}, true}),
+                    RequestCase{"F12Twice", GLFW_KEY_F12, 2, {false, false, false}, true},
+                    RequestCase{"M", GLFW_KEY_M, 1, {false, false, false}, false, true},
+                    RequestCase{"MTwice", GLFW_KEY_M, 2, {false, false, false}, false, false}),
     [](const testing::TestParamInfo<RequestCase>& info) { return info.param.name; });
 
 // The request is there as soon as the key goes down, before its release.

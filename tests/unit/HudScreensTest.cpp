@@ -81,6 +81,45 @@ INSTANTIATE_TEST_SUITE_P(
                     ScreenCase{"WonWinsOverLost", {0.3f, true, true}, {"You won!", kHudOutcomeKeys}, false}),
     [](const testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
 
+// ---- The marks of the top-right corner --------------------------------------------------------
+
+struct MarkCase {
+    const char* name;
+    bool replay;
+    bool muted;
+    std::vector<std::string> marks;  ///< from the top
+};
+
+class CornerMarks : public HudFrameTest, public testing::WithParamInterface<MarkCase> {};
+
+TEST_P(CornerMarks, StandInTheTopRightCornerOneUnderTheOther) {
+    const MarkCase& c = GetParam();
+    const ImVec2 size(640.0f, 480.0f);
+    HudState state;
+    state.replay = c.replay;
+    state.muted = c.muted;
+    const Picture picture = frame(state, size);
+    float top = 0.0f;
+    for (const std::string& mark : c.marks) {
+        const TextRun* run = picture.findText(mark);
+        ASSERT_NE(run, nullptr) << mark;
+        EXPECT_NEAR(run->box.max.x, size.x - 12.0f, 2.0f) << mark << " ends 12 pixels from the right edge";
+        EXPECT_GT(run->box.min.y, top) << mark << " stands under the mark before it";
+        EXPECT_LT(run->box.max.y, 60.0f) << mark;
+        top = run->box.max.y - 1.0f;
+    }
+    for (const char* mark : {"REPLAY", "MUTED"}) {
+        const bool shown = std::find(c.marks.begin(), c.marks.end(), mark) != c.marks.end();
+        EXPECT_EQ(picture.findText(mark) != nullptr, shown) << mark;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hud, CornerMarks,
+                         testing::Values(MarkCase{"None", false, false, {}}, MarkCase{"Replay", true, false, {"REPLAY"}},
+                                         MarkCase{"Muted", false, true, {"MUTED"}},
+                                         MarkCase{"Both", true, true, {"REPLAY", "MUTED"}}),
+                         [](const testing::TestParamInfo<MarkCase>& info) { return info.param.name; });
+
 // ---- Where things are, at several window sizes ----------------------------------------------
 
 struct SizeCase {
