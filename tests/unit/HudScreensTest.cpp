@@ -90,6 +90,8 @@ struct MarkCase {
     std::vector<std::string> marks;  ///< from the top
 };
 
+void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
+
 class CornerMarks : public HudFrameTest, public testing::WithParamInterface<MarkCase> {};
 
 TEST_P(CornerMarks, StandInTheTopRightCornerOneUnderTheOther) {
