@@ -1,7 +1,8 @@
 // vorn_loudness: how loud a WAV file is, and when its sounds begin.
 //
 //   vorn_loudness FILE rms FROM TO     the RMS of each channel over [FROM, TO) seconds, one a line
-//   vorn_loudness FILE start           the start of the first 10 ms louder than -60 dBFS (RMS)
+//   vorn_loudness FILE start [FLOOR]   the start of the first 10 ms louder than FLOOR (RMS; default
+//                                      0.001, -60 dBFS)
 //   vorn_loudness FILE onsets [RISE]   the start of every 10 ms window at least RISE times (default
 //                                      4) as loud as the 100 ms before it and louder than -50 dBFS
 //
@@ -21,7 +22,7 @@ constexpr double kStartFloor = 0.001;   // -60 dBFS
 constexpr double kOnsetFloor = 0.00316;  // -50 dBFS
 
 int usage() {
-    std::fprintf(stderr, "usage: vorn_loudness FILE rms FROM TO | start | onsets [RISE]\n");
+    std::fprintf(stderr, "usage: vorn_loudness FILE rms FROM TO | start [FLOOR] | onsets [RISE]\n");
     return 2;
 }
 
@@ -63,8 +64,12 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (verb == "start" && argc == 3) {
-        std::printf("%.3f\n", firstSound(mix, kWindow, kStartFloor));
+    if (verb == "start" && (argc == 3 || argc == 4)) {
+        double floor = kStartFloor;
+        if (argc == 4 && (!number(argv[3], floor) || floor <= 0.0)) {
+            return usage();
+        }
+        std::printf("%.3f\n", firstSound(mix, kWindow, floor));
         return 0;
     }
     if (verb == "onsets" && (argc == 3 || argc == 4)) {
