@@ -161,6 +161,13 @@ if [ "${VORN_BENCH_GHOST:-0}" = 1 ]; then
     arguments+=(--ghost assets/replays/won.replay)
 fi
 export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
+# Sound is mixed as on a player's machine: into OpenAL Soft's wave writer, since this machine may
+# have no sound card (the mixer's thread is in the per-thread table). VORN_BENCH_SOUND=0 leaves it
+# to whatever OpenAL finds, which here may be nothing.
+if [ "${VORN_BENCH_SOUND:-1}" = 1 ]; then
+    printf '[general]\ndrivers = wave\n[wave]\nfile = %s\n' "$work/mix.wav" > "$work/alsoft.conf"
+    export ALSOFT_CONF=$work/alsoft.conf
+fi
 
 # busy_ticks: "<cpu> <busy> <total>" per core from /proc/stat (busy = all but idle and iowait).
 busy_ticks() { awk '/^cpu[0-9]/ { t = 0; for (i = 2; i <= NF; i++) t += $i; print $1, t - $5 - $6, t }' /proc/stat; }
