@@ -7,12 +7,12 @@ include(GNUInstallDirs)
 
 install(TARGETS VORN_VK_Solution RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The generated tree, not the sources: shaders compiled, models and textures generated, fonts and
-# the committed flights copied, the shipped settings. Named folder by folder, so that nothing else
-# left in build/assets is installed.
+# The generated tree, not the sources: shaders compiled, models, textures and sounds generated,
+# fonts and the committed flights copied, the shipped settings. Named folder by folder, so that
+# nothing else left in build/assets is installed.
 install(FILES ${VORN_ASSET_DIR}/settings.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/vorn/assets)
 install(DIRECTORY ${VORN_ASSET_DIR}/shader ${VORN_ASSET_DIR}/models ${VORN_ASSET_DIR}/textures
-                  ${VORN_ASSET_DIR}/fonts ${VORN_ASSET_DIR}/replays
+                  ${VORN_ASSET_DIR}/sounds ${VORN_ASSET_DIR}/fonts ${VORN_ASSET_DIR}/replays
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vorn/assets)
 
 foreach(size ${VORN_ICON_SIZES})

@@ -37,7 +37,7 @@ fs::path generateInto(const std::string& name) {
 TEST(AssetGenerator, WritesIdenticalBytesOnEveryRun) {
   const auto first = readTree(generateInto("first"));
   const auto second = readTree(generateInto("second"));
-  ASSERT_EQ(first.size(), 35u) << "5 models, 4 sets of 6 maps, 6 sky faces, and nothing else";
+  ASSERT_EQ(first.size(), 47u) << "5 models, 4 sets of 6 maps, 6 sky faces, 12 sounds, and nothing else";
   ASSERT_EQ(first.size(), second.size());
   for (const auto& [name, bytes] : first) {
     const auto other = second.find(name);

@@ -1,5 +1,5 @@
-// vorn_assetgen: writes the game's asset tree (models, texture sets, sky faces) and, on request,
-// a contact sheet of every map, diagnostic renders of the models and the game's icon.
+// vorn_assetgen: writes the game's asset tree (models, texture sets, sky faces, sounds) and, on
+// request, a contact sheet of every map, diagnostic renders of the models and the game's icon.
 //
 //   vorn_assetgen <asset dir> [--sheet <png>] [--previews <dir>] [--icons <dir> --icon-sizes <n,n,...>]
 //
@@ -14,7 +14,9 @@
 #include "Models.h"
 #include "ObjWriter.h"
 #include "Sky.h"
+#include "Sounds.h"
 #include "Textures.h"
+#include "WavWriter.h"
 
 #include <algorithm>
 #include <atomic>
@@ -247,8 +249,21 @@ int main(int argc, char** argv) {
     }
     jobs.push_back([&] { containerSet = paintContainerTextures(); containerMaps = writeSet(assetDir, containerSet); });
     jobs.push_back([&] { fieldSet = paintFieldTextures(); fieldMaps = writeSet(assetDir, fieldSet); });
+    // The sounds, each on its own: the smallest jobs, last.
+    const std::vector<SoundRecipe>& sounds = soundRecipes();
+    std::vector<size_t> soundFrames(sounds.size());
+    fs::create_directories(assetDir / "sounds");
+    for (size_t i = 0; i < sounds.size(); ++i) {
+      jobs.push_back([&, i] {
+        const Samples samples = sounds[i].make();
+        writeWav((assetDir / "sounds" / (std::string(sounds[i].name) + ".wav")).string(), samples);
+        soundFrames[i] = samples.size();
+      });
+    }
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     runJobs(jobs, threads);
+    for (size_t i = 0; i < sounds.size(); ++i)
+      std::printf("assetgen: sounds/%s.wav %.2f s\n", sounds[i].name, double(soundFrames[i]) / kSampleRate);
     const double generated = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("assetgen: asset tree written to %s in %.2f s on %u threads\n", assetDir.string().c_str(), generated, threads);
 
