@@ -1,7 +1,5 @@
 #include "app/SteppedFlight.h"
 
-#include "physics/BulletConversions.h"
-
 #include <algorithm>
 #include <iomanip>
 #include <utility>
@@ -102,10 +100,7 @@ void SteppedFlight::announceDecision() {
         << std::setprecision(6) << std::endl;
     if (decision.outcome == Outcome::Won) {
         trial.won(decision.step, recorder.runs());
-        FlightEvent finish{FlightEvent::Kind::Finish, glm::vec3(course.shipDistance(), 0.0f, 0.0f)};
-        if (const ShipBody* ship = course.ship()) {
-            finish.position = toGlm(ship->actor.globalPose().getOrigin());
-        }
+        FlightEvent finish{FlightEvent::Kind::Finish, course.shipPosition()};
         // Checked after the frame; a faster flight's keys fly the same time again but for a fault.
         finish.newBest = trial.newBestPending();
         frameSteps.back().events.push_back(finish);

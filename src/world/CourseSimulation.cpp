@@ -28,7 +28,7 @@ void CourseSimulation::layOutAgain() {
     stepEvents.clear();
     healthFraction = 1.0f;
     layOutLevel(*this, random);
-    lastShipDistance = shipBody ? shipBody->actor.globalPose().getOrigin().x() : 0.0f;
+    lastShipPosition = shipBody ? toGlm(shipBody->actor.globalPose().getOrigin()) : glm::vec3(0.0f);
 }
 
 void CourseSimulation::clear() {
@@ -86,7 +86,7 @@ void CourseSimulation::runStep(const MovementKeys& keys, float seconds) {
     decideStep();
     collectEvents();
     if (shipBody) {
-        lastShipDistance = shipBody->actor.globalPose().getOrigin().x();
+        lastShipPosition = toGlm(shipBody->actor.globalPose().getOrigin());
     }
     // In spawn order, after the step's reports: the ship first, then the containers. Each removal
     // changes the order of the world's later pairs, so it happens at the same step on every run.

@@ -79,7 +79,9 @@ public:
     /// The ship, while it lasts.
     const ShipBody* ship() const { return shipBody.get(); }
     /// The ship's distance down the course: where it is, or where it was last once it is gone.
-    float shipDistance() const { return lastShipDistance; }
+    float shipDistance() const { return lastShipPosition.x; }
+    /// Where the ship is after the last step, or where it was last once it is gone.
+    glm::vec3 shipPosition() const { return lastShipPosition; }
     /// The ship's health as the HUD shows it: current ÷ maximum after the last hit it survived.
     float shipHealthFraction() const { return healthFraction; }
     /// The containers still there, in spawn order.
@@ -133,5 +135,5 @@ private:
     FlightDecision flightDecision;
     std::vector<FlightEvent> stepEvents;
     float healthFraction = 1.0f;
-    float lastShipDistance = 0.0f;
+    glm::vec3 lastShipPosition{0.0f};
 };
