@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include <memory>
 #include <ostream>
 
 /// How loud: the master volume and the two groups under it, each from 0 to 1.
@@ -29,4 +30,40 @@ struct SoundCue {
 /// The flight's sounds that go on while their cause does; set every frame.
 enum class FlightLoop { Engine, SideHiss, Ghost };
 
-class AudioEngine;
+class AudioEngine {
+public:
+    /// With `enabled` false: one line says so and nothing is read or opened. Otherwise reads every
+    /// sound of `kAllSounds` from its file (a missing or damaged one is fatal, with or without a
+    /// device), then opens the default device: one line names it, or says why there is no sound.
+    /// The music starts at once.
+    AudioEngine(bool enabled, const AudioLevels& levels, std::ostream& out);
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    /// A device is open: the calls below are heard.
+    bool active() const;
+
+    /// Where the camera is and where it looks; once a frame. A direction of no length, or `up`
+    /// along `forward`, keeps the orientation before.
+    void setListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up);
+    /// Plays `cue` once, at `cue.gain` times the effects volume. While the flight is paused the
+    /// cue is dropped: nothing in the flight happens then.
+    void play(const SoundCue& cue);
+    /// The loop's sound at `position`, at `gain` times the effects volume and at `pitch`; set every
+    /// frame. At gain 0 the loop stops, and starts from its beginning when the gain returns.
+    void setLoop(FlightLoop loop, const glm::vec3& position, float gain, float pitch);
+    /// Pauses every effect and loop of the flight, or resumes them; the music plays on.
+    void pauseFlight(bool paused);
+    /// A new flight: every effect stops, every loop is silent until set again, and a pause ends.
+    void stopFlight();
+    /// Muted, nothing is heard, but everything keeps playing. Kept without a device too.
+    void setMuted(bool muted);
+    bool muted() const;
+
+private:
+    struct Output;
+    /// The device and all that plays on it; null without sound.
+    std::unique_ptr<Output> output;
+    bool mutedNow = false;
+};

@@ -188,6 +188,12 @@ void Settings::take(const INIReader& reader, const std::string& path) {
 
     fixed_steps = reader.GetBoolean("physics", "fixed_steps", fixed_steps);
     ghost = reader.GetBoolean("game", "ghost", ghost);
+
+    const auto share = [](float value) { return value >= 0.0f && value <= 1.0f; };
+    volume = real("audio", "volume", volume, share, "between 0 and 1");
+    effects_volume = real("audio", "effects_volume", effects_volume, share, "between 0 and 1");
+    music_volume = real("audio", "music_volume", music_volume, share, "between 0 and 1");
+    audio_enabled = reader.GetBoolean("audio", "enabled", audio_enabled);
 }
 
 void Settings::choosePerformance(VkPhysicalDeviceType deviceType, const std::string& deviceName) {

@@ -46,6 +46,11 @@ struct Settings : PerformanceSettings {
     bool fixed_steps = true;
     // Section "game".
     bool ghost = true;  ///< a ghost of the best flight (or of --ghost's) flies beside the ship
+    // Section "audio": each volume from 0 (silent) to 1.
+    float volume = 0.8f;          ///< everything the game plays
+    float effects_volume = 1.0f;  ///< the flight's sounds, under `volume`
+    float music_volume = 0.5f;    ///< the music, under `volume`
+    bool audio_enabled = true;    ///< false: no device is opened and no sound file read
 
 private:
     /// Takes every key `reader` holds from the file at `path` over the values so far.

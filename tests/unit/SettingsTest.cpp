@@ -41,6 +41,10 @@ TEST(Settings, MissingFileKeepsEveryDefaultAndSaysSo) {
     EXPECT_FLOAT_EQ(settings.render_scale, 1.0f);
     EXPECT_FALSE(settings.report_timings);
     EXPECT_TRUE(settings.fixed_steps) << "the same game at any frame rate";
+    EXPECT_FLOAT_EQ(settings.volume, 0.8f);
+    EXPECT_FLOAT_EQ(settings.effects_volume, 1.0f);
+    EXPECT_FLOAT_EQ(settings.music_volume, 0.5f);
+    EXPECT_TRUE(settings.audio_enabled);
 }
 
 struct BoolCase {
@@ -340,6 +344,66 @@ INSTANTIATE_TEST_SUITE_P(
                     CameraLimitCase{"BrightnessHigh", "[window]\nbrightness = 25\n", 60, 0.1f, 100, 25}),
     [](const testing::TestParamInfo<CameraLimitCase>& info) { return info.param.name; });
 
+// The [audio] section: volumes from 0 to 1, each out of range or not a finite number warned
+// about with the value before it kept; a word that is no number is passed over, as for every key.
+struct AudioCase {
+    const char* name;
+    const char* lines;
+    const char* warning;  ///< the whole output, with PATH for the file's path; "" for none
+    float volume, effects, music;
+    bool enabled;
+};
+
+void PrintTo(const AudioCase& c, std::ostream* os) { *os << c.name; }
+
+class AudioKeys : public testing::TestWithParam<AudioCase> {};
+
+TEST_P(AudioKeys, AreTakenWithinTheirLimitsElseWarnAndKeepTheDefault) {
+    const AudioCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.write("settings.ini", std::string("[audio]\n") + c.lines);
+    testing::internal::CaptureStdout();
+    const Settings settings(path);
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::string warning = c.warning;
+    const size_t at = warning.find("PATH");
+    if (at != std::string::npos) {
+        warning.replace(at, 4, path);
+    }
+    EXPECT_EQ(out, warning);
+    EXPECT_FLOAT_EQ(settings.volume, c.volume);
+    EXPECT_FLOAT_EQ(settings.effects_volume, c.effects);
+    EXPECT_FLOAT_EQ(settings.music_volume, c.music);
+    EXPECT_EQ(settings.audio_enabled, c.enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, AudioKeys,
+    testing::Values(
+        AudioCase{"NoneGiven", "", "", 0.8f, 1.0f, 0.5f, true},
+        AudioCase{"EveryKey", "volume = 0.3\neffects_volume = 0.6\nmusic_volume = 0.2\nenabled = off\n", "", 0.3f,
+                  0.6f, 0.2f, false},
+        AudioCase{"AtTheLowerLimits", "volume = 0\neffects_volume = 0\nmusic_volume = 0\n", "", 0.0f, 0.0f, 0.0f,
+                  true},
+        AudioCase{"AtTheUpperLimits", "volume = 1\neffects_volume = 1\nmusic_volume = 1\n", "", 1.0f, 1.0f, 1.0f,
+                  true},
+        AudioCase{"KeyNamesIgnoreCase", "Volume = 0.25\nENABLED = no\n", "", 0.25f, 1.0f, 0.5f, false},
+        AudioCase{"VolumeAboveOne", "volume = 1.5\n",
+                  "WARNING: volume in 'PATH' must be between 0 and 1 but is 1.5; using 0.8 instead.\n", 0.8f, 1.0f,
+                  0.5f, true},
+        AudioCase{"EffectsBelowZero", "effects_volume = -0.1\n",
+                  "WARNING: effects_volume in 'PATH' must be between 0 and 1 but is -0.1; using 1 instead.\n", 0.8f,
+                  1.0f, 0.5f, true},
+        AudioCase{"MusicJustAboveOne", "music_volume = 1.001\n",
+                  "WARNING: music_volume in 'PATH' must be between 0 and 1 but is 1.001; using 0.5 instead.\n", 0.8f,
+                  1.0f, 0.5f, true},
+        AudioCase{"MusicNotANumber", "music_volume = nan\n",
+                  "WARNING: music_volume in 'PATH' must be between 0 and 1 but is nan; using 0.5 instead.\n", 0.8f,
+                  1.0f, 0.5f, true},
+        AudioCase{"VolumeUnparsable", "volume = loud\n", "", 0.8f, 1.0f, 0.5f, true},
+        AudioCase{"EnabledUnknownWord", "enabled = maybe\n", "", 0.8f, 1.0f, 0.5f, true}),
+    [](const testing::TestParamInfo<AudioCase>& info) { return std::string(info.param.name); });
+
 struct RefreshRateCase {
     const char* name;
     const char* value;
@@ -396,6 +460,8 @@ std::string titleOf(const Settings& settings) { return settings.title; }
 std::string fovOf(const Settings& settings) { return std::to_string(settings.fov); }
 std::string refreshRateOf(const Settings& settings) { return std::to_string(settings.refresh_rate); }
 std::string ghostOf(const Settings& settings) { return settings.ghost ? "ghost" : "no ghost"; }
+std::string volumeOf(const Settings& settings) { return std::to_string(settings.volume); }
+std::string audioOf(const Settings& settings) { return settings.audio_enabled ? "sound" : "no sound"; }
 std::string writtenShadowMapOf(const Settings& settings) {
     const std::optional<int32_t> size = settings.performanceWritten.shadow_map_size;
     return size ? std::to_string(*size) : "the set's";
@@ -474,6 +540,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "WARNING: refresh_rate in 'USER' must be positive but is 0; using 144 instead.\n"},
         MergeCase{"GameSectionInThePlayersFile", "[game]\nghost = true\n", "[game]\nghost = false\n", ghostOf,
                   "no ghost", kUserRead},
+        MergeCase{"AudioTurnedOffInThePlayersFile", "[audio]\nenabled = true\n", "[audio]\nenabled = false\n",
+                  audioOf, "no sound", kUserRead},
+        MergeCase{"VolumeOutOfRangeInThePlayersFileKeepsTheShippedValue", "[audio]\nvolume = 0.6\n",
+                  "[audio]\nvolume = 2\n", volumeOf, "0.600000",
+                  "ENGINE: settings from \"USER\" override the shipped ones\n"
+                  "WARNING: volume in 'USER' must be between 0 and 1 but is 2; using 0.6 instead.\n"},
         MergeCase{"PerformanceKeyInBothFilesThePlayersWins", "[performance]\nrender_scale = 0.5\n",
                   "[performance]\nrender_scale = 0.8\n", writtenRenderScaleOf, "0.800000", kUserRead},
         MergeCase{"PerformanceKeyInTheShippedFileOnlyIsTaken", "[performance]\nshadow_map_size = 4096\n",
