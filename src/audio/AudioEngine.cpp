@@ -22,6 +22,10 @@ constexpr std::array<FlightLoop, 3> kLoops = {FlightLoop::Engine, FlightLoop::Si
 constexpr float kReferenceDistance = 3.0f;
 // `up` closer to `forward` than this (the sine of the angle between them) gives no orientation.
 constexpr float kSmallestSine = 1e-3f;
+// A cue's delay is queued before it as this much silence, a physics step's length, repeated.
+constexpr int kDelaysPerSecond = 60;
+// Longer than any frame's steps could call for: 8 steps of 1/60 s.
+constexpr int kLongestDelay = 8;
 
 const char* alErrorName(ALenum error) {
     switch (error) {
@@ -107,11 +111,14 @@ struct AudioEngine::Output {
     std::set<std::string> reported;
 
     std::vector<ALuint> buffers;  ///< in the order of kAllSounds
+    ALuint silence = 0;           ///< 1/60 s of it, queued before a delayed cue
+    int silenceRate = 0;          ///< its sample rate; sounds of another rate are not delayed
     std::vector<ALuint> sources;  ///< every source: the effects' voices, the loops, the music
     struct Voice {
         ALuint source = 0;
         uint64_t started = 0;  ///< which cue it plays, counted from 1; 0: none yet
     };
+    std::vector<int> soundRates;  ///< of each buffer
     std::array<Voice, kEffectVoices> voices{};
     struct Loop {
         ALuint source = 0;
@@ -132,6 +139,9 @@ AudioEngine::Output::~Output() {
         }
         if (!buffers.empty()) {
             alDeleteBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
+        }
+        if (silence != 0) {
+            alDeleteBuffers(1, &silence);
         }
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context);
@@ -188,9 +198,21 @@ bool AudioEngine::Output::open(const std::vector<SoundSamples>& sounds) {
     }
     for (size_t i = 0; i < sounds.size(); ++i) {
         const SoundSamples& sound = sounds[i];
+        soundRates.push_back(sound.sampleRate);
         alBufferData(buffers[i], AL_FORMAT_MONO16, sound.samples.data(),
                      static_cast<ALsizei>(sound.samples.size() * sizeof(int16_t)), sound.sampleRate);
         if (failed(std::string("loading ") + soundPath(kAllSounds[i]))) {
+            return false;
+        }
+    }
+
+    if (!sounds.empty()) {
+        silenceRate = sounds.front().sampleRate;
+        const std::vector<int16_t> quiet(static_cast<size_t>(silenceRate / kDelaysPerSecond), 0);
+        alGenBuffers(1, &silence);
+        alBufferData(silence, AL_FORMAT_MONO16, quiet.data(), static_cast<ALsizei>(quiet.size() * sizeof(int16_t)),
+                     silenceRate);
+        if (failed("making the silence that delays a sound")) {
             return false;
         }
     }
@@ -273,7 +295,20 @@ void AudioEngine::Output::play(const SoundCue& cue) {
     const ALuint source = chosen->source;
     const glm::vec3 position = cue.atListener ? glm::vec3(0.0f) : cue.position;
     alSourceStop(source);
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffers[indexOf(cue.sound)]));
+    const ALuint buffer = buffers[indexOf(cue.sound)];
+    const int delaySteps = std::isfinite(cue.delay) ? std::clamp(static_cast<int>(std::lround(cue.delay *
+                                                                     kDelaysPerSecond)), 0, kLongestDelay)
+                                                    : 0;
+    if (delaySteps > 0 && soundRates[indexOf(cue.sound)] == silenceRate) {
+        // The delay as silence queued before the sound, so that it starts exactly that much later
+        // on the device's own clock.
+        std::vector<ALuint> queue(static_cast<size_t>(delaySteps), silence);
+        queue.push_back(buffer);
+        alSourcei(source, AL_BUFFER, 0);
+        alSourceQueueBuffers(source, static_cast<ALsizei>(queue.size()), queue.data());
+    } else {
+        alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    }
     alSourcei(source, AL_SOURCE_RELATIVE, cue.atListener ? AL_TRUE : AL_FALSE);
     alSource3f(source, AL_POSITION, position.x, position.y, position.z);
     alSourcef(source, AL_GAIN, gain);

@@ -25,6 +25,9 @@ struct SoundCue {
     float gain = 1.0f;         ///< before the effects volume
     float pitch = 1.0f;
     bool atListener = false;   ///< heard without place or distance (the loss sting)
+    /// Seconds after `play` that the sound starts, to the nearest 1/60 s: the steps a frame runs
+    /// together keep their spacing.
+    float delay = 0.0f;
 };
 
 /// The flight's sounds that go on while their cause does; set every frame.

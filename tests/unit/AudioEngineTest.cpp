@@ -282,6 +282,24 @@ TEST(AudioEngineOutput, AnEffectIsHeardFromTheMomentItIsPlayed) {
     EXPECT_GT(run->mix.level(played.latest + kLater, played.earliest + 0.5), 0.1) << "onset " << onset;
 }
 
+TEST(AudioEngineOutput, ADelayedEffectStartsThatMuchLater) {
+    // Five steps of 1/60 s: a frame that ran six steps plays its last step's sound then.
+    const std::optional<WaveRun> run = throughWaveWriter({1.0f, 1.0f, 0.0f}, [](Timeline& timeline) {
+        SoundCue cue = impactAtTheListener();
+        cue.delay = 5.0f / 60.0f;
+        timeline.at(0.3).play(cue);
+        timeline.at(0.8);
+    });
+    ASSERT_TRUE(run);
+    ASSERT_EQ(run->moments.size(), 2u);
+    const Moment played = run->moments[0];
+    const double delay = 5.0 / 60.0;
+    EXPECT_LT(run->mix.peak(0.0, played.earliest + delay - kEarlier), kSilence) << "silent until the delay is over";
+    const double onset = run->mix.onset(0.01);
+    EXPECT_GE(onset, played.earliest + delay - kEarlier);
+    EXPECT_LE(onset, played.latest + delay + kLater);
+}
+
 TEST(AudioEngineOutput, MutedNothingIsHeardYetTheCueGoesOn) {
     const std::optional<WaveRun> run = throughWaveWriter({1.0f, 1.0f, 0.5f}, [](Timeline& timeline) {
         timeline.engine.setMuted(true);
