@@ -62,6 +62,8 @@ Engine::Engine()
                                             settings.target_frame_rate > 0};
                     }),
       hud(window.window, &vulkanContext),
+      audio(settings.audio_enabled, AudioLevels{settings.volume, settings.effects_volume, settings.music_volume},
+            std::cout),
       simulation(),
       scene(),
       profiler(vulkanContext),
@@ -176,7 +178,9 @@ void Engine::frame(bool warmingUp) {
     profiler.endPhase(CpuPhase::Acquire);
     // Dynamic resolution steers by the GPU's time, so it times every frame.
     profiler.setGpuTiming(controls.switches.timings || settings.report_timings || vulkanContext.dynamicResolution);
-    const VkCommandBuffer commands = renderer.record(scene, frameView());
+    const FrameView view = frameView();
+    updateSound(view);
+    const VkCommandBuffer commands = renderer.record(scene, view);
     captureQueue.record(commands, flight.step(), flight.loop().stoppedAtLimit(),
                         std::exchange(controls.screenshotRequested, false));
     profiler.endPhase(CpuPhase::Recording);
@@ -199,6 +203,8 @@ void Engine::actOnFlightRequests() {
         return;
     }
     // The course is laid out anew; what draws it is spawned again, with the graphics kept.
+    audio.stopFlight();
+    flightSounds.reset();
     scene.clear();
     spawnLevelEntities(scene, entityEnvironment(), levelGraphics);
     playerCamera = PlayerCamera(playerCamera.getProjection());
@@ -220,7 +226,32 @@ void Engine::updateHud() {
     hud.setWon(outcome == Outcome::Won);
     hud.setLost(outcome == Outcome::Lost);
     hud.setHealth(simulation.shipHealthFraction());
+    hud.setMuted(controls.muted);
     hud.update();
+}
+
+void Engine::updateSound(const FrameView& view) {
+    // The listener is the camera, looking as it looks.
+    const glm::mat3 axes = glm::transpose(glm::mat3(playerCamera.getView()));
+    audio.setListener(playerCamera.position(), -axes[2], axes[1]);
+    audio.setMuted(controls.muted);
+    audio.pauseFlight(flight.paused());
+    // The frame's steps ran together now, standing for the time since the last frame: each step's
+    // sounds start that many steps after the first's, so that every step is heard a frame late.
+    const std::vector<StepRecord>& steps = flight.stepsThisFrame();
+    for (size_t i = 0; i < steps.size(); ++i) {
+        for (SoundCue& cue : flightSounds.step(steps[i], simulation.shipPosition())) {
+            cue.delay = static_cast<float>(static_cast<double>(i) * StepAccumulator::kStepSeconds);
+            audio.play(cue);
+        }
+    }
+    const glm::vec3 ship = simulation.shipPosition();
+    audio.setLoop(FlightLoop::Engine, ship, flightSounds.engine().gain, flightSounds.engine().pitch);
+    audio.setLoop(FlightLoop::SideHiss, ship, flightSounds.sideHiss().gain, flightSounds.sideHiss().pitch);
+    // The ghost hums faintly where it flies, and fades as it does.
+    constexpr float kGhostGain = 0.4f;
+    audio.setLoop(FlightLoop::Ghost, view.ghost ? view.ghost->pose.position : ship,
+                  view.ghost ? kGhostGain * view.ghost->opacity : 0.0f, 1.0f);
 }
 
 FrameView Engine::frameView() {

@@ -8,6 +8,8 @@
 #include "app/FrameProfiler.h"
 #include "app/FrameRenderer.h"
 #include "app/SteppedFlight.h"
+#include "audio/AudioEngine.h"
+#include "audio/FlightSounds.h"
 #include "camera/Camera.h"
 #include "core/Controls.h"
 #include "core/Settings.h"
@@ -69,6 +71,9 @@ private:
     FrameView frameView();
     /// What the entities use of the engine's parts.
     EntityEnvironment entityEnvironment();
+    /// The sounds of the frame's steps, each at its step's place in the frame; the loops, the
+    /// listener, the pause and the mute as they stand.
+    void updateSound(const FrameView& view);
 
     // Members in construction order; destruction runs in reverse.
     Settings settings;
@@ -78,6 +83,7 @@ private:
     PlayerCamera playerCamera;
     VulkanContext vulkanContext;
     Hud hud;
+    AudioEngine audio;            ///< silent, and says so, without a device
     LevelGraphics levelGraphics;  ///< what the first layout loaded, for every later one
     CourseSimulation simulation;  ///< the flight's bodies, rebuilt for every flight
     Scene scene;                  ///< the entities that draw the bodies
@@ -85,6 +91,7 @@ private:
     FrameRenderer renderer;       ///< the passes and the frame's commands
     SteppedFlight flight;         ///< steps, keys, pause, time trial and outcome
     FrameMoment moment;           ///< the moment this frame shows, for the entities
+    FlightSounds flightSounds;    ///< what the flight's steps sound like
     CaptureQueue captureQueue;       ///< before the context goes: screenshots and step captures
     std::string recordPath;       ///< --record: empty for none
     std::optional<KeyRuns> ghostRuns;  ///< --ghost

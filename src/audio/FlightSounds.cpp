@@ -9,7 +9,7 @@ namespace {
 constexpr float kGrazeDamage = 100.0f;
 /// A hundred times that, and more, is as loud as a hit gets.
 constexpr float kDecadesToLoudest = 2.0f;
-constexpr float kQuietestHit = 0.3f;
+constexpr float kQuietestHit = 0.45f;
 
 bool rolling(const MovementKeys& keys) { return keys.q || keys.e; }
 /// Opposite keys cancel, as their forces do.

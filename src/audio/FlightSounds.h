@@ -49,13 +49,13 @@ private:
     LoopLevel engineLevel{0.0f, kIdlePitch};
     LoopLevel hissLevel{0.0f, 1.0f};
 
-    // The thrusters stay under the hits, which must be heard over them: the quietest hit is about
-    // as loud as the full thrust.
-    static constexpr float kIdleGain = 0.15f;
+    // The thrusters stay under the hits, which must be heard over them: the quietest hit is more
+    // than twice as loud as the full thrust.
+    static constexpr float kIdleGain = 0.07f;
     static constexpr float kIdlePitch = 0.8f;
-    static constexpr float kThrustGain = 0.45f;
+    static constexpr float kThrustGain = 0.2f;
     static constexpr float kThrustPitch = 1.35f;
-    static constexpr float kHissGain = 0.35f;
+    static constexpr float kHissGain = 0.18f;
     /// Of the way left to the wanted level, each step: about a tenth of a second to settle.
     static constexpr float kFollowShare = 0.15f;
 };

@@ -4,7 +4,10 @@
 
 #include <sndfile.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace {
@@ -25,6 +28,24 @@ struct OpenSoundFile {
     }
 };
 
+/// For a RIFF file: the size its header gives it and the size it has, when it has less. libsndfile
+/// reads such a file as far as it goes, as if it were whole; a sound cut short is a damaged one.
+std::string cutShort(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    unsigned char header[12] = {};
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header) || std::memcmp(header, "RIFF", 4) != 0) {
+        return "";
+    }
+    const uint64_t given = 8 + (uint64_t{header[4]} | uint64_t{header[5]} << 8 | uint64_t{header[6]} << 16 |
+                                uint64_t{header[7]} << 24);
+    std::error_code error;
+    const uintmax_t held = std::filesystem::file_size(path, error);
+    if (error || held >= given) {
+        return "";
+    }
+    return "is cut short: its header gives it " + std::to_string(given) + " bytes, it holds " + std::to_string(held);
+}
+
 }  // namespace
 
 SoundSamples readSoundFile(const std::string& path) {
@@ -38,6 +59,9 @@ SoundSamples readSoundFile(const std::string& path) {
             reject(path, "is missing", __LINE__);
         }
         reject(path, std::string("cannot be read as sound: ") + sf_strerror(nullptr), __LINE__);
+    }
+    if (const std::string fault = cutShort(path); !fault.empty()) {
+        reject(path, fault, __LINE__);
     }
     if (info.channels != 1) {
         reject(path, "has " + std::to_string(info.channels) + " channels; a sound must be mono", __LINE__);

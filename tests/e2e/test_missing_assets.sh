@@ -58,6 +58,10 @@ tessellation_vertex_shader_truncated|shader/base_for_tessellation_vert.spv|trunc
 ship_fragment_shader_missing|shader/texture_frag.spv|removed
 sky_glsl_source_missing|shader/cubemap.vert|removed
 entity_glsl_source_truncated|shader/texture.frag|truncated
+sound_missing|sounds/impact.wav|removed
+sound_truncated|sounds/engine_loop.wav|truncated
+music_missing|sounds/music_loop.wav|removed
+loop_sound_truncated|sounds/ghost_hum_loop.wav|truncated
 container_model_flat|models/container.obj|flat_quad|$NO_HULL
 ship_model_one_point|models/spaceship.obj|one_point|$NO_HULL
 station_model_one_point|models/space_station_modules.obj|one_point|$NO_MESH

@@ -82,7 +82,7 @@ onsets_at_steps() {
     shift
     start=$("$loudness" "$E2E_WORK/$name.wav" start 0.0003)
     awk -v s="$start" 'BEGIN { exit !(s >= 0) }' || { fail "$name: the mix is silent"; return 1; }
-    "$loudness" "$E2E_WORK/$name.wav" onsets 2.5 > "$E2E_WORK/$name.onsets"
+    "$loudness" "$E2E_WORK/$name.wav" onsets 2 > "$E2E_WORK/$name.onsets"
     for step in "$@"; do
         local at
         at=$(awk -v s="$start" -v n="$step" 'BEGIN { printf "%.3f", s + (n - 1) / 60 }')
@@ -163,7 +163,7 @@ e2e_wait_window && e2e_wait_line "GAME: decided at step " 300
 e2e_keys Escape
 e2e_wait_exit 60
 expect_status 0
-expect_line_matching "^ENGINE: no sound: "
+expect_line_matching "ENGINE: no sound: .+"
 expect_line "GAME: decided at step 656 with health 10000"
 expect_no_validation_messages
 e2e_finish

@@ -48,19 +48,19 @@ TEST_P(OneStep, StartsTheSoundsOfWhatHappened) {
     }
 }
 
-// Loudness: 0.3 at a graze (100, the least a reported contact costs), then 0.7 more over two
+// Loudness: 0.45 at a graze (100, the least a reported contact costs), then 0.55 more over two
 // decades of damage.
 INSTANTIATE_TEST_SUITE_P(
     Events, OneStep,
     testing::Values(OneStepCase{"Nothing", {}, {}, 0.0f},
-                    OneStepCase{"Graze", {hit(100.0f)}, {Sound::Impact}, 0.3f},
-                    OneStepCase{"Hit", {hit(1000.0f)}, {Sound::Impact}, 0.3f + 0.7f * 0.5f},
+                    OneStepCase{"Graze", {hit(100.0f)}, {Sound::Impact}, 0.45f},
+                    OneStepCase{"Hit", {hit(1000.0f)}, {Sound::Impact}, 0.45f + 0.55f * 0.5f},
                     OneStepCase{"Ram", {hit(10000.0f)}, {Sound::Impact}, 1.0f},
                     OneStepCase{"Wreck", {hit(1.0e6f)}, {Sound::Impact}, 1.0f},
                     OneStepCase{"TwoPairsInOneStepAreOneHitTheHarder",
                                 {hit(200.0f), hit(5000.0f), hit(300.0f)},
                                 {Sound::Impact},
-                                0.3f + 0.7f * std::log10(50.0f) / 2.0f},
+                                0.45f + 0.55f * std::log10(50.0f) / 2.0f},
                     OneStepCase{"ContainerDestroyed",
                                 {{FlightEvent::Kind::ContainerDestroyed, {60, 3, 0}}},
                                 {Sound::Crunch},
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OneStepCase{"HitThenContainerGone",
                                 {hit(2000.0f), {FlightEvent::Kind::ContainerDestroyed, {60, 3, 0}}},
                                 {Sound::Impact, Sound::Crunch},
-                                0.3f + 0.7f * std::log10(20.0f) / 2.0f}),
+                                0.45f + 0.55f * std::log10(20.0f) / 2.0f}),
     [](const testing::TestParamInfo<OneStepCase>& info) { return info.param.name; });
 
 TEST(FlightSounds, AHitSoundsWhereTheContactWas) {
@@ -157,12 +157,12 @@ TEST_P(Loops, SettleWhereTheKeysWantThem) {
     EXPECT_NEAR(sounds.sideHiss().gain, c.hiss, 1e-3f);
 }
 
-// Idle: a low hum at 0.15 and pitch 0.8; the main thrust: 0.45 at 1.35; the side hiss 0.35.
+// Idle: a low hum at 0.07 and pitch 0.8; the main thrust: 0.2 at 1.35; the side hiss 0.18.
 INSTANTIATE_TEST_SUITE_P(Keys, Loops,
-                         testing::Values(LoopCase{"-", {0.15f, 0.8f}, 0.0f}, LoopCase{"W", {0.45f, 1.35f}, 0.0f},
-                                         LoopCase{"S", {0.45f, 1.35f}, 0.0f}, LoopCase{"WS", {0.15f, 0.8f}, 0.0f},
-                                         LoopCase{"A", {0.15f, 0.8f}, 0.35f}, LoopCase{"AD", {0.15f, 0.8f}, 0.0f},
-                                         LoopCase{"WDB", {0.45f, 1.35f}, 0.35f}, LoopCase{"QE", {0.15f, 0.8f}, 0.0f}),
+                         testing::Values(LoopCase{"-", {0.07f, 0.8f}, 0.0f}, LoopCase{"W", {0.2f, 1.35f}, 0.0f},
+                                         LoopCase{"S", {0.2f, 1.35f}, 0.0f}, LoopCase{"WS", {0.07f, 0.8f}, 0.0f},
+                                         LoopCase{"A", {0.07f, 0.8f}, 0.18f}, LoopCase{"AD", {0.07f, 0.8f}, 0.0f},
+                                         LoopCase{"WDB", {0.2f, 1.35f}, 0.18f}, LoopCase{"QE", {0.07f, 0.8f}, 0.0f}),
                          [](const testing::TestParamInfo<LoopCase>& info) {
                              return info.param.keys == "-" ? std::string("None") : info.param.keys;
                          });
@@ -172,7 +172,7 @@ TEST(FlightSounds, TheLoopsSwellAndFadeStepByStepAndEndWithTheShip) {
     sounds.step({1, keysOf("W"), {}}, kShip);
     const float afterOne = sounds.engine().gain;
     EXPECT_GT(afterOne, 0.0f);
-    EXPECT_LT(afterOne, 0.25f) << "a swell, not a jump";
+    EXPECT_LT(afterOne, 0.1f) << "a swell, not a jump";
     sounds.step({2, keysOf("W"), {}}, kShip);
     EXPECT_GT(sounds.engine().gain, afterOne);
 

@@ -25,6 +25,11 @@ void wavWithoutFrames(const std::string& path) { writeWav(path, {}); }
 void zeroBytes(const std::string& path) { std::ofstream(path, std::ios::binary).flush(); }
 void textFile(const std::string& path) { std::ofstream(path) << "RIFF? no: a note about the sounds\n"; }
 void folder(const std::string& path) { std::filesystem::create_directories(path); }
+/// A good file that lost its second half, as a broken copy would.
+void cutShortFile(const std::string& path) {
+    writeWav(path, std::vector<int16_t>(1000, 100), 1, kGoodRate);
+    std::filesystem::resize_file(path, 44 + 1000);
+}
 /// A canonical 44-byte WAV header (mono, 16-bit, 44100 Hz) for one frame more than the longest
 /// sound, then a hole up to the length it claims: nothing is written to the disk.
 void longerThanAllowed(const std::string& path) {
@@ -102,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"NoFrames", wavWithoutFrames, "holds no sound: no frames", false},
                     ReadCase{"LongerThanAllowed", longerThanAllowed,
                              "is too long: 33554433 frames, at most 33554432", false},
+                    ReadCase{"CutShort", cutShortFile, "is cut short: its header gives it 2044 bytes, it holds 1044",
+                             false},
                     ReadCase{"ZeroBytes", zeroBytes, "cannot be read as sound: ", true},
                     ReadCase{"NotAudio", textFile, "cannot be read as sound: ", true},
                     ReadCase{"AFolder", folder, "cannot be read as sound: ", true}),
