@@ -3,7 +3,8 @@
 # (ALSOFT_CONF naming the wave writer), and measured with build/vorn_loudness:
 # - the hits of a replayed flight sound at their steps: an onset within 100 ms of each hit's step
 #   (step ÷ 60 after the flight's first sound, which is its first step's engine hum), and the same
-#   steps give the same onsets at 10 and at 60 frames per second;
+#   steps give the same onsets at 10 and at 60 frames per second; the committed lost flight's one
+#   hit, and the loss sting 45 steps after it;
 # - the committed winning flight's finish chimes at its finish step;
 # - the engine's hum is louder while W is held than while idle;
 # - effects_volume = 0 leaves the flight silent, and M mutes the music;
@@ -113,6 +114,12 @@ if [ -f "$E2E_WORK/rammed60.hits" ] && [ -f "$E2E_WORK/rammed10.hits" ]; then
             END { if (bad != "") { print "hits" bad " sound apart at 60 and 10 fps"; exit 1 } }' ||
         fail "the same steps do not sound alike at 60 and at 10 frames per second"
 fi
+
+# ---- The committed lost flight: its one hit, which destroys the ship, and the loss sting after it --
+settings 60 1 0
+replay_to_end lost assets/replays/lost.replay 1.5
+expect_line "GAME: decided at step 582 with health 0"
+onsets_at_steps lost 582 "$((582 + 45))"
 
 # ---- The finish chime of the committed winning flight -----------------------------------------------
 settings 60 1 0
