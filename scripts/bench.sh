@@ -42,6 +42,9 @@
 # encoding in it). The ten
 # slowest frames of each run are listed under its table, with their step, scale and GPU passes.
 #
+# The game runs without the validation layer, as on a player's machine (the layer costs each frame
+# about 2 ms of CPU and the process about 25 MiB); VORN_BENCH_VALIDATION=1 loads it, as the tests do.
+#
 # Runs of the same build on a shared machine spread by about 10 %. VORN_BENCH_RUNS=N runs the views
 # N times, prints each run's table and then one more with the median of every figure and its range
 # over the runs; compare builds or settings by their medians, best with runs of each alternating.
@@ -161,6 +164,12 @@ if [ "${VORN_BENCH_GHOST:-0}" = 1 ]; then
     arguments+=(--ghost assets/replays/won.replay)
 fi
 export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
+# The validation layer is left out, as on a player's machine, where it is not installed: the test
+# machines install it, and it costs every frame CPU time and the process tens of MiB.
+# VORN_BENCH_VALIDATION=1 keeps it, as the tests run the game.
+if [ "${VORN_BENCH_VALIDATION:-0}" != 1 ]; then
+    export VK_LOADER_LAYERS_DISABLE=VK_LAYER_KHRONOS_validation
+fi
 # Sound is mixed as on a player's machine: into OpenAL Soft's wave writer, since this machine may
 # have no sound card (the mixer's thread is in the per-thread table). VORN_BENCH_SOUND=0 leaves it
 # to whatever OpenAL finds, which here may be nothing.
@@ -249,6 +258,7 @@ row "views" "$views"
 row "ghost" "$(grep -qx 'GAME: ghost: .*' "$work/stdout.log" && echo yes || echo no)"
 row "load average before / after" "$load_before / $load_after"
 row "quality set" "$(sed -n 's/^ENGINE: quality: the \([a-z]*\) set.*/\1/p' "$work/stdout.log")"
+row "validation layer" "$([ "${VORN_BENCH_VALIDATION:-0}" = 1 ] && echo on || echo off)"
 row "performance settings" "$(tr '\n' ' ' <<< "$performance" | sed 's/ *= */=/g; s/ $//')"
 row "start-up to first frame (s)" "$(value startup_seconds)"
 row "frames measured" "$(value frames)"
