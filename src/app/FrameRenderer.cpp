@@ -12,6 +12,12 @@
 #include <iomanip>
 #include <iostream>
 
+namespace {
+// Far more than a frame writes: 27 entities' records, the sky box's, the light, the ship's
+// tessellation and the glow's blocks come to under 10 KiB.
+constexpr VkDeviceSize kUploadCapacity = 256 * 1024;
+}  // namespace
+
 FrameRenderer::FrameRenderer(VulkanContext& context, const Settings& settings, FrameProfiler& profiler)
     : context(context),
       profiler(profiler),
@@ -19,7 +25,8 @@ FrameRenderer::FrameRenderer(VulkanContext& context, const Settings& settings, F
       bloom(&context, static_cast<uint32_t>(settings.bloom_resolution_divisor)),
       forceField(&context),
       ghostShip(&context),
-      frameSlot(context.device, context.queueFamilyIndex),
+      frameSlots{FrameSlot(context.device, context.queueFamilyIndex), FrameSlot(context.device, context.queueFamilyIndex)},
+      uploads(context, kUploadCapacity),
       shadowMapping(&context, static_cast<uint32_t>(settings.shadow_map_size)),
       tessellation(&context, shadowMapping.lightUniformBuffer.descriptor, shadowMapping.shadowMapDescriptor),
       physicsDebugView(&context),
@@ -54,6 +61,9 @@ EntityEnvironment FrameRenderer::entityEnvironment() {
 }
 
 void FrameRenderer::updateUniforms(Scene& entities, const PlayerCamera& camera) {
+    // The slot's last frame finished before the frame before this one was submitted.
+    uploads.begin(currentSlot);
+    context.frameUploads = &uploads;
     entities.updateUniforms(&context.entityUniforms);
     cubeMaps.updateSkybox(&context.entityUniforms);
     bloom.spaceTapsForScene(scene);
@@ -61,7 +71,7 @@ void FrameRenderer::updateUniforms(Scene& entities, const PlayerCamera& camera) 
     // The shadowed region follows the camera's focus along the course, in jumps: the light stays
     // put while the focus is well inside the map, so the station's depth is kept between jumps.
     shadowMapping.updateLight(context.lightUniforms.lightDirection(), glm::vec3(camera.target().x, 0.0f, 0.0f));
-    context.lightUniforms.setLightMatrix(shadowMapping.lightMatrix);
+    context.lightUniforms.setLightMatrix(shadowMapping.lightMatrix, &uploads);
 }
 
 VkCommandBuffer FrameRenderer::record(Scene& entities, const FrameView& view) {
@@ -99,8 +109,11 @@ VkCommandBuffer FrameRenderer::record(Scene& entities, const FrameView& view) {
 }
 
 void FrameRenderer::beginCommands() {
-    commandBuffer = frameSlot.begin();
-    profiler.resetMarks(commandBuffer);
+    commandBuffer = frameSlots[currentSlot].begin();
+    profiler.resetMarks(commandBuffer, currentSlot);
+    // Before anything reads them: the uniforms this frame wrote, into place.
+    uploads.record(commandBuffer);
+    context.frameUploads = nullptr;
     profiler.mark(commandBuffer, FrameMark::FrameStart);
 }
 
@@ -130,7 +143,8 @@ void FrameRenderer::recordScene(Scene& entities, const FrameView& view) {
     entities.drawBlended(commandBuffer);
     profiler.mark(commandBuffer, FrameMark::FieldsDone);
     if (view.physics != nullptr) {
-        physicsDebugView.draw(commandBuffer, *view.physics, view.camera->viewProjection(), view.camera->position());
+        physicsDebugView.draw(commandBuffer, *view.physics, view.camera->viewProjection(), view.camera->position(),
+                              currentSlot);
     }
     // The glow, blurred along y, onto the scene, unless wireframe is on.
     if (!switches.wireframe) {
@@ -155,10 +169,18 @@ void FrameRenderer::beginWindowPass(bool overwritten) {
 }
 
 void FrameRenderer::submitAndWait() {
-    // One frame in flight: the uniform buffers are written once a frame, so the GPU must be done
-    // with this frame before the next writes them.
-    frameSlot.submit(vornGetQueue());
-    frameSlot.wait();
+    frameSlots[currentSlot].submit(vornGetQueue());
+    // The next frame writes the other slot's staging memory and its buffers of its own: the frame
+    // that last used them must be done.
+    currentSlot = (currentSlot + 1) % kFramesInFlight;
+    frameSlots[currentSlot].wait();
+    profiler.slotFinished(currentSlot);
+}
+
+void FrameRenderer::waitForFrames() {
+    for (uint32_t slot = 0; slot < kFramesInFlight; ++slot) {
+        frameSlots[slot].wait();
+    }
 }
 
 void FrameRenderer::steerResolution(double now, const FrameProfiler& timings) {

@@ -97,8 +97,8 @@ Bloom::Bloom(VulkanContext* context, uint32_t divisor) : context(context), divis
 }
 
 void Bloom::build() {
-    blurUniformBuffer = vornCreateHostCoherentBufferWithBackingMemory(sizeof(BlurUniforms),
-                                                                      VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
+    blurUniformBuffer = vornCreateHostCoherentBufferWithBackingMemory(
+        sizeof(BlurUniforms), VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT | VK_BUFFER_USAGE_TRANSFER_DST_BIT);
     blurUniformDescriptor = {blurUniformBuffer, 0, sizeof(BlurUniforms)};
     spaceTapsForScene(context->largestSceneFrame());
     uploadBlurUniforms();
@@ -199,7 +199,7 @@ void Bloom::recordComposite(VkCommandBuffer commandBuffer, const SceneFrame& sce
 }
 
 void Bloom::uploadBlurUniforms() {
-    vornCopyDataIntoHostCoherentBuffer(blurUniformBuffer, &blurUniforms, sizeof(blurUniforms));
+    context->writeUniforms(blurUniformBuffer, &blurUniforms, sizeof(blurUniforms));
 }
 
 void Bloom::createSampler() {

@@ -134,7 +134,7 @@ void EnvironmentCubemap::updateSkybox(EntityUniforms* uniforms) {
     uniforms->model = glm::mat4(1.0f);
     uniforms->viewProjection[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     uniforms->normalMatrix = glm::transpose(glm::inverse(uniforms->model));
-    vornCopyDataIntoHostCoherentBuffer(skyboxUniforms->uniformBuffer, uniforms, sizeof(EntityUniforms));
+    context->writeUniforms(skyboxUniforms->uniformBuffer, uniforms, sizeof(EntityUniforms));
 }
 
 void EnvironmentCubemap::drawSkybox(VkCommandBuffer commandBuffer) {

@@ -34,7 +34,7 @@ VkDescriptorSetLayout createSetLayout(VkDevice device, const std::vector<VkDescr
 }
 
 void createMappedUniformBuffer(VulkanContext* context, DeviceBuffer* buffer, VkDeviceSize size) {
-    VORN_REQUIRE_VK(context->createBuffer(VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT,
+    VORN_REQUIRE_VK(context->createBuffer(VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT | VK_BUFFER_USAGE_TRANSFER_DST_BIT,
                                         VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT,
                                         buffer, size),
                   kUnit);
@@ -129,8 +129,8 @@ void Tessellation::updateUniforms(EntityUniforms* record, uint8_t level) {
     tessEvalUniforms.model = record->model;
     tessEvalUniforms.normalMatrix = record->normalMatrix;
     // Coherent memory: the copies reach the GPU without a flush.
-    std::memcpy(tessEvalBuffer.mapped, &tessEvalUniforms, kTessEvalUniformsSize);
-    std::memcpy(tessControlBuffer.mapped, &tessControlUniforms, sizeof(TessControlUniforms));
+    context->writeUniforms(tessEvalBuffer, &tessEvalUniforms, kTessEvalUniformsSize);
+    context->writeUniforms(tessControlBuffer, &tessControlUniforms, sizeof(TessControlUniforms));
 }
 
 VkPipeline Tessellation::selectPipeline(bool passthrough, bool wireframe) {

@@ -1,5 +1,7 @@
 #include "vulkan/Vulkan.h"
 
+#include "vulkan/FrameUploads.h"
+
 #include "camera/Camera.h"
 #include "vulkan/MeshVertexInput.h"
 #include "vulkan/SampledTargetRenderPass.h"
@@ -518,6 +520,22 @@ VkCommandBuffer VulkanContext::createCommandBuffer(VkCommandBufferLevel level, b
         VORN_REQUIRE_VK(vkBeginCommandBuffer(commandBuffer, &beginInfo), kUnit);
     }
     return commandBuffer;
+}
+
+void VulkanContext::writeUniforms(VkBuffer buffer, const void* data, VkDeviceSize size) {
+    if (frameUploads != nullptr && frameUploads->open()) {
+        frameUploads->write(buffer, data, size);
+    } else {
+        vornCopyDataIntoHostCoherentBuffer(buffer, data, static_cast<size_t>(size));
+    }
+}
+
+void VulkanContext::writeUniforms(DeviceBuffer& buffer, const void* data, VkDeviceSize size) {
+    if (frameUploads != nullptr && frameUploads->open()) {
+        frameUploads->write(buffer.buffer, data, size);
+    } else {
+        std::memcpy(buffer.mapped, data, static_cast<size_t>(size));
+    }
 }
 
 void VulkanContext::flushCommandBuffer(VkCommandBuffer commandBuffer, VkQueue submitQueue, VkCommandPool pool,

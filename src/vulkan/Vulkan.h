@@ -19,6 +19,7 @@
 #include <vulkan/vulkan.h>
 
 class Camera;
+class FrameUploads;
 
 /// How the scene is drawn, which the settings decide for the device they are given.
 struct SceneQuality {
@@ -81,6 +82,12 @@ public:
     uint32_t getMemoryType(uint32_t typeBits, VkMemoryPropertyFlags properties, VkBool32* found = nullptr) const;
     /// One command buffer from `commandPool`, begun (no flags) when `begin` is set.
     VkCommandBuffer createCommandBuffer(VkCommandBufferLevel level, bool begin = false);
+    /// Writes uniform data the shaders read into `buffer` (a framework buffer): into the frame's
+    /// uploads while a frame is being written, so that a frame still in flight keeps its own
+    /// values; else straight into the host-coherent buffer.
+    void writeUniforms(VkBuffer buffer, const void* data, VkDeviceSize size);
+    /// The same for a mapped buffer of the passes' own.
+    void writeUniforms(DeviceBuffer& buffer, const void* data, VkDeviceSize size);
     /// Ends, submits and waits for `commandBuffer`; frees it into `pool` when `free` is set.
     void flushCommandBuffer(VkCommandBuffer commandBuffer, VkQueue submitQueue, VkCommandPool pool,
                             bool free = true);
@@ -110,6 +117,8 @@ public:
     int32_t width = 0;
     int32_t height = 0;
     EntityUniforms entityUniforms{};
+    /// The uploads of the frame being written; none: uniforms are written straight into place.
+    FrameUploads* frameUploads = nullptr;
     LightUniforms lightUniforms;
     GLFWwindow* window;
     float renderScale = 1.0f;        ///< the largest scene scale
