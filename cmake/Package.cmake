@@ -15,7 +15,8 @@
 # command to document for nothing. The build and `cmake --install` keep VORN_VK_Solution.
 
 set(VORN_DEB_COMPONENT debian)
-# Fixed, as the package's paths are Debian's: the menu entry names /usr/games/vorn in full.
+# CPack installs the component with this prefix (and DESTDIR set to its staging folder), so the
+# menu entry, written with the install prefix, names /usr/games/vorn in full.
 set(VORN_DEB_PREFIX /usr)
 set(VORN_DEB_STAGING ${CMAKE_BINARY_DIR}/packaging/debian)
 set(VORN_METAINFO_ID io.github.vorn.vorn)
@@ -46,7 +47,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/${VORN_METAINFO_ID}.metainfo.xml D
 install(CODE "
   set(VORN_DESKTOP_SOURCE \"${PROJECT_SOURCE_DIR}/packaging/vorn.desktop.in\")
   set(VORN_DESKTOP_STAGING \"${VORN_DEB_STAGING}\")
-  set(VORN_DESKTOP_PROGRAM \"${VORN_DEB_PREFIX}/games/vorn\")
+  set(VORN_DESKTOP_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/games/vorn\")
   set(VORN_DESKTOP_DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/applications\")
   set(VORN_DEB_SOURCE \"${PROJECT_SOURCE_DIR}/packaging\")
   set(VORN_DEB_STAGING \"${VORN_DEB_STAGING}\")

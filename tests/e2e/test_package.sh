@@ -61,11 +61,24 @@ grep -qxF "mesa-vulkan-drivers | vulkan-icd" "$E2E_WORK/depends" ||
 dpkg-deb -x "$deb" "$E2E_WORK/root" || fail "dpkg-deb -x cannot extract the package"
 root=$E2E_WORK/root
 game=$root/usr/games/vorn
+# owners_of <library path>: the installed packages that hold the library, by the path the loader
+# found, the file it links to, or either in the other half of a merged /usr.
+owners_of() {
+    local path candidate
+    for path in "$1" "$(realpath "$1")"; do
+        for candidate in "$path" "/usr$path" "${path#/usr}"; do
+            # "libfoo1:amd64, libfoo1:i386: /usr/lib/.../libfoo.so.1": the packages, without their architecture.
+            dpkg-query -S "$candidate" 2>/dev/null | sed 's|: /.*||' | tr ',' '\n' | sed 's/^ *//; s/:.*//' |
+                sort -u | grep . && return
+        done
+    done
+}
 libraries=$(readelf -d "$game" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
 [ -n "$libraries" ] || fail "readelf finds no libraries the program links"
 for library in $libraries; do
-    # "libfoo1:amd64, libfoo1:i386: /usr/lib/.../libfoo.so.1": the packages, without their architecture.
-    owners=$(dpkg-query -S "*/$library" 2>/dev/null | sed 's|: /.*||' | tr ',' '\n' | sed 's/^ *//; s/:.*//' | sort -u)
+    path=$(ldd "$game" | awk -v name="$library" '$1 == name { print $3 }')
+    [[ "$path" == /* ]] || { fail "the loader finds no $library"; continue; }
+    owners=$(owners_of "$path")
     [ -n "$owners" ] || { fail "no installed package holds $library"; continue; }
     found=0
     for owner in $owners; do
