@@ -81,10 +81,20 @@ std::string vornGetFrameworkVersion();
 // Frames
 // ---------------------------------------------------------------------------------------------
 
-/// Waits for the frame slot, acquires the next swapchain image; returns the seconds it took.
+/// Waits for the frame slot, acquires the next swapchain image; returns the seconds it took. When
+/// the swapchain is out of date no image is acquired (see vornFrameAcquired).
 double vornBeginFrame();
 /// Signals and presents the image acquired by vornBeginFrame.
 void vornEndFrame();
+/// Whether the last vornBeginFrame acquired an image to draw into and present.
+bool vornFrameAcquired();
+/// Whether the swapchain no longer matches its surface (a resized window, say): an acquire or a
+/// present said it is out of date or suboptimal. It stays so until vornRecreateSwapchainImages.
+bool vornSwapchainOutdated();
+/// Takes a new swapchain of the same formats (any extent, any number of images): makes its views
+/// and framebuffers for the render passes made at start, which stay, as do the pipelines and the
+/// frame slots. The device must be idle.
+void vornRecreateSwapchainImages(const VornSwapchainConfig& swapchainConfig);
 
 /// Hands out a fresh single-use command buffer with the framework's render pass begun.
 void vornStartRecordingCommands();
