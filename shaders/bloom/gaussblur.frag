@@ -5,6 +5,9 @@
 // linear sampler turns back into the two taps: five fetches instead of nine.
 
 layout(constant_id = 0) const int blurDirection = 0;  // 0 along x, 1 along y
+// Source texels per target texel along each axis: 1, or the glow's divisor where the first blur
+// reads the scaled scene's emission, drawn at the scene's resolution, into the smaller glow target.
+layout(constant_id = 1) const int sourceStep = 1;
 
 layout(set = 0, binding = 0) uniform BlurUniforms {
     float blurScale;     // tap spacing in texels
@@ -29,9 +32,12 @@ const float PAIR_OFFSET_B = (3.0 * WEIGHT_3 + 4.0 * WEIGHT_4) / PAIR_WEIGHT_B;
 
 void main() {
     vec2 texel = 1.0 / vec2(textureSize(source, 0));
-    // The target has the extent of the image being drawn, so the fragment's own texel is read.
-    vec2 uv = gl_FragCoord.xy * texel;
-    vec2 axis = (blurDirection == 0 ? vec2(texel.x, 0.0) : vec2(0.0, texel.y)) * blur.blurScale;
+    // The target has the source's extent over the step, so the fragment's own texel is read (at a
+    // step of 2, the 2 x 2 source texels under it, which a bilinear read between them averages).
+    // The taps' spacing is in target texels, so in source texels it is the step times as far.
+    float step = float(sourceStep);
+    vec2 uv = gl_FragCoord.xy * texel * step;
+    vec2 axis = (blurDirection == 0 ? vec2(texel.x, 0.0) : vec2(0.0, texel.y)) * (blur.blurScale * step);
 
     vec4 sum = texture(source, uv) * WEIGHT_0;
     sum += (texture(source, uv + axis * PAIR_OFFSET_A) + texture(source, uv - axis * PAIR_OFFSET_A)) * PAIR_WEIGHT_A;

@@ -103,7 +103,7 @@ void FrameProfiler::endFrame(uint64_t step, float renderScale) {
     lastGpu = lastSubmitAndWait;
     if (marksRecorded) {
         const std::vector<std::optional<uint64_t>> ticks = timestamps.read();
-        timings.addGpuMarks(seconds(now), ticks);
+        timings.addGpuMarks(seconds(now), ticks, passOrder);
         const auto first = static_cast<size_t>(FrameMark::FrameStart);
         const auto last = static_cast<size_t>(FrameMark::MainDone);
         if (last < ticks.size() && ticks[first] && ticks[last]) {
