@@ -34,9 +34,10 @@ const float PAIR_OFFSET_B = (3.0 * WEIGHT_3 + 4.0 * WEIGHT_4) / PAIR_WEIGHT_B;
 
 // The source at `position`, in target texels from the target's corner along the blur's axis (the
 // fragment's own row or column across it), as linear filtering would read an image of the
-// target's size. At a step above 1 that image is the source's average over each step x step block
-// (a bilinear read at the block's centre: exactly its average at a step of 2), and the blend of its
-// two texels nearest `position` is made here, as the sampler makes it for a source of that size.
+// target's size. At a step above 1 each texel of that image is the average of the 2 x 2 source
+// texels at its block's centre (one bilinear read there: the whole block at a step of 2), and the
+// blend of its two texels nearest `position` is made here, as the sampler makes it for an image of
+// that size.
 vec4 sourceAt(float position) {
     vec2 texel = 1.0 / vec2(textureSize(source, 0));
     vec2 fragment = gl_FragCoord.xy;

@@ -286,8 +286,9 @@ void Bloom::createPipelines() {
     if (reducedResolution() || emissionInScenePass()) {
         offscreenVerticalBlurPipeline = createBloomPipeline(context->device, pipelineCache, description);
     }
-    // Drawn in the scene's pass; where the enlargement adds the glow, the game draws neither, but
-    // they stay for drawing the glow in the scene's pass as the other quality does.
+    // Drawn in the scene's pass. Where the enlargement adds the glow the frame uses neither; they
+    // remain so that the glow can still be composited there as at full quality (the GPU tests
+    // compare the two ways).
     description.renderPass = context->sceneRenderPass();
     description.scenePassOf = context;
     compositeBlurPipeline = createBloomPipeline(context->device, pipelineCache, description);
