@@ -178,6 +178,12 @@ struct VornGraphicsPipelineConfig {
     bool dynamicViewport = false;
     /// The render pass it is used in (subpass 0); null means the framework's.
     VkRenderPass renderPass = VK_NULL_HANDLE;
+    /// The write masks of the subpass's colour attachments after the first, one each, written
+    /// without blending (a mask of 0 leaves its attachment as it is); none: the one attachment.
+    std::vector<VkColorComponentFlags> laterColorAttachmentWriteMasks;
+    /// GLSL lines the fragment shader is compiled with ahead of its own (after its #version),
+    /// such as "#define NAME\n"; empty: none.
+    std::string fragmentShaderPreamble;
 };
 
 /// A shader stage description and its module (owned by the caller until destroyed).
@@ -192,11 +198,14 @@ void vornDestroyGraphicsPipeline(VkPipeline pipeline);
 VkPipelineLayout vornGetPipelineLayout(VkPipeline pipeline);
 
 /// Finds a GLSL file in "assets/shader_vk/" or "assets/shader/", compiles it and makes a stage.
-VornShaderStage vornLoadShaderFromFile(const std::string& fileName, VkShaderStageFlagBits stage);
+/// `preamble`: GLSL lines compiled ahead of the source's own, after its #version (empty: none).
+VornShaderStage vornLoadShaderFromFile(const std::string& fileName, VkShaderStageFlagBits stage,
+                                       const std::string& preamble = std::string());
 VornShaderStage vornCreateShaderStageFromGlsl(const std::string& source, const std::string& name,
-                                              VkShaderStageFlagBits stage);
+                                              VkShaderStageFlagBits stage,
+                                              const std::string& preamble = std::string());
 std::vector<uint32_t> vornCompileGlslToSpirv(const std::string& source, const std::string& name,
-                                             glslang_stage_t stage);
+                                             glslang_stage_t stage, const std::string& preamble = std::string());
 VornShaderStage vornCreateShaderStage(const uint32_t* code, size_t sizeInBytes, VkShaderStageFlagBits stage);
 std::string vornGlslangStageToString(glslang_stage_t stage);
 

@@ -117,7 +117,7 @@ void FrameProfiler::slotFinished(uint32_t slot) {
     }
     const GpuTimestamps& pool = *timestamps[finished];
     const std::vector<std::optional<uint64_t>> ticks = pool.read();
-    timings.addGpuMarks(seconds(Clock::now()), ticks);
+    timings.addGpuMarks(seconds(Clock::now()), ticks, passOrder);
     const auto first = static_cast<size_t>(FrameMark::FrameStart);
     const auto last = static_cast<size_t>(FrameMark::MainDone);
     if (last < ticks.size() && ticks[first] && ticks[last]) {

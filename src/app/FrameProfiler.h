@@ -24,6 +24,8 @@ public:
 
     /// Whether this frame's command buffer gets timestamp marks.
     void setGpuTiming(bool enabled) { gpuTiming = enabled; }
+    /// The order the frames record their passes in, which decides what each pass's time spans.
+    void setPassOrder(PassOrder order) { passOrder = order; }
     /// Keeps every frame's duration for `printRunReport`; only a run that prints it needs them.
     void keepEveryFrame(bool keep) {
         keepFrames = keep;
@@ -77,6 +79,7 @@ private:
     bool gpuTiming = false;
     std::array<bool, kFramesInFlight> slotMarked{};
     uint32_t markingSlot = 0;
+    PassOrder passOrder = PassOrder::EmissionPassFirst;
     Clock::time_point origin;
     Clock::time_point phaseStart;
     Clock::time_point previousFrameEnd;

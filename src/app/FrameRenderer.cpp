@@ -31,9 +31,11 @@ FrameRenderer::FrameRenderer(VulkanContext& context, const Settings& settings, F
       tessellation(&context, shadowMapping.lightUniformBuffer.descriptor, shadowMapping.shadowMapDescriptor),
       physicsDebugView(&context),
       depthPrepass(&context, settings.depth_prepass),
-      sceneTarget(&context),
+      sceneTarget(&context, bloom),
       resolution(settings.min_render_scale, settings.render_scale, settings.target_frame_rate),
       scene(context.largestSceneFrame()) {
+    profiler.setPassOrder(bloom.emissionInScenePass() ? PassOrder::EmissionInScenePass
+                                                      : PassOrder::EmissionPassFirst);
     if (context.dynamicResolution) {
         scene = context.sceneFrameAt(resolution.scale());
         std::cout << "ENGINE: render scale " << resolution.scale() << " to begin with (between "
@@ -81,12 +83,16 @@ VkCommandBuffer FrameRenderer::record(Scene& entities, const FrameView& view) {
                                    casters);
     });
     profiler.mark(commandBuffer, FrameMark::ShadowDone);
-    bloom.recordEmission(commandBuffer, scene, [this, &entities](VkPipelineLayout layout, VkPipeline pipeline) {
-        entities.drawWithPipeline(commandBuffer, layout, pipeline, true, false);
-    });
-    profiler.mark(commandBuffer, FrameMark::EmissionDone);
-    bloom.recordBlur(commandBuffer, scene);
-    profiler.mark(commandBuffer, FrameMark::BlurDone);
+    const bool emissionInScenePass = bloom.emissionInScenePass();
+    if (!emissionInScenePass) {
+        // Every entity drawn once more, for its emission alone.
+        bloom.recordEmission(commandBuffer, scene, [this, &entities](VkPipelineLayout layout, VkPipeline pipeline) {
+            entities.drawWithPipeline(commandBuffer, layout, pipeline, true, false);
+        });
+        profiler.mark(commandBuffer, FrameMark::EmissionDone);
+        bloom.recordBlur(commandBuffer, scene);
+        profiler.mark(commandBuffer, FrameMark::BlurDone);
+    }
     if (sceneTarget.active()) {
         // Below the window's resolution: the scene in a target of its own, then enlarged onto the
         // window's pass, which covers every pixel, so nothing there is cleared first.
@@ -94,8 +100,17 @@ VkCommandBuffer FrameRenderer::record(Scene& entities, const FrameView& view) {
         setViewportAndScissor(commandBuffer, scene.extent);
         recordScene(entities, view);
         vkCmdEndRenderPass(commandBuffer);
+        // The emission the scene's pass wrote, blurred, and added as the scene is enlarged; the
+        // wireframe view leaves the glow out, so it is not blurred either.
+        const bool glow = emissionInScenePass && !view.switches->wireframe;
+        if (glow) {
+            bloom.recordBlurOfSceneEmission(commandBuffer, scene);
+        }
+        if (emissionInScenePass) {
+            profiler.mark(commandBuffer, FrameMark::BlurDone);
+        }
         beginWindowPass(true);
-        sceneTarget.drawEnlarged(commandBuffer, scene);
+        sceneTarget.drawEnlarged(commandBuffer, scene, glow);
     } else {
         beginWindowPass();
         recordScene(entities, view);
@@ -146,7 +161,11 @@ void FrameRenderer::recordScene(Scene& entities, const FrameView& view) {
         physicsDebugView.draw(commandBuffer, *view.physics, view.camera->viewProjection(), view.camera->position(),
                               currentSlot);
     }
-    // The glow, blurred along y, onto the scene, unless wireframe is on.
+    // The glow, blurred along y, onto the scene, unless wireframe is on; where the scene's pass
+    // writes the emission, the enlargement adds the glow once it is blurred, after this pass.
+    if (bloom.emissionInScenePass()) {
+        return;
+    }
     if (!switches.wireframe) {
         bloom.recordComposite(commandBuffer, scene);
     }

@@ -66,8 +66,9 @@ public:
     /// focus along the course. They go into this frame's slot, which travel with its commands.
     void updateUniforms(Scene& scene, const PlayerCamera& camera);
     /// Records the frame: shadow map, emission and blur, the scene (into its own target when
-    /// scaled, then enlarged), the HUD. Returns the frame's command buffer, still open, for more
-    /// after the window's pass (captures).
+    /// scaled, then enlarged), the HUD; where the scaled scene's pass writes the emission as it
+    /// shades: shadow map, the scene, the blur, the enlargement adding the glow, the HUD. Returns
+    /// the frame's command buffer, still open, for more after the window's pass (captures).
     VkCommandBuffer record(Scene& scene, const FrameView& view);
     /// Ends and submits the frame's commands, then waits for the frame before it: one frame is
     /// drawn while the next is written.
@@ -86,7 +87,8 @@ private:
     /// Begins the frame slot's command buffer, with the profiler's first marks.
     void beginCommands();
     /// Inside the scene's pass (the scene target's, or the window's): the entities, the sky box,
-    /// the ghost, the force fields, the physics view and the glow's composite, in that order.
+    /// the ghost, the force fields, the physics view and (unless the enlargement adds the glow)
+    /// the glow's composite, in that order.
     void recordScene(Scene& scene, const FrameView& view);
     /// Begins the framework's render pass on the acquired swapchain image over the window; with
     /// `overwritten`, its variant that does not clear (the first draw covers every pixel).

@@ -95,6 +95,10 @@ void EnvironmentCubemap::createSkyboxPipeline() {
     // Set while recording, over the scene's extent that frame.
     config.dynamicViewport = true;
     config.renderPass = context->sceneRenderPass();
+    if (context->sceneWritesEmission()) {
+        // The sky does not glow: the emission stays black where only the sky is.
+        config.laterColorAttachmentWriteMasks = {0};
+    }
     skyboxPipeline = vornCreateGraphicsPipeline(config);
 }
 

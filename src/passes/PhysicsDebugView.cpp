@@ -45,6 +45,8 @@ PhysicsDebugView::PhysicsDebugView(VulkanContext* context) : context(context) {
         state.inputAssembly.topology = VK_PRIMITIVE_TOPOLOGY_LINE_LIST;
         // Hidden behind nearer surfaces, but leaves the depth to the scene.
         state.depthStencil.depthWriteEnable = VK_FALSE;
+        // Nothing of it glows.
+        state.matchScenePass(*context, EmissionOutput::None);
         VORN_REQUIRE_VK(state.create(context->device, VK_NULL_HANDLE, pipelineLayout, context->sceneRenderPass(),
                                    shaders.stages, &pipeline),
                       kUnit);

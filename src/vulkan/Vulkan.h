@@ -60,6 +60,10 @@ public:
     /// The render pass the scene is drawn in, and every pipeline drawing it is made for: the
     /// scene target's when the scene is scaled, else the framework's.
     VkRenderPass sceneRenderPass() const;
+    /// The scene's pass also writes the glow's emission, into a second colour attachment of
+    /// `emissionFormat` (where the scene is scaled and the device blends each attachment by its
+    /// own state); otherwise the glow draws the emission in a pass of its own.
+    bool sceneWritesEmission() const { return emissionInScenePass; }
     /// `width` x `height`.
     VkExtent2D extent() const { return {static_cast<uint32_t>(width), static_cast<uint32_t>(height)}; }
     /// The swapchain image at `index` (the framework's current one for this frame's picture).
@@ -70,6 +74,8 @@ public:
     VkFormat colorFormat() const { return surfaceFormat.format; }
     /// The format of the framework's depth attachment.
     static constexpr VkFormat depthFormat = VK_FORMAT_D32_SFLOAT;
+    /// The glow's emission and its blurred targets: linear light, 8 bits a channel.
+    static constexpr VkFormat emissionFormat = VK_FORMAT_R8G8B8A8_UNORM;
 
     /// Writes the camera into the shared uniform record (once per frame, before the entities).
     void updateCamera(const Camera& camera);
@@ -143,6 +149,8 @@ private:
 
     VkSurfaceFormatKHR surfaceFormat{};
     VkRenderPass scaledScenePass = VK_NULL_HANDLE;  ///< only when the scene is scaled
+    bool independentBlend = false;     ///< enabled on the device
+    bool emissionInScenePass = false;  ///< see `sceneWritesEmission`
     std::vector<VkImage> swapchainImages;
     bool copyableSwapchain = false;  ///< the swapchain images may be copied from
 };
