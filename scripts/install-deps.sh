@@ -15,6 +15,8 @@ packages=(
   libopenal-dev libsndfile1-dev
   # end-to-end tests: virtual display, key presses, screenshots, the installed desktop entry
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick desktop-file-utils
+  # a small window manager, for the tests of a minimised window
+  openbox
   # end-to-end tests of sound: loudness read from the mix OpenAL writes to a file
   sox
   # the Debian package: cpack's dpkg-shlibdeps (dpkg-dev), its checks (lintian, AppStream's

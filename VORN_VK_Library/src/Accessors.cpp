@@ -18,7 +18,14 @@ namespace {
 }  // namespace
 
 VornLiveResources vornCountLiveResources() {
-    return {resourceRecords().mBufferMemories.size(), resourceRecords().mImageMemories.size()};
+    VornLiveResources live{resourceRecords().mBufferMemories.size(), resourceRecords().mImageMemories.size(), 0};
+    for (const auto& record : resourceRecords().mBufferMemories) {
+        live.bytes += record.second.allocationSize;
+    }
+    for (const auto& record : resourceRecords().mImageMemories) {
+        live.bytes += record.second.allocationSize;
+    }
+    return live;
 }
 
 VkRenderPass vornGetRenderPass() {

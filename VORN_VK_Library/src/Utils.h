@@ -145,6 +145,7 @@ void vornDestroyImageAndItsBackingMemory(VkImage image);
 struct VornLiveResources {
     size_t buffers = 0;
     size_t images = 0;
+    VkDeviceSize bytes = 0;  ///< their memory together
 };
 /// How many there are now: a count that keeps growing while the game runs is a leak.
 VornLiveResources vornCountLiveResources();

@@ -5,6 +5,7 @@
 #include "race/BestFlight.h"
 #include "race/RaceHud.h"
 #include "replay/ReplayFile.h"
+#include "vulkan/CountedDeviceMemory.h"
 #include "world/LevelScene.h"
 
 #include <glm/gtc/constants.hpp>
@@ -31,13 +32,15 @@ glm::mat4 projectionFrom(const Settings& settings, float aspect) {
     return vornPerspectiveProjection(fieldOfView, aspect, settings.near, settings.far);
 }
 
-/// The frames so far, and the live GPU objects: for the soak run, a count that grows with every
-/// new flight is a leak.
+/// The frames so far, and the live GPU objects and memory: a count that grows with every new
+/// flight or every new size of the window is a leak.
 void reportFrameCount(uint64_t frames, double seconds) {
     std::cout << "ENGINE: rendered " << frames << " frames in " << seconds << " s so far" << std::endl;
     const VornLiveResources live = vornCountLiveResources();
+    const LiveDeviceMemory own = liveDeviceMemory();
     std::cout << "ENGINE: live GPU objects: " << live.buffers << " buffers, " << live.images << " images, "
-              << liveDescriptorSets() << " descriptor sets" << std::endl;
+              << liveDescriptorSets() << " descriptor sets; " << own.blocks << " memory blocks of the game's own; "
+              << live.bytes + own.bytes << " bytes of device memory" << std::endl;
 }
 }  // namespace
 
@@ -76,6 +79,10 @@ Engine::Engine()
     playerCamera.setProjection(
         projectionFrom(settings, static_cast<float>(extent.width) / static_cast<float>(extent.height)));
     profiler.keepEveryFrame(settings.report_timings);
+    int framebufferWidth = 0;
+    int framebufferHeight = 0;
+    glfwGetFramebufferSize(window.window, &framebufferWidth, &framebufferHeight);
+    framebufferSize = {static_cast<uint32_t>(framebufferWidth), static_cast<uint32_t>(framebufferHeight)};
 }
 
 void Engine::replay(KeyRuns runs) {
@@ -117,7 +124,13 @@ bool Engine::run() {
     flight.start(std::move(options));
     // The test stands at the top, so the frame under way when the window is asked to close is finished.
     while (!glfwWindowShouldClose(window.window)) {
-        frame(frames < kWarmUpFrames);
+        const FrameEnd end = frame(frames < kWarmUpFrames);
+        if (end == FrameEnd::WindowHidden) {
+            waitWhileHidden(frames);
+        }
+        if (end != FrameEnd::Drawn) {
+            continue;
+        }
         if (++frames == 1) {
             profiler.firstFramePresented();
             // GLFW's clock starts with the window, right after the settings are read.
@@ -151,13 +164,20 @@ bool Engine::run() {
     return captured;
 }
 
-void Engine::frame(bool warmingUp) {
+Engine::FrameEnd Engine::frame(bool warmingUp) {
     profiler.beginFrame();
     timer.waitForFrame(1.0 / static_cast<double>(settings.refresh_rate), settings.pacing_sleeps_when_due);
     timer.tick();
     profiler.endPhase(CpuPhase::Wait);
     // Input before the steps, so that every step flies this frame's keys and R and P act first.
     controls.update(timer.delta());
+    actOnWindowRequests();
+    if (window.hidden()) {
+        return FrameEnd::WindowHidden;
+    }
+    if (surfaceChanged()) {
+        recreateSwapchain();
+    }
     actOnFlightRequests();
     profiler.endPhase(CpuPhase::Input);
     if (!warmingUp) {
@@ -175,6 +195,14 @@ void Engine::frame(bool warmingUp) {
     profiler.endPhase(CpuPhase::Uniforms);
 
     vornBeginFrame();
+    if (!vornFrameAcquired()) {
+        // The surface changed between the check above and the acquisition.
+        recreateSwapchain();
+        vornBeginFrame();
+        if (!vornFrameAcquired()) {
+            return FrameEnd::NotDrawn;
+        }
+    }
     profiler.endPhase(CpuPhase::Acquire);
     // Dynamic resolution steers by the GPU's time, so it times every frame.
     profiler.setGpuTiming(controls.switches.timings || settings.report_timings || vulkanContext.dynamicResolution);
@@ -199,6 +227,60 @@ void Engine::frame(bool warmingUp) {
     }
     flight.afterFrame();
     renderer.steerResolution(glfwGetTime(), profiler);
+    return FrameEnd::Drawn;
+}
+
+void Engine::waitWhileHidden(uint64_t frames) {
+    // Nothing to draw into: the flight pauses, and the loop sleeps on the window's events until it
+    // is back. The time away is not flown.
+    flight.pause();
+    std::cout << "ENGINE: the window is hidden after " << frames << " frames; none is drawn until it is back"
+              << std::endl;
+    const double since = glfwGetTime();
+    while (window.hidden() && !glfwWindowShouldClose(window.window)) {
+        glfwWaitEvents();
+    }
+    std::cout << "ENGINE: the window is back after " << glfwGetTime() - since << " s" << std::endl;
+    timer.restart();
+    profiler.leaveOutTimeSinceFrameEnd();
+}
+
+void Engine::actOnWindowRequests() {
+    if (std::exchange(controls.fullScreenRequested, false)) {
+        window.toggleFullScreen();
+    }
+    // A replay's keys need no player.
+    if (std::exchange(controls.focusLost, false) && settings.pause_when_unfocused && !flight.replaying()) {
+        flight.pause();
+    }
+}
+
+bool Engine::surfaceChanged() const {
+    int width = 0;
+    int height = 0;
+    glfwGetFramebufferSize(window.window, &width, &height);
+    return vornSwapchainOutdated() || static_cast<uint32_t>(width) != framebufferSize.width ||
+           static_cast<uint32_t>(height) != framebufferSize.height;
+}
+
+void Engine::recreateSwapchain() {
+    const double start = glfwGetTime();
+    renderer.waitForFrames();
+    vulkanContext.recreateSwapchain();
+    renderer.resize();
+    int width = 0;
+    int height = 0;
+    glfwGetFramebufferSize(window.window, &width, &height);
+    framebufferSize = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+    const VkExtent2D extent = vulkanContext.extent();
+    playerCamera.setProjection(
+        projectionFrom(settings, static_cast<float>(extent.width) / static_cast<float>(extent.height)));
+    std::cout << "ENGINE: the window is now " << extent.width << " x " << extent.height
+              << " (its swapchain made anew in " << std::fixed << std::setprecision(1)
+              << (glfwGetTime() - start) * 1000.0 << " ms)" << std::defaultfloat << std::setprecision(6) << std::endl;
+    // The time it took is not flown, nor counted as a frame's.
+    timer.restart();
+    profiler.leaveOutTimeSinceFrameEnd();
 }
 
 void Engine::actOnFlightRequests() {

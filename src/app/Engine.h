@@ -59,10 +59,25 @@ public:
 private:
     Engine();
 
-    /// One frame: pace and tick; input, and the flight's requests acted on; the physics steps the
-    /// frame time completes; the entities, HUD and uniforms; then record, submit and present. A
-    /// warm-up frame, before the flight begins, takes no step.
-    void frame(bool warmingUp = false);
+    enum class FrameEnd {
+        Drawn,
+        WindowHidden,  ///< minimised, or without area: nothing to draw into
+        NotDrawn,      ///< the swapchain, made anew, still had no image to give
+    };
+    /// One frame: pace and tick; input, and the window's and the flight's requests acted on; the
+    /// physics steps the frame time completes; the entities, HUD and uniforms; then record, submit
+    /// and present. A warm-up frame, before the flight begins, takes no step.
+    FrameEnd frame(bool warmingUp = false);
+    /// While the window is minimised: the flight paused, and the loop asleep on the window's events
+    /// until it is back, the time away left out of the frame clock.
+    void waitWhileHidden(uint64_t frames);
+    /// F11 and Alt+Enter swap window and full screen; a lost focus pauses a flight from the keyboard.
+    void actOnWindowRequests();
+    /// Whether the window's framebuffer changed size since the swapchain was made, or the
+    /// swapchain said it no longer fits its surface.
+    bool surfaceChanged() const;
+    /// The swapchain and everything sized by the window, made anew at the window's size.
+    void recreateSwapchain();
     /// R, P and Enter: a new flight draws the course laid out anew, with the camera where it began.
     void actOnFlightRequests();
     /// The HUD's texts and screens for this frame.
@@ -93,6 +108,7 @@ private:
     FrameMoment moment;           ///< the moment this frame shows, for the entities
     FlightSounds flightSounds;    ///< what the flight's steps sound like
     CaptureQueue captureQueue;       ///< before the context goes: screenshots and step captures
+    VkExtent2D framebufferSize{};  ///< the window's, when the swapchain was last made
     std::string recordPath;       ///< --record: empty for none
     std::optional<KeyRuns> ghostRuns;  ///< --ghost
     std::string ghostName;

@@ -202,6 +202,14 @@ void FrameRenderer::waitForFrames() {
     }
 }
 
+void FrameRenderer::resize() {
+    waitForFrames();
+    // The scene's target reads the glow's targets, which go first.
+    bloom.resize();
+    sceneTarget.resize();
+    scene = context.dynamicResolution ? context.sceneFrameAt(scene.scale) : context.largestSceneFrame();
+}
+
 void FrameRenderer::steerResolution(double now, const FrameProfiler& timings) {
     if (!context.dynamicResolution) {
         return;

@@ -77,6 +77,9 @@ public:
     void waitForFrames();
     /// The frame slot being written.
     uint32_t slot() const { return currentSlot; }
+    /// The window changed size, and the swapchain with it: what is sized by the window is made anew
+    /// (the scene's target and the glow's), the scene's scale kept. No pipeline is made again.
+    void resize();
     /// With dynamic resolution: the scene's scale for the next frames, from the last frame's timings.
     void steerResolution(double now, const FrameProfiler& timings);
 

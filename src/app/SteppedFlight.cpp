@@ -54,6 +54,13 @@ bool SteppedFlight::act(const FlightRequests& requests) {
     return false;
 }
 
+void SteppedFlight::pause() {
+    if (!isPaused) {
+        isPaused = true;
+        out << "GAME: paused at step " << course.steps() << std::endl;
+    }
+}
+
 void SteppedFlight::advance(double frameSeconds, const MovementKeys& held, std::optional<int> stopAfter) {
     frameSteps.clear();
     // A paused flight takes no step, and its time is not owed afterwards.

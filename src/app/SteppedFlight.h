@@ -30,6 +30,8 @@ public:
     /// Acts on what the keys asked: a new flight (R at any time, Enter once decided) or a pause.
     /// True when a new flight began, on the course laid out anew.
     bool act(const FlightRequests& requests);
+    /// Pauses the flight as P does, when it is not paused already (the window minimised, say).
+    void pause();
     /// Runs the physics steps that `frameSeconds` completes, with `held` as the keys of each unless
     /// a replay flies, and at most `stopAfter` of them when given. A paused flight takes none.
     void advance(double frameSeconds, const MovementKeys& held, std::optional<int> stopAfter = std::nullopt);

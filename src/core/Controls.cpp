@@ -11,6 +11,7 @@ Controls::Controls(GLFWwindow* window) : window(window) {
         glfwSetMouseButtonCallback(window, mouseButtonCallback);
         glfwSetScrollCallback(window, scrollCallback);
         glfwSetKeyCallback(window, keyCallback);
+        glfwSetWindowFocusCallback(window, focusCallback);
     }
 }
 
@@ -83,7 +84,13 @@ void Controls::scrollCallback(GLFWwindow*, double, double yOffset) {
     }
 }
 
-void Controls::keyCallback(GLFWwindow* window, int key, int, int action, int) {
+void Controls::focusCallback(GLFWwindow*, int focused) {
+    if (active != nullptr && focused == GLFW_FALSE) {
+        active->focusLost = true;
+    }
+}
+
+void Controls::keyCallback(GLFWwindow* window, int key, int, int action, int mods) {
     if (!active) {
         return;
     }
@@ -111,7 +118,15 @@ void Controls::keyCallback(GLFWwindow* window, int key, int, int action, int) {
         switch (key) {
             case GLFW_KEY_R: requests.restart = true; break;
             case GLFW_KEY_ENTER:
-            case GLFW_KEY_KP_ENTER: requests.restartWhenDecided = true; break;
+            case GLFW_KEY_KP_ENTER:
+                // Alt+Enter is the desktop's other key for full screen.
+                if ((mods & GLFW_MOD_ALT) != 0) {
+                    controls.fullScreenRequested = true;
+                } else {
+                    requests.restartWhenDecided = true;
+                }
+                break;
+            case GLFW_KEY_F11: controls.fullScreenRequested = true; break;
             case GLFW_KEY_P: requests.togglePause = !requests.togglePause; break;
             case GLFW_KEY_F12: controls.screenshotRequested = true; break;
             case GLFW_KEY_M: controls.muted = !controls.muted; break;

@@ -64,6 +64,7 @@ public:
     static void mouseButtonCallback(GLFWwindow* window, int button, int action, int mods);
     static void scrollCallback(GLFWwindow* window, double xOffset, double yOffset);
     static void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
+    static void focusCallback(GLFWwindow* window, int focused);
 
     GLFWwindow* window;
     MouseState mouse;
@@ -73,6 +74,8 @@ public:
     FlightRequests requests;
     bool screenshotRequested = false;  ///< F12: save the window as a PNG; until the engine takes it
     bool muted = false;                ///< M: nothing is heard; each press turns it over
+    bool fullScreenRequested = false;  ///< F11 or Alt+Enter: window and full screen swap; until taken
+    bool focusLost = false;            ///< the window lost the keyboard's focus; until the engine takes it
 
 private:
     /// The first joystick GLFW maps as a gamepad, the one in use first.

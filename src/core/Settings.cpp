@@ -188,6 +188,7 @@ void Settings::take(const INIReader& reader, const std::string& path) {
 
     fixed_steps = reader.GetBoolean("physics", "fixed_steps", fixed_steps);
     ghost = reader.GetBoolean("game", "ghost", ghost);
+    pause_when_unfocused = reader.GetBoolean("game", "pause_when_unfocused", pause_when_unfocused);
 
     const auto share = [](float value) { return value >= 0.0f && value <= 1.0f; };
     volume = real("audio", "volume", volume, share, "between 0 and 1");

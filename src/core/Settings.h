@@ -46,6 +46,7 @@ struct Settings : PerformanceSettings {
     bool fixed_steps = true;
     // Section "game".
     bool ghost = true;  ///< a ghost of the best flight (or of --ghost's) flies beside the ship
+    bool pause_when_unfocused = true;  ///< a flight from the keyboard pauses when the window loses focus
     // Section "audio": each volume from 0 (silent) to 1.
     float volume = 0.8f;          ///< everything the game plays
     float effects_volume = 1.0f;  ///< the flight's sounds, under `volume`

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <vector>
 
 void glfwErrorCallback(int error, const char* description) {
     std::cout << "GLFW error " << error << ": " << description << std::endl;
@@ -34,7 +35,8 @@ Window::Window(const Settings& settings) {
     }
 
     glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
-    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    // A window like any other: resized, maximised; the swapchain follows.
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     size = {settings.width, settings.height};
     GLFWmonitor* primary = glfwGetPrimaryMonitor();
     if (settings.fullscreen) {
@@ -51,6 +53,64 @@ Window::Window(const Settings& settings) {
         glfwTerminate();
         vornReportFatalError("Failed to create window", "Engine", __LINE__);
     }
+    // Started in full screen, the first F11 leaves it for a window of the size asked for, fitted
+    // to the screen, near its corner.
+    windowed = size;
+    if (const GLFWvidmode* mode = primary ? glfwGetVideoMode(primary) : nullptr) {
+        windowed = {std::min(size.width, mode->width), std::min(size.height, mode->height)};
+    }
+    windowedX = 64;
+    windowedY = 64;
+}
+
+int monitorHoldingMost(const ScreenArea& window, const std::vector<ScreenArea>& monitors) {
+    int best = -1;
+    long long bestArea = 0;
+    for (size_t i = 0; i < monitors.size(); ++i) {
+        const ScreenArea& area = monitors[i];
+        const long long across = std::min<long long>(window.x + window.width, area.x + area.width) -
+                                 std::max<long long>(window.x, area.x);
+        const long long down = std::min<long long>(window.y + window.height, area.y + area.height) -
+                               std::max<long long>(window.y, area.y);
+        if (across > 0 && down > 0 && across * down > bestArea) {
+            best = static_cast<int>(i);
+            bestArea = across * down;
+        }
+    }
+    return best;
+}
+
+void Window::toggleFullScreen() {
+    if (glfwGetWindowMonitor(window) != nullptr) {
+        glfwSetWindowMonitor(window, nullptr, windowedX, windowedY, std::max(1, windowed.width),
+                             std::max(1, windowed.height), GLFW_DONT_CARE);
+        return;
+    }
+    glfwGetWindowPos(window, &windowedX, &windowedY);
+    glfwGetWindowSize(window, &windowed.width, &windowed.height);
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    std::vector<ScreenArea> areas(static_cast<size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        glfwGetMonitorPos(monitors[i], &areas[i].x, &areas[i].y);
+        const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
+        areas[i].width = mode ? mode->width : 0;
+        areas[i].height = mode ? mode->height : 0;
+    }
+    const int chosen = monitorHoldingMost({windowedX, windowedY, windowed.width, windowed.height}, areas);
+    GLFWmonitor* target = chosen >= 0 ? monitors[chosen] : glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = target ? glfwGetVideoMode(target) : nullptr;
+    if (mode == nullptr) {
+        return;
+    }
+    glfwSetWindowMonitor(window, target, 0, 0, mode->width, mode->height, mode->refreshRate);
+}
+
+bool Window::hidden() const {
+    int width = 0;
+    int height = 0;
+    glfwGetFramebufferSize(window, &width, &height);
+    return glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE || width <= 0 || height <= 0;
 }
 
 Window::~Window() {

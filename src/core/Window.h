@@ -4,6 +4,7 @@
 #include <GLFW/glfw3.h>
 
 #include <cstdint>
+#include <vector>
 
 struct Settings;
 
@@ -25,12 +26,37 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    GLFWmonitor* monitor = nullptr;  ///< the primary monitor in full screen, else null; not owned
+    /// Between a window and full screen on the monitor the window is on (F11, Alt+Enter). Back in
+    /// a window, it has the size and place it had before.
+    void toggleFullScreen();
+    bool fullScreen() const { return glfwGetWindowMonitor(window) != nullptr; }
+    /// Whether there is nothing to draw into: the window is minimised, or its framebuffer has no
+    /// area.
+    bool hidden() const;
+
+    GLFWmonitor* monitor = nullptr;  ///< the primary monitor in full screen at start, else null; not owned
     GLFWwindow* window = nullptr;    ///< never null after construction
     /// The size asked of GLFW: the settings', fitted to the screen unless in full screen, where
     /// GLFW picks the video mode nearest to it.
     WindowSize size;
+
+private:
+    /// The window's place and size before it went full screen.
+    int windowedX = 0;
+    int windowedY = 0;
+    WindowSize windowed;
 };
+
+/// A rectangle of the screen, in screen pixels.
+struct ScreenArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+/// The index of the monitor whose area holds the most of `window`; -1 when none overlaps it.
+int monitorHoldingMost(const ScreenArea& window, const std::vector<ScreenArea>& monitors);
 
 /// Prints every GLFW error as one line on standard output.
 void glfwErrorCallback(int error, const char* description);

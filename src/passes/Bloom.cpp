@@ -109,12 +109,6 @@ void Bloom::build() {
     spaceTapsForScene(context->largestSceneFrame());
     uploadBlurUniforms();
 
-    // Of the scene's largest extent: at divisor 1 the composite reads the glow texel under each
-    // scene pixel. A smaller scene uses the top-left corner.
-    const VkExtent2D scene = context->maxSceneExtent();
-    width = std::max(1u, scene.width / this->divisor);
-    height = std::max(1u, scene.height / this->divisor);
-    VkFormat depthFormat = VK_FORMAT_UNDEFINED;
     const bool validDepthFormat = getSupportedDepthFormat(context->physicalDevice, &depthFormat);
     if (!validDepthFormat) {
         vornReportFatalError("validDepthFormat", kUnit, __LINE__);
@@ -122,17 +116,7 @@ void Bloom::build() {
 
     renderPass = createSampledTargetRenderPass(context->device, kColorFormat, depthFormat);
     createSampler();
-    for (BloomFramebuffer& target : targets) {
-        createTarget(target, depthFormat);
-    }
-    if (context->sceneWritesEmission()) {
-        DeviceImageDescription description;
-        description.format = kColorFormat;
-        description.extent = scene;
-        description.usage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_SAMPLED_BIT;
-        sceneEmission = createDeviceImage(context, description);
-        sceneEmissionDescriptor = {sampler, sceneEmission.view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
-    }
+    createTargets();
     createLayouts();
     createPipelines();
     blurSetA = createBlurSet(targets[0].descriptor);
@@ -313,13 +297,50 @@ void Bloom::createPipelines() {
     emissionPipeline = createBloomPipeline(context->device, pipelineCache, description);
 }
 
+void Bloom::createTargets() {
+    // Of the scene's largest extent: at divisor 1 the composite reads the glow texel under each
+    // scene pixel. A smaller scene uses the top-left corner.
+    const VkExtent2D scene = context->maxSceneExtent();
+    width = std::max(1u, scene.width / divisor);
+    height = std::max(1u, scene.height / divisor);
+    for (BloomFramebuffer& target : targets) {
+        createTarget(target, depthFormat);
+    }
+    if (context->sceneWritesEmission()) {
+        DeviceImageDescription description;
+        description.format = kColorFormat;
+        description.extent = scene;
+        description.usage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_SAMPLED_BIT;
+        sceneEmission = createDeviceImage(context, description);
+        sceneEmissionDescriptor = {sampler, sceneEmission.view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
+    }
+}
+
+void Bloom::resize() {
+    const VkDevice device = context->device;
+    for (BloomFramebuffer& target : targets) {
+        destroySampledTarget(device, &target);
+    }
+    destroyDeviceImage(device, sceneEmission);
+    createTargets();
+    writeBlurSet(blurSetA, targets[0].descriptor);
+    writeBlurSet(blurSetB, targets[1].descriptor);
+    if (sceneEmissionSet != VK_NULL_HANDLE) {
+        writeBlurSet(sceneEmissionSet, sceneEmissionDescriptor);
+    }
+}
+
 VkDescriptorSet Bloom::createBlurSet(const VkDescriptorImageInfo& source) {
     const VkDescriptorSet set = allocateDescriptorSet(context->device, context->descriptorPool, blurSetLayout);
+    writeBlurSet(set, source);
+    return set;
+}
+
+void Bloom::writeBlurSet(VkDescriptorSet set, const VkDescriptorImageInfo& source) {
     const VkWriteDescriptorSet writes[] = {
         initializers::writeDescriptorSet(set, VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER, 0, &blurUniformDescriptor),
         initializers::writeDescriptorSet(set, VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 1, &source)};
     vkUpdateDescriptorSets(context->device, 2, writes, 0, nullptr);
-    return set;
 }
 
 Bloom::~Bloom() { release(); }

@@ -70,6 +70,9 @@ public:
     void spaceTapsForScene(const SceneFrame& scene);
     /// Writes the blur's settings into its uniform buffer.
     void uploadBlurUniforms();
+    /// The window changed size: the targets (and the scene's emission) are made anew at the scene's
+    /// new largest extent, the sets pointed at them; the pipelines stay. The device must be idle.
+    void resize();
     /// Replaces the blur's settings and uploads them.
     void setBlur(const BlurUniforms& uniforms);
     const BlurUniforms& blur() const { return blurUniforms; }
@@ -108,6 +111,10 @@ private:
     void createLayouts();
     void createPipelines();
     VkDescriptorSet createBlurSet(const VkDescriptorImageInfo& source);
+    /// Points `set` at the blur's uniforms and `source`.
+    void writeBlurSet(VkDescriptorSet set, const VkDescriptorImageInfo& source);
+    /// The targets (and the scene's emission) at the scene's largest extent over the divisor.
+    void createTargets();
     /// Begins the bloom's render pass on `target`, clearing it, with the viewport over the part
     /// the scene's frame draws.
     void beginPass(VkCommandBuffer commandBuffer, const BloomFramebuffer& target, const SceneFrame& scene) const;
@@ -136,6 +143,7 @@ private:
     VkPipelineLayout blurPipelineLayout = VK_NULL_HANDLE;
     VkPipelineLayout emissionPipelineLayout = VK_NULL_HANDLE;  ///< matches the entities' emissive sets
 
+    VkFormat depthFormat = VK_FORMAT_UNDEFINED;  ///< of the targets' depth
     VkDescriptorSet blurSetA = VK_NULL_HANDLE;  ///< reads target 0
     VkDescriptorSet blurSetB = VK_NULL_HANDLE;  ///< reads target 1
     VkDescriptorSet sceneEmissionSet = VK_NULL_HANDLE;  ///< reads the scene's emission

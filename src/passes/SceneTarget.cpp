@@ -77,15 +77,8 @@ void SceneTarget::createPipeline() {
     layoutInfo.pPushConstantRanges = &shares;
     VORN_REQUIRE_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &pipelineLayout), kUnit);
 
-    // The glow's first target is bound even where only the scene is enlarged: then unread.
     set = allocateDescriptorSet(context->device, context->descriptorPool, setLayout);
-    const VkDescriptorImageInfo images[] = {
-        {sampler, target.color.view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL},
-        {sampler, bloom->glowView(), VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL}};
-    const VkWriteDescriptorSet writes[] = {
-        initializers::writeDescriptorSet(set, VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 0, &images[0]),
-        initializers::writeDescriptorSet(set, VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 1, &images[1])};
-    vkUpdateDescriptorSets(context->device, 2, writes, 0, nullptr);
+    writeSet();
 
     ShaderStages stages(context);
     stages.add(kVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
@@ -131,6 +124,27 @@ void SceneTarget::drawEnlarged(VkCommandBuffer commandBuffer, const SceneFrame& 
     const EnlargementShares shares{usedShareOf(scene.extent, extent), bloom->usedShare(scene)};
     vkCmdPushConstants(commandBuffer, pipelineLayout, VK_SHADER_STAGE_VERTEX_BIT, 0, sizeof(shares), &shares);
     vkCmdDraw(commandBuffer, 3, 1, 0, 0);
+}
+
+void SceneTarget::writeSet() {
+    // The glow's first target is bound even where only the scene is enlarged: then unread.
+    const VkDescriptorImageInfo images[] = {
+        {sampler, target.color.view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL},
+        {sampler, bloom->glowView(), VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL}};
+    const VkWriteDescriptorSet writes[] = {
+        initializers::writeDescriptorSet(set, VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 0, &images[0]),
+        initializers::writeDescriptorSet(set, VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 1, &images[1])};
+    vkUpdateDescriptorSets(context->device, 2, writes, 0, nullptr);
+}
+
+void SceneTarget::resize() {
+    if (!active()) {
+        return;
+    }
+    destroySampledTarget(context->device, &target);
+    extent = context->maxSceneExtent();
+    createTarget();
+    writeSet();
 }
 
 void SceneTarget::release() {

@@ -28,6 +28,11 @@ public:
     SceneTarget(const SceneTarget&) = delete;
     SceneTarget& operator=(const SceneTarget&) = delete;
 
+    /// The window changed size: the target is made anew at the scene's new largest extent (after
+    /// the glow's targets, which it reads), its set pointed at it; the pipelines stay. The device
+    /// must be idle.
+    void resize();
+
     /// Whether the scene is drawn here (and enlarged) rather than straight into the swapchain image.
     bool active() const { return target.framebuffer != VK_NULL_HANDLE; }
 
@@ -48,6 +53,8 @@ private:
     void release();
     void createTarget();
     void createPipeline();
+    /// Points the enlargement's set at the scene's colour and the glow.
+    void writeSet();
 
     VulkanContext* context;  ///< not owned
     const Bloom* bloom;      ///< not owned

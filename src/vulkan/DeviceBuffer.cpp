@@ -1,6 +1,7 @@
 #include "vulkan/DeviceBuffer.h"
 
 #include "Utils.h"
+#include "vulkan/CountedDeviceMemory.h"
 #include "vulkan/VulkanResults.h"
 
 namespace {
@@ -49,7 +50,7 @@ void DeviceBuffer::destroy() {
         buffer = VK_NULL_HANDLE;
     }
     if (memory) {
-        vkFreeMemory(device, memory, nullptr);
+        freeCountedMemory(device, memory);
         memory = VK_NULL_HANDLE;
         mapped = nullptr;
     }

@@ -1,6 +1,7 @@
 #include "vulkan/DeviceImage.h"
 
 #include "Utils.h"
+#include "vulkan/CountedDeviceMemory.h"
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanInitializers.h"
 #include "vulkan/VulkanResults.h"
@@ -14,7 +15,7 @@ const char* const kUnit = "DeviceImage";
 void destroyDeviceImage(VkDevice device, DeviceImage& image) {
     vkDestroyImageView(device, image.view, nullptr);
     vkDestroyImage(device, image.image, nullptr);
-    vkFreeMemory(device, image.memory, nullptr);
+    freeCountedMemory(device, image.memory);
     image = DeviceImage{};
 }
 
@@ -42,7 +43,7 @@ DeviceImage createDeviceImage(VulkanContext* context, const DeviceImageDescripti
         allocateInfo.allocationSize = requirements.size;
         allocateInfo.memoryTypeIndex =
             context->getMemoryType(requirements.memoryTypeBits, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
-        VORN_REQUIRE_VK(vkAllocateMemory(device, &allocateInfo, nullptr, &made.memory), kUnit);
+        VORN_REQUIRE_VK(allocateCountedMemory(device, allocateInfo, &made.memory), kUnit);
         VORN_REQUIRE_VK(vkBindImageMemory(device, made.image, made.memory, 0), kUnit);
 
         VkImageViewCreateInfo viewInfo = initializers::imageViewCreateInfo();

@@ -1,5 +1,6 @@
 #include "vulkan/Vulkan.h"
 
+#include "vulkan/CountedDeviceMemory.h"
 #include "vulkan/FrameUploads.h"
 
 #include "camera/Camera.h"
@@ -86,11 +87,11 @@ VulkanContext::VulkanContext(GLFWwindow* window, int32_t requestedWidth, int32_t
     renderScale = quality.renderScale;
     dynamicResolution = quality.dynamicResolution;
     // Positive: the window refuses a side of 0 or less. The framework refuses one below 128.
+    immediatePresent = presentModeImmediate;
     createSwapchain({static_cast<uint32_t>(requestedWidth), static_cast<uint32_t>(requestedHeight)},
                     presentModeImmediate);
 
-    depthImage = vornCreateImageWithBackingMemory(physicalDevice, device, extent().width, extent().height,
-                                                  depthFormat, VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT);
+    createDepthImage();
     clearDepth.depthStencil = {1.0f, 0};
     clearColor.color = {{0.005f, 0.01f, 0.02f, 1.0f}};
     initFramework();
@@ -251,7 +252,27 @@ void VulkanContext::createDevice() {
     vkGetDeviceQueue(device, queueFamilyIndex, 0, &queue);
 }
 
-void VulkanContext::createSwapchain(VkExtent2D requested, bool presentModeImmediate) {
+void VulkanContext::createDepthImage() {
+    depthImage = vornCreateImageWithBackingMemory(physicalDevice, device, extent().width, extent().height,
+                                                  depthFormat, VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT);
+}
+
+void VulkanContext::recreateSwapchain() {
+    VORN_REQUIRE_VK(vkDeviceWaitIdle(device), kUnit);
+    int framebufferWidth = 0;
+    int framebufferHeight = 0;
+    glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
+    const VkSwapchainKHR old = swapchain;
+    createSwapchain({static_cast<uint32_t>(std::max(framebufferWidth, 1)),
+                     static_cast<uint32_t>(std::max(framebufferHeight, 1))},
+                    immediatePresent, old);
+    vkDestroySwapchainKHR(device, old, nullptr);
+    vornDestroyImageAndItsBackingMemory(depthImage);
+    createDepthImage();
+    vornRecreateSwapchainImages(swapchainConfig());
+}
+
+void VulkanContext::createSwapchain(VkExtent2D requested, bool presentModeImmediate, VkSwapchainKHR old) {
     surfaceFormat = chooseSurfaceFormat(physicalDevice, surface);
     const VkSurfaceTransformFlagBitsKHR preTransform = getSurfaceCurrentTransform(physicalDevice, surface);
 
@@ -299,7 +320,7 @@ void VulkanContext::createSwapchain(VkExtent2D requested, bool presentModeImmedi
     createInfo.compositeAlpha = VK_COMPOSITE_ALPHA_OPAQUE_BIT_KHR;
     createInfo.presentMode = choosePresentMode(presentModeImmediate, presentModes);
     createInfo.clipped = VK_TRUE;
-    createInfo.oldSwapchain = VK_NULL_HANDLE;
+    createInfo.oldSwapchain = old;
     VORN_REQUIRE_VK(vkCreateSwapchainKHR(device, &createInfo, nullptr, &swapchain), kUnit);
     copyableSwapchain = (createInfo.imageUsage & VK_IMAGE_USAGE_TRANSFER_SRC_BIT) != 0;
 
@@ -309,7 +330,7 @@ void VulkanContext::createSwapchain(VkExtent2D requested, bool presentModeImmedi
     vkGetSwapchainImagesKHR(device, swapchain, &imageCount, swapchainImages.data());
 }
 
-void VulkanContext::initFramework() {
+VornSwapchainConfig VulkanContext::swapchainConfig() const {
     VornSwapchainConfig config;
     config.swapchainHandle = swapchain;
     config.imageExtent = extent();
@@ -321,7 +342,11 @@ void VulkanContext::initFramework() {
                                                    VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT, clearDepth};
         config.swapchainImages.push_back(composition);
     }
-    if (!vornInitFramework(instance, surface, physicalDevice, device, queue, config)) {
+    return config;
+}
+
+void VulkanContext::initFramework() {
+    if (!vornInitFramework(instance, surface, physicalDevice, device, queue, swapchainConfig())) {
         setupFailure("Failed to init framework", __LINE__);
     }
 }
@@ -485,7 +510,7 @@ VkResult VulkanContext::createBuffer(VkBufferUsageFlags usageFlags, VkMemoryProp
         allocateFlags.flags = VK_MEMORY_ALLOCATE_DEVICE_ADDRESS_BIT;
         allocateInfo.pNext = &allocateFlags;
     }
-    VORN_REQUIRE_VK(vkAllocateMemory(device, &allocateInfo, nullptr, &buffer->memory), kUnit);
+    VORN_REQUIRE_VK(allocateCountedMemory(device, allocateInfo, &buffer->memory), kUnit);
 
     buffer->alignment = requirements.alignment;
     buffer->size = size;

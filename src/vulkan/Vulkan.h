@@ -77,6 +77,11 @@ public:
     /// The glow's emission and its blurred targets: linear light, 8 bits a channel.
     static constexpr VkFormat emissionFormat = VK_FORMAT_R8G8B8A8_UNORM;
 
+    /// The window's surface changed (resized, maximised, full screen, a monitor change): once the
+    /// device is idle, the swapchain and the depth image are made anew at the framebuffer's size
+    /// and handed to the framework; `width` and `height` follow. No pipeline is made again.
+    void recreateSwapchain();
+
     /// Writes the camera into the shared uniform record (once per frame, before the entities).
     void updateCamera(const Camera& camera);
 
@@ -141,13 +146,19 @@ private:
 
     void createInstance(bool enableValidationFeatures, bool enableDebugMessenger);
     void createDevice();
-    void createSwapchain(VkExtent2D requested, bool presentModeImmediate);
+    /// A swapchain of `requested` (the surface may decide), in place of `old` (none at start).
+    void createSwapchain(VkExtent2D requested, bool presentModeImmediate, VkSwapchainKHR old = VK_NULL_HANDLE);
+    /// The depth image the framework's pass draws with, at the swapchain's extent.
+    void createDepthImage();
+    /// The framework's description of the swapchain's images.
+    VornSwapchainConfig swapchainConfig() const;
     void initFramework();
     void createEntityPipelines();
     void createDescriptorObjects();
     void createSampler(bool trilinearMaterialMaps);
 
     VkSurfaceFormatKHR surfaceFormat{};
+    bool immediatePresent = false;  ///< asked for at start, asked for again by every new swapchain
     VkRenderPass scaledScenePass = VK_NULL_HANDLE;  ///< only when the scene is scaled
     bool independentBlend = false;     ///< enabled on the device
     bool emissionInScenePass = false;  ///< see `sceneWritesEmission`

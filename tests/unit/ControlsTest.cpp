@@ -9,7 +9,7 @@
 namespace {
 
 // The callbacks are driven directly; a null window stands for the one GLFW would pass.
-void key(int key, int action) { Controls::keyCallback(nullptr, key, 0, action, 0); }
+void key(int key, int action, int mods = 0) { Controls::keyCallback(nullptr, key, 0, action, mods); }
 
 class ControlsTest : public testing::Test {
 protected:
@@ -108,27 +108,30 @@ TEST_F(ControlsTest, CycleKeysStepOnEachRelease) {
 
 // Every field of the input state, to compare a whole state with the one expected.
 auto fieldsOf(const MouseState& m, const MovementKeys& k, const MovementKeys& pad, const RenderSwitches& r,
-              const FlightRequests& f, bool screenshot, bool muted) {
+              const FlightRequests& f, bool screenshot, bool muted, bool fullScreen, bool focusLost) {
     return std::make_tuple(m.cursorX, m.cursorY, m.leftButton, m.rightButton, m.zoom, m.followPlayer, m.padTurnX,
                            m.padTurnY, m.padPanX, m.padPanY, k.w, k.s, k.a, k.d, k.q, k.e, k.space, pad.w, pad.s,
                            pad.a, pad.d, pad.q, pad.e, pad.space, r.wireframe, r.physicsDebug, r.passthrough,
                            r.tessellationLevel, r.cullMode, r.timings, f.restart, f.restartWhenDecided, f.togglePause,
-                           screenshot, muted);
+                           screenshot, muted, fullScreen, focusLost);
 }
 
 auto fieldsOf(const Controls& c) {
-    return fieldsOf(c.mouse, c.keys, c.padKeys, c.switches, c.requests, c.screenshotRequested, c.muted);
+    return fieldsOf(c.mouse, c.keys, c.padKeys, c.switches, c.requests, c.screenshotRequested, c.muted,
+                    c.fullScreenRequested, c.focusLost);
 }
 
 /// The state at start but for these requests.
-auto startFieldsWith(const FlightRequests& requests, bool screenshot, bool muted = false) {
-    return fieldsOf(MouseState{}, MovementKeys{}, MovementKeys{}, RenderSwitches{}, requests, screenshot, muted);
+auto startFieldsWith(const FlightRequests& requests, bool screenshot, bool muted = false, bool fullScreen = false,
+                     bool focusLost = false) {
+    return fieldsOf(MouseState{}, MovementKeys{}, MovementKeys{}, RenderSwitches{}, requests, screenshot, muted,
+                    fullScreen, focusLost);
 }
 
 TEST_F(ControlsTest, UnboundKeysChangeNothing) {
     // Letters and function keys next to the bound ones, and keys a player may hit by chance.
     const int unbound[] = {GLFW_KEY_X,   GLFW_KEY_F,      GLFW_KEY_T,         GLFW_KEY_O,          GLFW_KEY_F8,
-                           GLFW_KEY_F9,  GLFW_KEY_F10,    GLFW_KEY_F11,       GLFW_KEY_F13,        GLFW_KEY_TAB,
+                           GLFW_KEY_F9,  GLFW_KEY_F10,    GLFW_KEY_F14,       GLFW_KEY_F13,        GLFW_KEY_TAB,
                            GLFW_KEY_UP,  GLFW_KEY_KP_ADD, GLFW_KEY_BACKSPACE, GLFW_KEY_LEFT_SHIFT, GLFW_KEY_UNKNOWN};
     for (int k : unbound) {
         key(k, GLFW_PRESS);
@@ -147,6 +150,8 @@ struct RequestCase {
     FlightRequests requests;
     bool screenshot;
     bool muted = false;
+    bool fullScreen = false;
+    int mods = 0;
 };
 
 class RequestKey : public ControlsTest, public testing::WithParamInterface<RequestCase> {};
@@ -154,16 +159,17 @@ class RequestKey : public ControlsTest, public testing::WithParamInterface<Reque
 TEST_P(RequestKey, AsksOnThePressAndChangesNothingElse) {
     const RequestCase& c = GetParam();
     for (int press = 0; press < c.presses; ++press) {
-        key(c.key, GLFW_PRESS);
-        key(c.key, GLFW_REPEAT);
-        key(c.key, GLFW_RELEASE);
+        key(c.key, GLFW_PRESS, c.mods);
+        key(c.key, GLFW_REPEAT, c.mods);
+        key(c.key, GLFW_RELEASE, c.mods);
     }
-    EXPECT_EQ(fieldsOf(controls), startFieldsWith(c.requests, c.screenshot, c.muted));
+    EXPECT_EQ(fieldsOf(controls), startFieldsWith(c.requests, c.screenshot, c.muted, c.fullScreen));
 }
 
 // The Controls table of README.md: R flies again at once, Enter (either one) on the won or lost
 // screen, P pauses and resumes (so two presses before the engine looks ask for nothing), F12 saves
-// the window, M mutes and unmutes. A request stays asked for however often its key is pressed.
+// the window, M mutes and unmutes, F11 or Alt+Enter swaps window and full screen (Alt+Enter never
+// flies again). A request stays asked for however often its key is pressed.
 INSTANTIATE_TEST_SUITE_P(
     Controls, RequestKey,
     testing::Values(RequestCase{"R", GLFW_KEY_R, 1, {true, false, false}, false},
@@ -176,7 +182,13 @@ INSTANTIATE_TEST_SUITE_P(
                     RequestCase{"F12", GLFW_KEY_F12, 1, {false, false, false}, true},
                     RequestCase{"F12Twice", GLFW_KEY_F12, 2, {false, false, false}, true},
                     RequestCase{"M", GLFW_KEY_M, 1, {false, false, false}, false, true},
-                    RequestCase{"MTwice", GLFW_KEY_M, 2, {false, false, false}, false, false}),
+                    RequestCase{"MTwice", GLFW_KEY_M, 2, {false, false, false}, false, false},
+                    RequestCase{"F11", GLFW_KEY_F11, 1, {false, false, false}, false, false, true},
+                    RequestCase{"F11Twice", GLFW_KEY_F11, 2, {false, false, false}, false, false, true},
+                    RequestCase{"AltEnter", GLFW_KEY_ENTER, 1, {}, false, false, true, GLFW_MOD_ALT},
+                    RequestCase{"AltKeypadEnter", GLFW_KEY_KP_ENTER, 1, {}, false, false, true, GLFW_MOD_ALT},
+                    RequestCase{"ShiftEnter", GLFW_KEY_ENTER, 1, {false, true, false}, false, false, false,
+                                GLFW_MOD_SHIFT}),
     [](const testing::TestParamInfo<RequestCase>& info) { return info.param.name; });
 
 // The request is there as soon as the key goes down, before its release.
@@ -186,6 +198,15 @@ TEST_F(ControlsTest, RequestsAnswerThePressAtOnce) {
     key(GLFW_KEY_P, GLFW_PRESS);
     key(GLFW_KEY_F12, GLFW_PRESS);
     EXPECT_EQ(fieldsOf(controls), startFieldsWith(FlightRequests{true, true, true}, true));
+}
+
+// Losing the keyboard's focus is told once until taken; getting it back tells nothing.
+TEST_F(ControlsTest, FocusLossIsToldAndFocusGainIsNot) {
+    Controls::focusCallback(nullptr, GLFW_TRUE);
+    EXPECT_EQ(fieldsOf(controls), startFieldsWith(FlightRequests{}, false));
+    Controls::focusCallback(nullptr, GLFW_FALSE);
+    Controls::focusCallback(nullptr, GLFW_TRUE);
+    EXPECT_EQ(fieldsOf(controls), startFieldsWith(FlightRequests{}, false, false, false, true));
 }
 
 TEST_F(ControlsTest, MouseButtonsFollowPressAndRelease) {

@@ -45,6 +45,7 @@ TEST(Settings, MissingFileKeepsEveryDefaultAndSaysSo) {
     EXPECT_FLOAT_EQ(settings.effects_volume, 1.0f);
     EXPECT_FLOAT_EQ(settings.music_volume, 0.5f);
     EXPECT_TRUE(settings.audio_enabled);
+    EXPECT_TRUE(settings.pause_when_unfocused);
 }
 
 struct BoolCase {
@@ -460,6 +461,9 @@ std::string titleOf(const Settings& settings) { return settings.title; }
 std::string fovOf(const Settings& settings) { return std::to_string(settings.fov); }
 std::string refreshRateOf(const Settings& settings) { return std::to_string(settings.refresh_rate); }
 std::string ghostOf(const Settings& settings) { return settings.ghost ? "ghost" : "no ghost"; }
+std::string focusPauseOf(const Settings& settings) {
+    return settings.pause_when_unfocused ? "pauses" : "flies on";
+}
 std::string volumeOf(const Settings& settings) { return std::to_string(settings.volume); }
 std::string audioOf(const Settings& settings) { return settings.audio_enabled ? "sound" : "no sound"; }
 std::string writtenShadowMapOf(const Settings& settings) {
@@ -540,6 +544,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "WARNING: refresh_rate in 'USER' must be positive but is 0; using 144 instead.\n"},
         MergeCase{"GameSectionInThePlayersFile", "[game]\nghost = true\n", "[game]\nghost = false\n", ghostOf,
                   "no ghost", kUserRead},
+        MergeCase{"FocusPauseTurnedOffInThePlayersFile", "", "[game]\npause_when_unfocused = no\n", focusPauseOf,
+                  "flies on", kUserRead},
+        MergeCase{"FocusPauseUnparsableKeepsTheShippedValue", "[game]\npause_when_unfocused = off\n",
+                  "[game]\npause_when_unfocused = sometimes\n", focusPauseOf, "flies on", kUserRead},
         MergeCase{"AudioTurnedOffInThePlayersFile", "[audio]\nenabled = true\n", "[audio]\nenabled = false\n",
                   audioOf, "no sound", kUserRead},
         MergeCase{"VolumeOutOfRangeInThePlayersFileKeepsTheShippedValue", "[audio]\nvolume = 0.6\n",
