@@ -10,9 +10,9 @@ namespace {
 enum class ShaderOrigin { Files, Memory };
 
 VornShaderStage makeStage(const char* shader, const char* nameInMemory, VkShaderStageFlagBits stage,
-                          ShaderOrigin origin) {
+                          ShaderOrigin origin, const std::string& defines) {
     if (origin == ShaderOrigin::Files) {
-        return vornLoadShaderFromFile(shader, stage);
+        return vornLoadShaderFromFile(shader, stage, defines);
     }
     return vornCreateShaderStageFromGlsl(shader, nameInMemory, stage);
 }
@@ -52,10 +52,10 @@ vk::Pipeline createPipeline(const VornGraphicsPipelineConfig& config, ShaderOrig
 
     ShaderModules modules(device);
     std::array<vk::PipelineShaderStageCreateInfo, 2> stages;
-    stages[0] = modules.add(
-        makeStage(config.vertexShader, "vertex shader from memory", VK_SHADER_STAGE_VERTEX_BIT, origin));
-    stages[1] = modules.add(
-        makeStage(config.fragmentShader, "fragment shader from memory", VK_SHADER_STAGE_FRAGMENT_BIT, origin));
+    stages[0] = modules.add(makeStage(config.vertexShader, "vertex shader from memory", VK_SHADER_STAGE_VERTEX_BIT,
+                                      origin, config.shaderDefines));
+    stages[1] = modules.add(makeStage(config.fragmentShader, "fragment shader from memory",
+                                      VK_SHADER_STAGE_FRAGMENT_BIT, origin, config.shaderDefines));
 
     const auto bindings = toHpp<VkVertexInputBindingDescription, vk::VertexInputBindingDescription>(config.vertexBindings);
     const auto attributes =

@@ -156,6 +156,9 @@ glm::mat4 vornPerspectiveProjection(float fieldOfViewRadians, float aspectRatio,
 struct VornGraphicsPipelineConfig {
     const char* vertexShader = nullptr;    ///< GLSL file name (the source itself for built-ins)
     const char* fragmentShader = nullptr;  ///< GLSL file name (the source itself for built-ins)
+    /// Lines put into both shaders' files after their #version line (such as "#define NAME\n"),
+    /// for paths of one source chosen at start; empty: the files as they are.
+    std::string shaderDefines;
     std::vector<VkVertexInputBindingDescription> vertexBindings;
     std::vector<VkVertexInputAttributeDescription> vertexAttributes;
     VkPolygonMode polygonMode = VK_POLYGON_MODE_FILL;
@@ -181,8 +184,15 @@ void vornDestroyGraphicsPipeline(VkPipeline pipeline);
 /// The layout recorded for a pipeline made by vornCreateGraphicsPipeline.
 VkPipelineLayout vornGetPipelineLayout(VkPipeline pipeline);
 
-/// Finds a GLSL file in "assets/shader_vk/" or "assets/shader/", compiles it and makes a stage.
+/// Finds a GLSL file in "assets/shader_vk/" or "assets/shader/", compiles it and makes a stage;
+/// with `defines`, those lines are put in after its #version line first.
 VornShaderStage vornLoadShaderFromFile(const std::string& fileName, VkShaderStageFlagBits stage);
+VornShaderStage vornLoadShaderFromFile(const std::string& fileName, VkShaderStageFlagBits stage,
+                                       const std::string& defines);
+/// `source` with `defines` after its first line that starts with #version (before everything when
+/// it has none), followed by a #line directive so that the compiler's line numbers stay the file's.
+/// Empty `defines`: `source` unchanged.
+std::string vornInsertShaderDefines(const std::string& source, const std::string& defines);
 VornShaderStage vornCreateShaderStageFromGlsl(const std::string& source, const std::string& name,
                                               VkShaderStageFlagBits stage);
 std::vector<uint32_t> vornCompileGlslToSpirv(const std::string& source, const std::string& name,

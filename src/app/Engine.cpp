@@ -59,7 +59,7 @@ Engine::Engine()
                     [this](const VkPhysicalDeviceProperties& device) {
                         settings.choosePerformance(device.deviceType, device.deviceName);
                         return SceneQuality{settings.trilinear_material_maps, settings.render_scale,
-                                            settings.target_frame_rate > 0};
+                                            settings.target_frame_rate > 0, entityShadingOf(settings)};
                     }),
       hud(window.window, &vulkanContext),
       audio(settings.audio_enabled, AudioLevels{settings.volume, settings.effects_volume, settings.music_volume},

@@ -185,6 +185,10 @@ void Settings::take(const INIReader& reader, const std::string& path) {
     integerKey("target_frame_rate", [](long value) { return value >= 0 && value <= 1000; },
                "between 0 (off) and 1000", written.target_frame_rate);
     shareKey("min_render_scale", written.min_render_scale);
+    switchKey("sh_irradiance", written.sh_irradiance);
+    switchKey("analytic_brdf", written.analytic_brdf);
+    switchKey("hardware_shadow_compare", written.hardware_shadow_compare);
+    switchKey("coarse_reflections", written.coarse_reflections);
 
     fixed_steps = reader.GetBoolean("physics", "fixed_steps", fixed_steps);
     ghost = reader.GetBoolean("game", "ghost", ghost);

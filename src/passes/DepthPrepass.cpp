@@ -63,7 +63,7 @@ void DepthPrepass::createPipelines() {
     // The same vertex shader module in both kinds of pipeline, so both compute the same depths.
     // Kept for the cull modes other than none, whose pipelines are made when first drawn with.
     vertex = vornLoadShaderFromFile("texture.vert", VK_SHADER_STAGE_VERTEX_BIT);
-    fragment = vornLoadShaderFromFile("texture.frag", VK_SHADER_STAGE_FRAGMENT_BIT);
+    fragment = vornLoadShaderFromFile("texture.frag", VK_SHADER_STAGE_FRAGMENT_BIT, context->shadingDefines());
     createPipelinesFor(0);
 }
 

@@ -82,6 +82,8 @@ VulkanContext::VulkanContext(GLFWwindow* window, int32_t requestedWidth, int32_t
     const SceneQuality quality = qualityFor ? qualityFor(properties) : SceneQuality{};
     renderScale = quality.renderScale;
     dynamicResolution = quality.dynamicResolution;
+    shading = quality.shading;
+    std::cout << shadingLine(shading) << std::endl;
     // Positive: the window refuses a side of 0 or less. The framework refuses one below 128.
     createSwapchain({static_cast<uint32_t>(requestedWidth), static_cast<uint32_t>(requestedHeight)},
                     presentModeImmediate);
@@ -342,6 +344,7 @@ void VulkanContext::createEntityPipelines() {
     // Set while recording, over the scene's extent that frame.
     config.dynamicViewport = true;
     config.renderPass = sceneRenderPass();
+    config.shaderDefines = shadingDefines();
     entityPipelineConfig = config;
 }
 
