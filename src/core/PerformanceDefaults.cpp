@@ -5,7 +5,9 @@
 namespace {
 
 /// For a software rasteriser: the scene at 0.6 of the window at most, lowered to 0.3 to hold 30
-/// frames per second, a quarter of the shadow map's texels, the material maps from one mip level.
+/// frames per second, a quarter of the shadow map's texels, the material maps from one mip level,
+/// and the environment BRDF from its fitted formula (the one cheaper path of the entity shader that
+/// paid there; see the README's Speed section).
 PerformanceSettings lightSet() {
     PerformanceSettings light;
     light.render_scale = 0.6f;
@@ -14,6 +16,7 @@ PerformanceSettings lightSet() {
     light.shadow_map_size = 1024;
     light.trilinear_material_maps = false;
     light.pacing_sleeps_when_due = false;
+    light.analytic_brdf = true;
     return light;
 }
 

@@ -74,12 +74,12 @@ public:
 
     VkPipeline shadowPipeline = VK_NULL_HANDLE;
     VkPipelineLayout shadowPipelineLayout = VK_NULL_HANDLE;  ///< the entity set layout as set 0
-    /// Sampler, view and depth-stencil-read-only layout: binding 10 of every entity set.
+    /// Sampler (no compare), view and depth-stencil-read-only layout.
     VkDescriptorImageInfo shadowMapDescriptor{};
     /// The same map through the comparing sampler, made when the context's entity shading compares
     /// by the sampler (hardware_shadow_compare); else the same as `shadowMapDescriptor`.
     VkDescriptorImageInfo comparedShadowMapDescriptor{};
-    /// Binding 10 for the entity shader the context compiles: one of the two above.
+    /// Binding 10 of every entity set, for the entity shader the context compiles: one of the two above.
     const VkDescriptorImageInfo& entityShadowMapDescriptor() const { return comparedShadowMapDescriptor; }
 
     OffscreenPass offscreenPass;

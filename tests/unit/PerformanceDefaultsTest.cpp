@@ -27,7 +27,7 @@ struct Values {
 };
 
 // The sets as the README and the shipped settings file describe them.
-constexpr Values kLight{1024, 1, false, false, true, 0.6f, false, 30, 0.3f, false, false, false, false};
+constexpr Values kLight{1024, 1, false, false, true, 0.6f, false, 30, 0.3f, false, true, false, false};
 constexpr Values kFull{2048, 1, true, true, true, 1.0f, false, 60, 0.5f, false, false, false, false};
 
 WrittenPerformance nothing() { return {}; }

@@ -475,6 +475,8 @@ TEST(Settings, ChoosingTheDeviceFillsTheSetUnderTheFilesKeysAndSaysSo) {
     EXPECT_EQ(settings.shadow_map_size, 1024);
     EXPECT_FALSE(settings.trilinear_material_maps);
     EXPECT_FALSE(settings.pacing_sleeps_when_due);
+    EXPECT_TRUE(settings.analytic_brdf) << "the light set's one cheaper path of the entity shader";
+    EXPECT_FALSE(settings.sh_irradiance);
 }
 
 // The shipped file and the player's own, read one after the other: key by key, the player's value
