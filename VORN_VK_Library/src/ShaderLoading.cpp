@@ -109,12 +109,8 @@ std::string vornInsertShaderDefines(const std::string& source, const std::string
     return defines + "#line 1\n" + source;
 }
 
-VornShaderStage vornLoadShaderFromFile(const std::string& fileName, VkShaderStageFlagBits stage) {
-    return vornLoadShaderFromFile(fileName, stage, std::string());
-}
-
 VornShaderStage vornLoadShaderFromFile(const std::string& fileName, VkShaderStageFlagBits stage,
-                                       const std::string& defines) {
+                                       const std::string& preamble) {
     // The shader_vk folder is searched first but is not where shaders belong; its hits get a warning.
     const ShaderCandidate candidates[] = {{shaderVkDirectory() + fileName, warning},
                                           {shaderDirectory() + fileName, info}};
@@ -131,14 +127,16 @@ VornShaderStage vornLoadShaderFromFile(const std::string& fileName, VkShaderStag
         announce(candidate);
         std::stringstream source;
         source << file.rdbuf();
-        return vornCreateShaderStageFromGlsl(vornInsertShaderDefines(source.str(), defines), candidate.path, stage);
+        // The preamble goes into the file's text, with a #line after it: the compiler's messages keep
+        // naming the file's own lines.
+        return vornCreateShaderStageFromGlsl(vornInsertShaderDefines(source.str(), preamble), candidate.path, stage);
     }
     vornReportFatalError("Unable to load file[" + fileName + "].", kUnit, __LINE__);
 }
 
 VornShaderStage vornCreateShaderStageFromGlsl(const std::string& source, const std::string& name,
-                                              VkShaderStageFlagBits stage) {
-    const std::vector<uint32_t> words = vornCompileGlslToSpirv(source, name, glslangStage(stage));
+                                              VkShaderStageFlagBits stage, const std::string& preamble) {
+    const std::vector<uint32_t> words = vornCompileGlslToSpirv(source, name, glslangStage(stage), preamble);
     return vornCreateShaderStage(words.data(), words.size() * sizeof(uint32_t), stage);
 }
 

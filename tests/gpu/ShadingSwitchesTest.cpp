@@ -145,9 +145,9 @@ DeviceImage oneColorCube(VulkanContext& context, glm::vec3 color, uint32_t size 
 
 /// The material maps of the scenes: 10 x 2 texels. Column c has roughness 0.05 + 0.1 c; row 0 is
 /// a dielectric, row 1 a metal. The albedo's columns run through a few colours; the normal map is
-/// flat and nothing glows.
+/// flat and nothing glows, unless `glows`: then the odd columns emit their albedo's colour.
 struct SceneMaps {
-    explicit SceneMaps(VulkanContext& context) : device(context.device) {
+    explicit SceneMaps(VulkanContext& context, bool glows = false) : device(context.device) {
         const glm::vec3 colors[] = {{0.8f, 0.8f, 0.8f}, {0.9f, 0.3f, 0.2f}, {0.2f, 0.6f, 0.9f},
                                     {0.9f, 0.8f, 0.3f}, {0.4f, 0.9f, 0.4f}};
         std::vector<uint8_t> albedoTexels, normalTexels, materialTexels, emissionTexels;
@@ -160,7 +160,9 @@ struct SceneMaps {
                 const float roughness = 0.05f + 0.1f * static_cast<float>(column);
                 materialTexels.insert(materialTexels.end(),
                                       {srgbByte(static_cast<float>(row)), srgbByte(roughness), srgbByte(1.0f), uint8_t{255}});
-                emissionTexels.insert(emissionTexels.end(), {0, 0, 0, 255});
+                const glm::vec3 glow = glows && column % 2 == 1 ? color : glm::vec3(0.0f);
+                emissionTexels.insert(emissionTexels.end(),
+                                      {srgbByte(glow.r), srgbByte(glow.g), srgbByte(glow.b), uint8_t{255}});
             }
         }
         auto map = [&](const std::vector<uint8_t>& texels) {
@@ -195,10 +197,11 @@ struct Lighting {
 };
 
 /// Draws `meshes` (identity model matrix) seen from `eye` towards `target` into a 256 x 256 frame
-/// with the context's entity pipeline, after the shadow pass of the `casters` first meshes.
+/// with the context's entity pipeline, after the shadow pass of the `casters` first meshes. With
+/// `emission`, where the scene's pass writes the glow's emission, that attachment's pixels too.
 std::vector<uint8_t> drawScene(VulkanContext& context, ShadowMapping& shadow, const SceneMaps& maps,
                                const Lighting& lighting, const std::vector<GpuGeometry>& meshes, size_t casters,
-                               glm::vec3 eye, glm::vec3 target) {
+                               glm::vec3 eye, glm::vec3 target, std::vector<uint8_t>* emission = nullptr) {
     const glm::mat4 viewProjection = vornPerspectiveProjection(glm::radians(60.0f), 1.0f, 0.1f, 100.0f) *
                                      glm::lookAt(eye, target, glm::vec3(0.0f, 1.0f, 0.0f));
     EntityGpuResources resources(&context);
@@ -227,6 +230,7 @@ std::vector<uint8_t> drawScene(VulkanContext& context, ShadowMapping& shadow, co
     for (const GpuGeometry& mesh : meshes) drawGpuGeometry(pipeline, mesh, resources.mainSet, 1, commands);
     frame.endAndCopy(commands);
     context.flushCommandBuffer(commands, context.queue, context.commandPool, true);
+    if (emission != nullptr && frame.hasEmission()) *emission = frame.emissionPixels();
     return frame.pixels();
 }
 
@@ -273,14 +277,17 @@ double ssimOf(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
 /// Each picture from a context of its own, started with the given paths.
 class ShadingSwitchesTest : public GpuTest {
 protected:
+    /// `renderScale` under 1: the scene is drawn in its own target, whose pass also writes the
+    /// glow's emission.
     std::vector<uint8_t> drawWith(const EntityShading& shading,
-                                  const std::function<std::vector<uint8_t>(VulkanContext&)>& draw) {
+                                  const std::function<std::vector<uint8_t>(VulkanContext&)>& draw,
+                                  float renderScale = 1.0f) {
         const std::filesystem::path previous = std::filesystem::current_path();
         std::filesystem::current_path(VORN_BUILD_DIR);
         std::vector<uint8_t> pixels;
         {
             TestWindow window(kSide, kSide);
-            const SceneQuality quality{true, 1.0f, false, shading};
+            const SceneQuality quality{true, renderScale, false, shading};
             VulkanContext context(window.window, static_cast<int32_t>(kSide), static_cast<int32_t>(kSide), false, false,
                                   false, [quality](const VkPhysicalDeviceProperties&) { return quality; });
             const VkDebugUtilsMessengerEXT recorder = attachValidationRecorder(context.instance);
@@ -299,7 +306,9 @@ protected:
 
 /// Five spheres of five roughnesses, dielectric and metal, over a ground plane that takes their
 /// shadows, seen from above and in front, lit by the game's environment and its generated maps.
-std::vector<uint8_t> drawLitScene(VulkanContext& context) {
+/// With `emission`, the odd columns of the maps glow and the emission the scene's pass writes is
+/// kept there.
+std::vector<uint8_t> drawLitScene(VulkanContext& context, std::vector<uint8_t>* emission = nullptr) {
     CubeMaps cubeMaps(&context);
     if (context.shading.shIrradiance) {
         const std::array<glm::vec4, 9> terms = irradianceShTerms(context, cubeMaps.irradianceCube);
@@ -307,7 +316,7 @@ std::vector<uint8_t> drawLitScene(VulkanContext& context) {
     }
     ShadowMapping shadow(&context);
     placeLight(context, shadow);
-    SceneMaps maps(context);
+    SceneMaps maps(context, emission != nullptr);
     std::vector<GeometryData> data;
     const int columns[] = {1, 3, 5, 7, 9};  // roughness 0.15, 0.35, 0.55, 0.75, 0.95
     for (int index = 0; index < 5; ++index) {
@@ -319,7 +328,8 @@ std::vector<uint8_t> drawLitScene(VulkanContext& context) {
     const Meshes meshes(data);
     Lighting lighting{cubeMaps.irradianceCube.texture().view, cubeMaps.preFilterCube.texture().view,
                       cubeMaps.brdfLut.texture().view, shadow.entityShadowMapDescriptor()};
-    return drawScene(context, shadow, maps, lighting, meshes.gpu, 5, {0.0f, 9.0f, 13.0f}, {0.0f, 1.0f, -1.0f});
+    return drawScene(context, shadow, maps, lighting, meshes.gpu, 5, {0.0f, 9.0f, 13.0f}, {0.0f, 1.0f, -1.0f},
+                     emission);
 }
 
 struct CloseCase {
@@ -336,12 +346,54 @@ class ShadingCloseToFull : public ShadingSwitchesTest, public testing::WithParam
 
 TEST_P(ShadingCloseToFull, TheSwitchsPictureIsWithinItsStatedDistanceOfTheFullShading) {
     const CloseCase& c = GetParam();
-    const std::vector<uint8_t> full = drawWith(EntityShading{}, drawLitScene);
-    const std::vector<uint8_t> cheaper = drawWith(only(c.path), drawLitScene);
+    const auto draw = [](VulkanContext& context) { return drawLitScene(context); };
+    const std::vector<uint8_t> full = drawWith(EntityShading{}, draw);
+    const std::vector<uint8_t> cheaper = drawWith(only(c.path), draw);
     ASSERT_EQ(full.size(), cheaper.size());
     const Difference difference = largestDifference(full, cheaper);
     const double ssim = ssimOf(full, cheaper);
     std::cout << c.name << ": SSIM " << ssim << ", largest channel error " << difference.largest << std::endl;
+    EXPECT_GE(ssim, c.minimumSsim);
+    EXPECT_LE(difference.largest, c.largestError)
+        << "at pixel " << difference.at % kSide << ", " << difference.at / kSide;
+    if (c.changesThePicture) {
+        EXPECT_GT(difference.largest, 0) << "not the same picture: the path was taken";
+    }
+}
+
+// In a scaled scene, whose pass writes the glow's emission as it shades, each path writes the same
+// emission as the full shading, to the byte: the emission is the map's, tinted, times the
+// brightness, which no path touches. The picture keeps the same bounds as at full resolution.
+TEST_P(ShadingCloseToFull, InAScaledSceneThePathWritesTheFullShadingsEmission) {
+    const CloseCase& c = GetParam();
+    std::vector<uint8_t> fullEmission, cheaperEmission;
+    bool fullWrote = false, cheaperWrote = false;
+    const auto drawKeeping = [](std::vector<uint8_t>* emission, bool* wrote) {
+        return [emission, wrote](VulkanContext& context) {
+            *wrote = context.sceneWritesEmission();
+            return drawLitScene(context, emission);
+        };
+    };
+    constexpr float kScale = 0.5f;
+    const std::vector<uint8_t> full = drawWith(EntityShading{}, drawKeeping(&fullEmission, &fullWrote), kScale);
+    const std::vector<uint8_t> cheaper = drawWith(only(c.path), drawKeeping(&cheaperEmission, &cheaperWrote), kScale);
+    ASSERT_TRUE(fullWrote && cheaperWrote) << "lavapipe blends each attachment by its own state";
+    ASSERT_EQ(fullEmission.size(), size_t{kSide} * kSide * 4);
+    ASSERT_EQ(cheaperEmission.size(), fullEmission.size());
+    size_t glowing = 0;
+    for (size_t index = 0; index < fullEmission.size(); index += 4) {
+        glowing += fullEmission[index] + fullEmission[index + 1] + fullEmission[index + 2] > 0 ? 1 : 0;
+    }
+    EXPECT_GT(glowing, size_t{1000}) << "the glowing spheres are in the emission";
+    const Difference emissionDifference = largestDifference(fullEmission, cheaperEmission);
+    EXPECT_EQ(emissionDifference.largest, 0)
+        << "emission at pixel " << emissionDifference.at % kSide << ", " << emissionDifference.at / kSide;
+
+    ASSERT_EQ(full.size(), cheaper.size());
+    const Difference difference = largestDifference(full, cheaper);
+    const double ssim = ssimOf(full, cheaper);
+    std::cout << c.name << " in a scaled scene: SSIM " << ssim << ", largest channel error " << difference.largest
+              << ", " << glowing << " glowing pixels" << std::endl;
     EXPECT_GE(ssim, c.minimumSsim);
     EXPECT_LE(difference.largest, c.largestError)
         << "at pixel " << difference.at % kSide << ", " << difference.at / kSide;
