@@ -34,6 +34,16 @@ struct ContainerPlacement {
     glm::vec3 spin{0.0f};  ///< radians per second about each axis
 };
 
+/// Where a crossing of the station leaves the corridor open at the ship's height: across it (z)
+/// from `low` to `high`, within 0.8 m of `x` along the course.
+struct CrossingOpening {
+    float x;
+    float low;
+    float high;
+};
+/// The crossings in the order along the course.
+std::vector<CrossingOpening> crossingOpenings();
+
 /// Lays out course `number` through `builder`: course 1 is `layOutLevel` with the generator at its
 /// default seed; any other is the ship, the station and the fields as written, then the containers
 /// `drawCourseContainers` gives with the generator seeded by `courseSeed(number)`.
@@ -47,7 +57,8 @@ std::vector<ContainerPlacement> drawCourseContainers(RandomGenerator& random);
 
 /// Whether a lane at least `kLaneWidth` wide stays free of containers centred at `centres`: the
 /// course from the start to the finish cut into stretches of `kStretchLength`, each with a gap
-/// across the corridor that wide, free of every container that reaches into the stretch (by
+/// across the corridor that wide (through the opening of the station's crossing where one stands
+/// in the stretch), free of every container that reaches into the stretch (by
 /// `kContainerRadius`), and each stretch's gap sharing that width with the gap of the stretch
 /// before.
 bool keepsFreeLane(const std::vector<glm::vec3>& centres);

@@ -1,10 +1,11 @@
 // The courses' layouts: course 1 is the written level, bit for bit; every other number lays out a
 // field of its own, the same on every run, with a lane three ship-widths wide from the start to the
 // finish and no container near the ship's start. The lane is checked here on a grid of its own
-// (2 cm across the corridor), with the ship's width and the containers' reach measured from the
-// generated models, not taken from the layout's constants.
+// (2 cm across the corridor), with the ship's width and height, the containers' reach and the
+// station's crossings measured from the generated models, not taken from the layout's constants.
 #include "GeneratedModels.h"
 #include "bodies/DynamicBodies.h"
+#include "bodies/StaticBodies.h"
 #include "core/Course.h"
 #include "core/RandomGenerator.h"
 #include "world/CourseLayout.h"
@@ -12,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,7 +155,9 @@ TEST(CourseLayout, CountsRangeFrom23To40AndSpinAsWritten) {
 
 TEST(CourseLayout, ContainersSpreadAcrossTheWidthAndAlongTheLength) {
     // Over all the courses, the share of containers in each fifth of the width and each tenth of
-    // the length: an even spread gives 0.2 and 0.1.
+    // the length: an even spread gives 0.2 and 0.1 (the written line down the middle, 1 in the
+    // middle fifth). The lane through the rings' openings, round the middle, leaves the middle
+    // fifth about half the others' share.
     std::vector<int> across(5, 0), along(10, 0);
     int total = 0;
     for (const Recorded& course : checkedCourses()) {
@@ -164,8 +169,8 @@ TEST(CourseLayout, ContainersSpreadAcrossTheWidthAndAlongTheLength) {
     }
     for (int fifth = 0; fifth < 5; ++fifth) {
         const double share = static_cast<double>(across[fifth]) / total;
-        EXPECT_GT(share, 0.15) << "fifth " << fifth << " of the width";
-        EXPECT_LT(share, 0.25) << "fifth " << fifth << " of the width";
+        EXPECT_GT(share, 0.1) << "fifth " << fifth << " of the width";
+        EXPECT_LT(share, 0.3) << "fifth " << fifth << " of the width";
     }
     for (int tenth = 0; tenth < 10; ++tenth) {
         const double share = static_cast<double>(along[tenth]) / total;
@@ -196,24 +201,106 @@ TEST(CourseLayout, ContainersStartInsideTheCorridor) {
     }
 }
 
+/// The ship's height band, from its model: what of the station stands in its way.
+std::pair<float, float> shipHeights() {
+    const float scale = ShipBody::transform().local.scale.x;
+    float low = 0.0f, high = 0.0f;
+    for (const glm::vec3& p : generatedModelGeometry("spaceship").positions) {
+        low = std::min(low, p.y * scale);
+        high = std::max(high, p.y * scale);
+    }
+    return {low, high};
+}
+
+/// What part of a triangle lies inside x from `x0` to `x1` and y from `y0` to `y1`: its span
+/// across the corridor (z), or none. The triangle is clipped plane by plane; the convex piece
+/// left spans an interval of z.
+std::optional<std::pair<float, float>> clippedSpan(std::vector<glm::vec3> polygon, float x0, float x1, float y0,
+                                                   float y1) {
+    struct Plane {
+        int axis;
+        float at;
+        float side;  ///< +1: keep above, -1: keep below
+    };
+    for (const Plane& plane : {Plane{0, x0, 1}, Plane{0, x1, -1}, Plane{1, y0, 1}, Plane{1, y1, -1}}) {
+        std::vector<glm::vec3> kept;
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const glm::vec3& a = polygon[i];
+            const glm::vec3& b = polygon[(i + 1) % polygon.size()];
+            const float da = plane.side * (a[plane.axis] - plane.at);
+            const float db = plane.side * (b[plane.axis] - plane.at);
+            if (da >= 0) kept.push_back(a);
+            if ((da >= 0) != (db >= 0)) kept.push_back(a + (b - a) * (da / (da - db)));
+        }
+        polygon = kept;
+        if (polygon.empty()) {
+            return std::nullopt;
+        }
+    }
+    float low = polygon[0].z, high = polygon[0].z;
+    for (const glm::vec3& p : polygon) {
+        low = std::min(low, p.z);
+        high = std::max(high, p.z);
+    }
+    return std::make_pair(low, high);
+}
+
+/// The station's triangles in the world, as the simulation places them.
+std::vector<std::array<glm::vec3, 3>> stationTriangles() {
+    const GeometryData station = generatedModelGeometry("space_station_modules");
+    const glm::mat4 placed = modelMatrix(stationTransform());
+    std::vector<std::array<glm::vec3, 3>> triangles;
+    for (size_t i = 0; i + 2 < station.indices.size(); i += 3) {
+        std::array<glm::vec3, 3> corners;
+        for (int k = 0; k < 3; ++k) {
+            corners[k] = glm::vec3(placed * glm::vec4(station.positions[station.indices[i + k]], 1.0f));
+        }
+        triangles.push_back(corners);
+    }
+    return triangles;
+}
+
+/// The spans across the corridor where the station stands at the ship's height between `x0` and `x1`.
+std::vector<std::pair<float, float>> stationSpans(float x0, float x1) {
+    static const std::vector<std::array<glm::vec3, 3>> triangles = stationTriangles();
+    static const std::pair<float, float> heights = shipHeights();
+    std::vector<std::pair<float, float>> spans;
+    for (const auto& triangle : triangles) {
+        if (const auto span = clippedSpan({triangle.begin(), triangle.end()}, x0, x1, heights.first, heights.second)) {
+            if (span->second > -10.0f && span->first < 10.0f) {
+                spans.push_back(*span);
+            }
+        }
+    }
+    return spans;
+}
+
 /// The lane on a grid: for each stretch of 10 m from the start to the finish, the 2 cm cells across
-/// the corridor that no container reaches over (by its farthest point, within the stretch); the runs
-/// of free cells a lane wide that share a lane's width with a run of the stretch before.
+/// the corridor that no container reaches over (by its farthest point, within the stretch) and the
+/// station does not close at the ship's height; the runs of free cells a lane wide that share a
+/// lane's width with a run of the stretch before.
 bool laneOnTheGrid(const std::vector<glm::vec3>& centres, float reach, float lane) {
     constexpr float kCell = 0.02f;
     constexpr int kCells = 1000;  // 20 m
     // The grid may lose a cell at each end of a run; the layout's exact test may not.
     const int laneCells = static_cast<int>(std::floor(lane / kCell)) - 2;
+    static std::map<int, std::vector<std::pair<float, float>>> station;
     std::vector<std::pair<int, int>> reachable;  // runs of cells [first, last)
     for (int stretch = 0; stretch * 10.0f < 155.0f; ++stretch) {
         const float begin = stretch * 10.0f, end = std::min(begin + 10.0f, 155.0f);
-        std::vector<bool> blocked(kCells, false);
+        if (station.count(stretch) == 0) {
+            station[stretch] = stationSpans(begin, end);
+        }
+        std::vector<std::pair<float, float>> spans = station[stretch];
         for (const glm::vec3& c : centres) {
-            if (c.x + reach <= begin || c.x - reach >= end) {
-                continue;
+            if (c.x + reach > begin && c.x - reach < end) {
+                spans.emplace_back(c.z - reach, c.z + reach);
             }
-            const int from = std::max(0, static_cast<int>(std::floor((c.z - reach + 10.0f) / kCell)));
-            const int to = std::min(kCells, static_cast<int>(std::ceil((c.z + reach + 10.0f) / kCell)));
+        }
+        std::vector<bool> blocked(kCells, false);
+        for (const auto& span : spans) {
+            const int from = std::max(0, static_cast<int>(std::floor((span.first + 10.0f) / kCell)));
+            const int to = std::min(kCells, static_cast<int>(std::ceil((span.second + 10.0f) / kCell)));
             for (int cell = from; cell < to; ++cell) {
                 blocked[cell] = true;
             }
@@ -251,6 +338,30 @@ bool laneOnTheGrid(const std::vector<glm::vec3>& centres, float reach, float lan
     return true;
 }
 
+TEST(CourseLayout, TheCrossingsOpeningsAreWhereTheStationLeavesTheCorridorOpen) {
+    const std::vector<CrossingOpening> openings = crossingOpenings();
+    ASSERT_EQ(openings.size(), 5u);
+    for (const CrossingOpening& crossing : openings) {
+        const auto spans = stationSpans(crossing.x - 0.8f, crossing.x + 0.8f);
+        EXPECT_FALSE(spans.empty()) << "a crossing stands at " << crossing.x;
+        float nearestLeft = -10.0f, nearestRight = 10.0f;
+        for (const auto& span : spans) {
+            // Within a millimetre: the model's faces meet the opening's edges.
+            EXPECT_TRUE(span.second <= crossing.low + 1e-3f || span.first >= crossing.high - 1e-3f)
+                << "the station stands in the opening at " << crossing.x << ": " << span.first << " to " << span.second;
+            if (span.second <= crossing.low + 1e-3f) nearestLeft = std::max(nearestLeft, span.second);
+            if (span.first >= crossing.high - 1e-3f) nearestRight = std::min(nearestRight, span.first);
+        }
+        // The opening is no narrower than the station leaves it, by more than 0.2 m.
+        EXPECT_LT(crossing.low - nearestLeft, 0.2f) << "at " << crossing.x;
+        EXPECT_LT(nearestRight - crossing.high, 0.2f) << "at " << crossing.x;
+    }
+    // Between the crossings the station leaves the corridor open from wall to wall.
+    for (float x0 : {0.0f, 25.0f, 55.0f, 85.0f, 115.0f, 140.0f}) {
+        EXPECT_TRUE(stationSpans(x0, x0 + 15.0f - 1.0f).empty()) << "from " << x0;
+    }
+}
+
 TEST(CourseLayout, ALaneThreeShipWidthsWideRunsThroughCourses2To2000) {
     const float reach = reachOf("container", ContainerBody::transform().local.scale.x);
     const float ship = widthOf("spaceship", ShipBody::transform().local.scale.x);
@@ -274,31 +385,38 @@ TEST_P(FreeLane, IsFoundOrMissedAsTheGridFindsIt) {
     const LaneCase& c = GetParam();
     EXPECT_EQ(keepsFreeLane(c.centres), c.free);
     EXPECT_EQ(laneOnTheGrid(c.centres, 1.41f, 4.8f), c.free) << "the grid agrees";
+    (void)c;
 }
 
-// A container reaches 1.41 m; the lane is 4.8 m. A row at z = -7.5, -2.5, 2.5 and 7.5 blocks
-// -8.91..-6.09, -3.91..-1.09, 1.09..3.91 and 6.09..8.91: the widest gap, 2.18 m, is too narrow.
+// A container reaches 1.41 m; the lane is 4.8 m. The stretches from 30 to 50 and 60 to 80 have no
+// crossing of the station; the ring at 52 leaves the stretch from 50 to 60 open from z = -5.3 to
+// 5.3. A row at
+// z = -7.5, -2.5, 2.5 and 7.5 blocks -8.91..-6.09, -3.91..-1.09, 1.09..3.91 and 6.09..8.91: the
+// widest gap, 2.18 m, is too narrow.
 INSTANTIATE_TEST_SUITE_P(
     Layouts, FreeLane,
     testing::Values(LaneCase{"NoContainers", {}, true},
-                    LaneCase{"AWallAcross", {{50, 0, -7.5f}, {50, 0, -2.5f}, {50, 0, 2.5f}, {50, 0, 7.5f}}, false},
-                    // Blocked up to z = 1.91, free from there to the wall: 8.09 m.
-                    LaneCase{"AWallWithAGapAtTheSide",
-                             {{50, 0, -8.5f}, {50, 0, -5.5f}, {50, 0, -2.5f}, {50, 0, 0.5f}}, true},
-                    // Past one container on either side, then beside a row on the right.
-                    LaneCase{"AroundOneThenBesideARow", {{45, 0, 0}, {55, 0, -6.0f}, {55, 0, -3.0f}, {55, 0, 0}},
+                    LaneCase{"AWallAcross", {{40, 0, -7.5f}, {40, 0, -2.5f}, {40, 0, 2.5f}, {40, 0, 7.5f}}, false},
+                    // Blocked from z = 1.09 on, free from the other wall to there: 11.09 m, of which
+                    // the ring's opening keeps 6.39.
+                    LaneCase{"AWallWithAGapAtTheSide", {{40, 0, 8.5f}, {40, 0, 5.5f}, {40, 0, 2.5f}}, true},
+                    // The same wall in the ring's stretch leaves 1.91 to 5.3: too narrow.
+                    LaneCase{"AGapAtTheSideOutsideARing",
+                             {{55, 0, -8.5f}, {55, 0, -5.5f}, {55, 0, -2.5f}, {55, 0, 0.5f}}, false},
+                    // Past one container on its right, then beside a row on the right, and through
+                    // the pylon's opening at 82 (z = -5.5 to the wall).
+                    LaneCase{"AroundOneThenBesideARow", {{65, 0, -3.0f}, {75, 0, -6.0f}, {75, 0, -3.0f}, {75, 0, 0}},
                              true},
                     // The first stretch leaves only the left side free, the next only the right: the
                     // two gaps do not share a lane's width, so no lane bends from one to the other.
                     LaneCase{"GapsThatDoNotJoin",
-                             {{45, 0, 0}, {45, 0, 3.0f}, {45, 0, 6.0f}, {55, 0, 0}, {55, 0, -3.0f}, {55, 0, -6.0f}},
+                             {{35, 0, 0}, {35, 0, 3.0f}, {35, 0, 6.0f}, {45, 0, 0}, {45, 0, -3.0f}, {45, 0, -6.0f}},
                              false},
-                    // The one at x = 49 reaches 0.41 m into the stretch from 50 to 60 and parts its
+                    // The one at x = 39 reaches 0.41 m into the stretch from 40 to 50 and parts its
                     // gap round z = -3, so that neither part shares a lane's width with the only gap
-                    // from 60 to 70, z = -6 to 0.
+                    // from 50 to 60, z = -5.3 (the ring) to 0.
                     LaneCase{"AContainerReachingIntoTheNextStretch",
-                             {{49, 0, -3.0f}, {65, 0, -7.41f}, {65, 0, 1.41f}, {65, 0, 4.3f}, {65, 0, 7.2f}},
-                             false}),
+                             {{39, 0, -3.0f}, {55, 0, 1.41f}, {55, 0, 4.3f}, {55, 0, 7.2f}}, false}),
     [](const testing::TestParamInfo<LaneCase>& info) { return info.param.name; });
 
 }  // namespace
