@@ -62,8 +62,8 @@ uint64_t ghostStepLimit(const KeyRuns& runs) {
     return steps;
 }
 
-GhostFlight flyGhostFlight(const KeyRuns& runs, CourseModels models, uint64_t stepLimit) {
-    CourseSimulation course(models, true);
+GhostFlight flyGhostFlight(const KeyRuns& runs, CourseModels models, uint64_t stepLimit, uint32_t number) {
+    CourseSimulation course(models, true, number);
     KeyPlayback playback(runs);
     CourseClock clock;
     GhostFlight flight;

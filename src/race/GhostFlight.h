@@ -37,9 +37,10 @@ struct GhostFlight {
     float opacityAt(uint64_t step, float fraction) const;
 };
 
-/// Flies `runs` in steps of 1/60 s until the flight is decided, at most `stepLimit` steps; after
-/// the runs no key is held.
-GhostFlight flyGhostFlight(const KeyRuns& runs, CourseModels models, uint64_t stepLimit);
+/// Flies `runs` on course `number` in steps of 1/60 s until the flight is decided, at most
+/// `stepLimit` steps; after the runs no key is held.
+GhostFlight flyGhostFlight(const KeyRuns& runs, CourseModels models, uint64_t stepLimit,
+                           uint32_t number = kFirstCourse);
 
 /// The steps worth flying for a flight of these runs: the runs and 10 s more, at most 10 minutes.
 uint64_t ghostStepLimit(const KeyRuns& runs);

@@ -15,8 +15,11 @@
 #include <string>
 
 struct TimeTrialOptions {
-    std::string bestPath;                 ///< where the best flight is kept; empty: nowhere
+    /// Where course 1's best flight is kept, every other course's beside it; empty: nowhere.
+    std::string bestPath;
+    CourseChoice course;                  ///< the course flown first
     std::optional<KeyRuns> ghostRuns;     ///< --ghost: race this flight instead of the best
+    CourseChoice ghostCourse;             ///< the course it flies: raced on that course only
     std::string ghostName;                ///< its file, for the start line
     bool ghostShown = true;               ///< [game] ghost
 };
@@ -33,9 +36,14 @@ public:
     /// Says what it does on `out`.
     explicit TimeTrial(std::ostream& out) : out(out) {}
 
-    /// Reads the kept best and flies it (and the --ghost flight) on `models`, which must outlive
-    /// the trial. Prints the start line that names the ghost, or says there is none.
+    /// Reads the kept best of the options' course and flies it (and the --ghost flight) on
+    /// `models`, which must outlive the trial. Prints the start line that names the ghost, or says
+    /// there is none.
     void load(TimeTrialOptions options, CourseModels models);
+    /// From the next flight on, the trial is of course `choice`: its best and its ghost, read and
+    /// flown as at the start. A win of the last course not yet checked is checked first.
+    void changeCourse(const CourseChoice& choice);
+    const CourseChoice& course() const { return options.course; }
     /// A new flight begins. Only flights flown from the keyboard in fixed steps can become the best.
     void beginFlight(bool canBecomeBest);
     /// Step `number` (from 1) runs with `keys` held.
@@ -65,8 +73,12 @@ public:
     std::optional<uint64_t> bestSteps() const { return best ? std::optional<uint64_t>(best->courseSteps) : std::nullopt; }
 
 private:
+    /// The course's best and ghost, as at the start.
+    void loadCourse();
     /// The kept best, flown: a missing or damaged file gives none.
     void loadBest();
+    /// Where the course's best is kept.
+    std::string bestPath() const;
     /// Saves a new best and races its ghost from now on (unless the ghost is another's).
     void keepNewBest(GhostFlight flight, const KeyRuns& keys);
     void useGhost(std::optional<GhostFlight> flight);

@@ -27,6 +27,11 @@ readonly CASES='
 2|--replay|--replay needs a file name
 2|--record|--record needs a file name
 2|--replay flights/good.replay --replay flights/good.replay|--replay is given twice
+2|--course 0|--course needs a whole number from 1 to 9999, or daily, not "0"
+2|--course 10000|--course needs a whole number from 1 to 9999, or daily, not "10000"
+2|--course weekly|--course needs a whole number from 1 to 9999, or daily, not "weekly"
+2|--course|--course needs a course: a whole number from 1 to 9999, or daily
+2|--course 3 --course 4|--course is given twice
 1|--replay flights/none.replay|ERROR: cannot read the replay file "flights/none.replay": No such file or directory
 1|--replay flights|ERROR: cannot read the replay file "flights": Is a directory
 1|--replay flights/version.replay|ERROR: replay file "flights/version.replay", line 1: replay version "3" is not supported (only 1 and 2)
