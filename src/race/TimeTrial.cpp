@@ -116,11 +116,45 @@ void TimeTrial::beginFlight(bool canBecomeBest) {
     courseClock = CourseClock();
     flightCanBecomeBest = canBecomeBest;
     lastDistance = 0.0f;
+    lastStep = 0;
+    splitClock = SplitClock();
+    splitTimes.clear();
+    lastSplitStep = 0;
     winTimes.reset();
     pendingBest.reset();
 }
 
-void TimeTrial::step(uint64_t number, const MovementKeys& keys) { courseClock.step(number, keys); }
+void TimeTrial::step(uint64_t number, const MovementKeys& keys) {
+    lastStep = number;
+    courseClock.step(number, keys);
+}
+
+void TimeTrial::shipAt(float distance) {
+    lastDistance = distance;
+    for (const Split& split : splitClock.step(courseClock.steps(), distance)) {
+        reached(split);
+    }
+}
+
+void TimeTrial::reached(const Split& split) {
+    const SplitTime time = compareSplit(split, best ? best->splits : std::vector<Split>{});
+    out << "GAME: split " << split.checkpoint << " " << formatCourseTime(split.clockSteps);
+    if (time.difference) {
+        out << " (" << formatSignedSeconds(*time.difference) << ")";
+    }
+    out << std::endl;
+    splitTimes.push_back(time);
+    lastSplitStep = lastStep;
+}
+
+std::optional<SplitTime> TimeTrial::splitShown() const {
+    // Two seconds of steps: the same frames show it at every frame rate.
+    constexpr uint64_t kShownSteps = 2 * kCourseStepsPerSecond;
+    if (splitTimes.empty() || lastStep - lastSplitStep >= kShownSteps) {
+        return std::nullopt;
+    }
+    return splitTimes.back();
+}
 
 std::optional<double> TimeTrial::gap() const {
     if (!ghostProgress || !courseClock.running()) {
@@ -143,6 +177,9 @@ void TimeTrial::won(uint64_t number, const KeyRuns& keys) {
         out << " (best " << formatCourseTime(*times.bestSteps) << ", " << formatSignedSeconds(difference) << ")";
     }
     out << std::endl;
+    if (const std::optional<Split> finish = splitClock.finish(times.courseSteps)) {
+        reached(*finish);
+    }
     winTimes = times;
     if (flightCanBecomeBest && beatsBest(times.courseSteps, times.bestSteps)) {
         pendingBest = PendingBest{keys, times.courseSteps};

@@ -5,6 +5,7 @@
 
 #include "race/CourseClock.h"
 #include "race/GhostProgress.h"
+#include "race/Splits.h"
 #include "world/CourseSimulation.h"
 #include "race/GhostFlight.h"
 #include "replay/Replay.h"
@@ -48,10 +49,12 @@ public:
     void beginFlight(bool canBecomeBest);
     /// Step `number` (from 1) runs with `keys` held.
     void step(uint64_t number, const MovementKeys& keys);
-    /// After the step the ship is `distance` down the course.
-    void shipAt(float distance) { lastDistance = distance; }
+    /// After the step the ship is `distance` down the course. A checkpoint reached for the first
+    /// time is a split, said with its difference to the best's.
+    void shipAt(float distance);
     /// The ship crossed the finish in step `number`; `keys` are the flight's, step by step. Prints
-    /// the course time. A flight that may be the new best waits for `checkNewBest`.
+    /// the course time and the last split. A flight that may be the new best waits for
+    /// `checkNewBest`.
     void won(uint64_t number, const KeyRuns& keys);
     /// The ship was destroyed in step `number`: the clock stops there.
     void lost(uint64_t number) { courseClock.stop(number); }
@@ -71,6 +74,10 @@ public:
     /// The last won flight's times, until the next flight begins; `newBest` once it is kept.
     const std::optional<WinTimes>& lastWin() const { return winTimes; }
     std::optional<uint64_t> bestSteps() const { return best ? std::optional<uint64_t>(best->courseSteps) : std::nullopt; }
+    /// The flight's splits so far, each against the best's (the best before this flight).
+    const std::vector<SplitTime>& splits() const { return splitTimes; }
+    /// The last split while it is shown under the clock: for two seconds of steps after it.
+    std::optional<SplitTime> splitShown() const;
 
 private:
     /// The course's best and ghost, as at the start.
@@ -83,6 +90,8 @@ private:
     void keepNewBest(GhostFlight flight, const KeyRuns& keys);
     void useGhost(std::optional<GhostFlight> flight);
     GhostFlight fly(const KeyRuns& runs) const;
+    /// Says the split and keeps it.
+    void reached(const Split& split);
 
     TimeTrialOptions options;
     std::ostream& out;
@@ -94,6 +103,10 @@ private:
     CourseClock courseClock;
     bool flightCanBecomeBest = false;
     float lastDistance = 0.0f;
+    uint64_t lastStep = 0;  ///< the step under way or last run
+    SplitClock splitClock;
+    std::vector<SplitTime> splitTimes;
+    uint64_t lastSplitStep = 0;  ///< the step of the last split
     std::optional<WinTimes> winTimes;
     struct PendingBest {
         KeyRuns keys;
