@@ -28,7 +28,7 @@ std::string splitText(const SplitTime& time) {
 std::string courseHudLine(const CourseChoice& course, std::optional<uint64_t> bestSteps) {
     std::string line = "Course " + std::to_string(course.number);
     if (course.day) {
-        line += kBullet + std::string("course of ") + formatCalendarDate(*course.day);
+        line += kBullet + std::string("Course of ") + formatCalendarDate(*course.day);
     }
     line += kBullet + (bestSteps ? "best " + formatCourseTime(*bestSteps) : std::string("no best yet"));
     return line;

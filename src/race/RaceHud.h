@@ -12,5 +12,5 @@
 HudRace raceHudOf(const TimeTrial& trial, bool paused);
 
 /// "Course 7 • best 0:12.40", "Course 7 • no best yet", or for the course of a day
-/// "Course 325 • course of 2027-01-05 • best 0:12.40".
+/// "Course 325 • Course of 2027-01-05 • best 0:12.40".
 std::string courseHudLine(const CourseChoice& course, std::optional<uint64_t> bestSteps);

@@ -249,7 +249,7 @@ TEST(CourseHudLine, NamesTheCourseAndItsBest) {
     EXPECT_EQ(courseHudLine({7, std::nullopt}, 744), "Course 7  \u2022  best 0:12.40");
     EXPECT_EQ(courseHudLine({7, std::nullopt}, std::nullopt), "Course 7  \u2022  no best yet");
     EXPECT_EQ(courseHudLine(dailyCourse({2027, 1, 5}), std::nullopt),
-              "Course 325  \u2022  course of 2027-01-05  \u2022  no best yet");
+              "Course 325  \u2022  Course of 2027-01-05  \u2022  no best yet");
 }
 
 }  // namespace
