@@ -9,11 +9,11 @@ install(TARGETS VORN_VK_Solution RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The generated tree, not the sources: shaders compiled, models, textures and sounds generated,
 # fonts and the committed flights copied, the shipped settings. Named folder by folder, so that
-# nothing else left in build/assets is installed.
+# nothing else left in build/assets is installed. Package.cmake installs the same list.
+set(VORN_INSTALLED_ASSET_FOLDERS shader models textures sounds fonts replays)
+list(TRANSFORM VORN_INSTALLED_ASSET_FOLDERS PREPEND ${VORN_ASSET_DIR}/)
 install(FILES ${VORN_ASSET_DIR}/settings.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/vorn/assets)
-install(DIRECTORY ${VORN_ASSET_DIR}/shader ${VORN_ASSET_DIR}/models ${VORN_ASSET_DIR}/textures
-                  ${VORN_ASSET_DIR}/sounds ${VORN_ASSET_DIR}/fonts ${VORN_ASSET_DIR}/replays
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/vorn/assets)
+install(DIRECTORY ${VORN_INSTALLED_ASSET_FOLDERS} DESTINATION ${CMAKE_INSTALL_DATADIR}/vorn/assets)
 
 foreach(size ${VORN_ICON_SIZES})
   install(FILES ${VORN_ICON_DIR}/vorn_${size}.png RENAME vorn.png

@@ -4,7 +4,9 @@
 # Escape and prints one table: start-up time (process start to the first presented frame), frames
 # per second (mean and 1 % low), the GPU milliseconds of every pass, the CPU milliseconds of every
 # phase of the frame, the process's CPU time per frame, how busy each core of the machine was and
-# which threads of the game used it, and the peak resident memory. The game measures and prints
+# which threads of the game used it, the frame's idle share (the share of the time of the cores
+# the game may run on that neither the game nor the virtual display used), and the peak resident
+# memory. The game measures and prints
 # most figures itself at exit ([performance] report_timings). Builds nothing.
 #
 #   scripts/bench.sh [build folder (default: build)] [seconds of the orbit views (default: 20)]
@@ -191,9 +193,28 @@ thread_ticks() {
     done
     # The virtual display draws what the game presents.
     local xvfb
-    for xvfb in $(pgrep -x Xvfb); do
-        awk '{ sub(/^.*\) /, ""); print "Xvfb (all displays)\t" $12 + $13 }' "/proc/$xvfb/stat" 2>/dev/null || true
+    for xvfb in $xvfb_pids; do
+        awk -v name="$xvfb_name" '{ sub(/^.*\) /, ""); print name "\t" $12 + $13 }' "/proc/$xvfb/stat" 2>/dev/null || true
     done
+}
+# The virtual display's server: the Xvfb started for $DISPLAY where one was (other displays on a
+# shared machine draw for others), else every Xvfb there is.
+xvfb_pids=""
+for xvfb in $(pgrep -x Xvfb); do
+    if tr '\0' '\n' < "/proc/$xvfb/cmdline" 2>/dev/null | grep -qxF -- "${DISPLAY%%.*}"; then
+        xvfb_pids+=" $xvfb"
+    fi
+done
+if [ -n "$xvfb_pids" ]; then
+    xvfb_name="Xvfb (${DISPLAY%%.*})"
+else
+    xvfb_pids=$(pgrep -x Xvfb || true)
+    xvfb_name="Xvfb (all displays)"
+fi
+# allowed_cores <pid>: the cores the process may run on ("cpu2 cpu3"), from its affinity list.
+allowed_cores() {
+    sed -n 's/^Cpus_allowed_list:\s*//p' "/proc/$1/status" | tr ',' '\n' |
+        awk -F- '{ last = NF > 1 ? $2 : $1; for (c = $1; c <= last; c++) printf "cpu%d ", c }'
 }
 
 load_before=$(cut -d' ' -f1 /proc/loadavg)
@@ -208,6 +229,7 @@ done
 window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
 [ -n "$window" ] || { echo "bench: no window" >&2; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null || true
+game_cores=$(allowed_cores "$pid")
 cores_before=$(busy_ticks)
 threads_before=$(thread_ticks "$pid")
 
@@ -307,6 +329,22 @@ awk -F '\t' -v span="$((window_ticks - window_ticks0))" '
               printf "%s\t%.0f\n", name, 100 * (after[name] - before[name]) / span }' \
     <(printf '%s\n' "$threads_before") <(printf '%s\n' "$threads_after") | sort -t$'\t' -k2,2nr |
     while IFS=$'\t' read -r name share; do row "$name (% of a core)" "$share"; done
+# The frame's idle share: of the time of the cores the game may run on (two, when pinned as
+# measured), the share that no thread of the game and no virtual display used; on a pinned run the
+# time the rasteriser's threads wait for each other and for the main thread's part of the frame.
+awk -v cores="$game_cores" '
+    BEGIN { n = split(cores, list, " "); for (i = 1; i <= n; i++) wanted[list[i]] = 1 }
+    FILENAME == ARGV[1] && ($1 in wanted) { total0 += $3 }
+    FILENAME == ARGV[2] && ($1 in wanted) { total1 += $3 }
+    FILENAME == ARGV[3] { used0 += $NF }
+    FILENAME == ARGV[4] { used1 += $NF }
+    END {
+        span = total1 - total0
+        label = n == 1 ? "core" : "cores"
+        printf "%s\t%.0f\n", n " " label, (span > 0 ? 100 * (1 - (used1 - used0) / span) : 0)
+    }' <(printf '%s\n' "$cores_before") <(printf '%s\n' "$cores_after") \
+    <(printf '%s\n' "$threads_before") <(printf '%s\n' "$threads_after") |
+    while IFS=$'\t' read -r which share; do row "idle share of the game's $which (%)" "$share"; done
 sed -n 's/^TIMINGS: slowest /slowest frame /p' "$work/stdout.log"
 if [ -n "${VORN_BENCH_KEEP_CAPTURES:-}" ]; then
     cp "$work/captures/"*.png "$VORN_BENCH_KEEP_CAPTURES/"

@@ -17,6 +17,9 @@ packages=(
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick desktop-file-utils
   # end-to-end tests of sound: loudness read from the mix OpenAL writes to a file
   sox
+  # the Debian package: cpack's dpkg-shlibdeps (dpkg-dev), its checks (lintian, AppStream's
+  # validator, man for the manual page) and readelf (binutils) in its end-to-end test
+  dpkg-dev lintian appstream man-db binutils
   # fonts come from the npm registry
   nodejs ca-certificates
 )

@@ -1,5 +1,6 @@
 // The frame cycle: vornBeginFrame waits for the frame slot and acquires a swapchain image,
 // vornEndFrame signals, fences and presents it.
+#include "FrameworkSetup.h"
 #include "FrameworkState.h"
 
 #include <GLFW/glfw3.h>
@@ -25,7 +26,25 @@ double vornBeginFrame() {
 
     const vk::Fence slotFence = *state.mInFlightFences[slot];
     (void)state.mDevice.waitForFences(slotFence, VK_TRUE, kNoTimeout);
+
+    // Success, timeout, not-ready and suboptimal all yield an index; out of date yields none, and
+    // the swapchain must be made anew; other errors throw. The slot's fence stays signalled until
+    // an image is acquired, so a frame that gets none waits for nothing next time.
+    state.mFrameAcquired = false;
+    uint32_t acquiredIndex = 0;
+    try {
+        const vk::ResultValue<uint32_t> acquired = state.mDevice.acquireNextImageKHR(
+            state.mSwapchainConfig.swapchainHandle, kNoTimeout, *state.mImageAvailableSemaphores[slot], nullptr);
+        acquiredIndex = acquired.value;
+        if (acquired.result == vk::Result::eSuboptimalKHR) {
+            state.mSwapchainOutdated = true;
+        }
+    } catch (const vk::OutOfDateKHRError&) {
+        state.mSwapchainOutdated = true;
+        return glfwGetTime() - start;
+    }
     state.mDevice.resetFences(slotFence);
+    state.mFrameAcquired = true;
 
     // The slot's fence no longer guards the image it was last used with.
     for (int& imageSlot : state.mImagesInFlight) {
@@ -35,13 +54,10 @@ double vornBeginFrame() {
         }
     }
 
-    // Success, timeout, not-ready and suboptimal all yield an index; errors throw.
-    const vk::ResultValue<uint32_t> acquired = state.mDevice.acquireNextImageKHR(
-        state.mSwapchainConfig.swapchainHandle, kNoTimeout, *state.mImageAvailableSemaphores[slot], nullptr);
-    state.mCurrentSwapChainImageIndex = acquired.value;
-    if (acquired.value >= state.mImagesInFlight.size()) {
+    state.mCurrentSwapChainImageIndex = acquiredIndex;
+    if (acquiredIndex >= state.mImagesInFlight.size()) {
         // A configuration with fewer entries than the swapchain has images has no framebuffer for it.
-        vornReportFatalError("The acquired swapchain image[" + std::to_string(acquired.value) +
+        vornReportFatalError("The acquired swapchain image[" + std::to_string(acquiredIndex) +
                                  "] has no entry in VornSwapchainConfig::swapchainImages, which holds " +
                                  std::to_string(state.mImagesInFlight.size()) + " entries",
                              kUnit, __LINE__);
@@ -68,10 +84,36 @@ void vornEndFrame() {
     const vk::Semaphore renderFinished = *state.mRenderFinishedSemaphores[slot];
     state.mQueue.submit(vk::SubmitInfo({}, {}, {}, renderFinished), *state.mInFlightFences[slot]);
 
-    // Success and suboptimal are accepted; out-of-date and other errors throw. There is no re-creation.
+    // Suboptimal and out of date ask for a new swapchain (the caller makes it, see
+    // vornRecreateSwapchainImages); other errors throw.
     const vk::SwapchainKHR swapchain = state.mSwapchainConfig.swapchainHandle;
     const uint32_t imageIndex = state.mCurrentSwapChainImageIndex;
-    (void)state.mQueue.presentKHR(vk::PresentInfoKHR(renderFinished, swapchain, imageIndex));
-
     state.mImagesInFlight[imageIndex] = static_cast<int>(slot);
+    try {
+        const VkResult presented =
+            static_cast<VkResult>(state.mQueue.presentKHR(vk::PresentInfoKHR(renderFinished, swapchain, imageIndex)));
+        if (presented == VK_SUBOPTIMAL_KHR) {
+            state.mSwapchainOutdated = true;
+        }
+    } catch (const vk::OutOfDateKHRError&) {
+        state.mSwapchainOutdated = true;
+    }
+}
+
+bool vornFrameAcquired() { return frameworkState().mFrameAcquired; }
+
+bool vornSwapchainOutdated() { return frameworkState().mSwapchainOutdated; }
+
+void vornRecreateSwapchainImages(const VornSwapchainConfig& swapchainConfig) {
+    requireInitializedFramework(__LINE__);
+    FrameworkState& state = frameworkState();
+    if (swapchainConfig.swapchainImages.empty()) {
+        vornReportFatalError("a new swapchain without images", kUnit, __LINE__);
+    }
+    state.mDevice.waitIdle();
+    state.mSwapchainConfig = swapchainConfig;
+    recreateSwapchainImages(state);
+    state.mImagesInFlight.assign(state.mFramebuffers.size(), -1);
+    state.mCurrentSwapChainImageIndex = 0;
+    state.mSwapchainOutdated = false;
 }

@@ -103,6 +103,8 @@ void vornDestroyFramework() {
     // Back to the state of program start, so that a stray second destroy does no harm.
     state.mSwapchainConfig = VornSwapchainConfig();
     state.mCurrentSwapChainImageIndex = 0;
+    state.mFrameAcquired = false;
+    state.mSwapchainOutdated = false;
     state.mHasDepthAttachment = false;
     state.mSubpassWaitStages = {};
     state.mQueue = nullptr;

@@ -25,6 +25,9 @@ void warnOnSurfaceExtentMismatch(const FrameworkState& state);
 /// Image views and clear values of every swapchain image, the render pass and the framebuffers.
 void createSwapchainAttachments(FrameworkState& state);
 void releaseSwapchainAttachments(FrameworkState& state);
+/// The views, clear values and framebuffers of a new swapchain in the configuration, for the render
+/// passes made before (its formats must be theirs).
+void recreateSwapchainImages(FrameworkState& state);
 
 /// The built-in pipeline, made from GLSL held in memory (glslang must be started).
 vk::Pipeline createBuiltInPipeline();

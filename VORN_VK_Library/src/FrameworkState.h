@@ -60,6 +60,8 @@ struct FrameworkState {
     uint64_t mFrameId = ~uint64_t{0};  ///< all ones, so that the first frame is number 0
     uint32_t mFrameInFlightIndex = ~uint32_t{0};
     uint32_t mCurrentSwapChainImageIndex = 0;
+    bool mFrameAcquired = false;      ///< the last vornBeginFrame has an image to draw into
+    bool mSwapchainOutdated = false;  ///< an acquire or a present found the surface changed
 
     vk::UniqueCommandPool mCommandPool;
     std::deque<vk::UniqueCommandBuffer> mSingleUseCommandBuffers;  ///< oldest first

@@ -10,11 +10,11 @@ namespace {
 enum class ShaderOrigin { Files, Memory };
 
 VornShaderStage makeStage(const char* shader, const char* nameInMemory, VkShaderStageFlagBits stage,
-                          ShaderOrigin origin) {
+                          ShaderOrigin origin, const std::string& preamble = std::string()) {
     if (origin == ShaderOrigin::Files) {
-        return vornLoadShaderFromFile(shader, stage);
+        return vornLoadShaderFromFile(shader, stage, preamble);
     }
-    return vornCreateShaderStageFromGlsl(shader, nameInMemory, stage);
+    return vornCreateShaderStageFromGlsl(shader, nameInMemory, stage, preamble);
 }
 
 /// The shader modules of one pipeline creation. They are destroyed newest first (fragment, then
@@ -54,8 +54,8 @@ vk::Pipeline createPipeline(const VornGraphicsPipelineConfig& config, ShaderOrig
     std::array<vk::PipelineShaderStageCreateInfo, 2> stages;
     stages[0] = modules.add(
         makeStage(config.vertexShader, "vertex shader from memory", VK_SHADER_STAGE_VERTEX_BIT, origin));
-    stages[1] = modules.add(
-        makeStage(config.fragmentShader, "fragment shader from memory", VK_SHADER_STAGE_FRAGMENT_BIT, origin));
+    stages[1] = modules.add(makeStage(config.fragmentShader, "fragment shader from memory", VK_SHADER_STAGE_FRAGMENT_BIT,
+                                      origin, config.fragmentShaderPreamble));
 
     const auto bindings = toHpp<VkVertexInputBindingDescription, vk::VertexInputBindingDescription>(config.vertexBindings);
     const auto attributes =
@@ -86,10 +86,16 @@ vk::Pipeline createPipeline(const VornGraphicsPipelineConfig& config, ShaderOrig
                                                                VK_FALSE);
 
     using Color = vk::ColorComponentFlagBits;
-    vk::PipelineColorBlendAttachmentState blendAttachment;
-    blendAttachment.blendEnable = VK_FALSE;
-    blendAttachment.colorWriteMask = Color::eR | Color::eG | Color::eB | Color::eA;
-    const vk::PipelineColorBlendStateCreateInfo colorBlend({}, VK_FALSE, vk::LogicOp::eClear, blendAttachment,
+    std::vector<vk::PipelineColorBlendAttachmentState> blendAttachments(1);
+    blendAttachments[0].blendEnable = VK_FALSE;
+    blendAttachments[0].colorWriteMask = Color::eR | Color::eG | Color::eB | Color::eA;
+    for (const VkColorComponentFlags mask : config.laterColorAttachmentWriteMasks) {
+        vk::PipelineColorBlendAttachmentState later;
+        later.blendEnable = VK_FALSE;
+        later.colorWriteMask = vk::ColorComponentFlags(mask);
+        blendAttachments.push_back(later);
+    }
+    const vk::PipelineColorBlendStateCreateInfo colorBlend({}, VK_FALSE, vk::LogicOp::eClear, blendAttachments,
                                                            {0.0f, 0.0f, 0.0f, 0.0f});
 
     const auto setBindings =

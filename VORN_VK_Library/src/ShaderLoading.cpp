@@ -82,7 +82,8 @@ glslang_stage_t glslangStage(VkShaderStageFlagBits stage) {
 
 }  // namespace
 
-VornShaderStage vornLoadShaderFromFile(const std::string& fileName, VkShaderStageFlagBits stage) {
+VornShaderStage vornLoadShaderFromFile(const std::string& fileName, VkShaderStageFlagBits stage,
+                                       const std::string& preamble) {
     // The shader_vk folder is searched first but is not where shaders belong; its hits get a warning.
     const ShaderCandidate candidates[] = {{shaderVkDirectory() + fileName, warning},
                                           {shaderDirectory() + fileName, info}};
@@ -99,14 +100,14 @@ VornShaderStage vornLoadShaderFromFile(const std::string& fileName, VkShaderStag
         announce(candidate);
         std::stringstream source;
         source << file.rdbuf();
-        return vornCreateShaderStageFromGlsl(source.str(), candidate.path, stage);
+        return vornCreateShaderStageFromGlsl(source.str(), candidate.path, stage, preamble);
     }
     vornReportFatalError("Unable to load file[" + fileName + "].", kUnit, __LINE__);
 }
 
 VornShaderStage vornCreateShaderStageFromGlsl(const std::string& source, const std::string& name,
-                                              VkShaderStageFlagBits stage) {
-    const std::vector<uint32_t> words = vornCompileGlslToSpirv(source, name, glslangStage(stage));
+                                              VkShaderStageFlagBits stage, const std::string& preamble) {
+    const std::vector<uint32_t> words = vornCompileGlslToSpirv(source, name, glslangStage(stage), preamble);
     return vornCreateShaderStage(words.data(), words.size() * sizeof(uint32_t), stage);
 }
 

@@ -144,7 +144,10 @@ void createRenderPass(FrameworkState& state, const AttachmentLayout& layout) {
 
 }  // namespace
 
-void createSwapchainAttachments(FrameworkState& state) {
+namespace {
+
+/// The views and clear values of every image of the configuration; the layout of the first.
+AttachmentLayout createViews(FrameworkState& state) {
     const auto& entries = state.mSwapchainConfig.swapchainImages;
     const std::vector<const VornSwapchainImageDetails*> firstDetails = presentDetails(entries[0]);
     AttachmentLayout layout;
@@ -171,22 +174,21 @@ void createSwapchainAttachments(FrameworkState& state) {
             state.mClearValues[i].push_back(clearValue);
         }
     }
+    return layout;
+}
 
-    state.mHasDepthAttachment = !layout.depthReferences.empty();
-    createRenderPass(state, layout);
-
+void createFramebuffers(FrameworkState& state) {
     const vk::Extent2D extent = swapchainExtent();
-    state.mFramebuffers.reserve(entries.size());
+    state.mFramebuffers.reserve(state.mImageViews.size());
     for (const std::vector<vk::ImageView>& views : state.mImageViews) {
         state.mFramebuffers.push_back(state.mDevice.createFramebufferUnique(
             vk::FramebufferCreateInfo({}, *state.mRenderPass, views, extent.width, extent.height, 1)));
     }
 }
 
-void releaseSwapchainAttachments(FrameworkState& state) {
+/// The framebuffers, views and clear values; the render passes stay.
+void releaseSwapchainImages(FrameworkState& state) {
     state.mFramebuffers.clear();
-    state.mOverwritingRenderPass.reset();
-    state.mRenderPass.reset();
     for (const std::vector<vk::ImageView>& views : state.mImageViews) {
         for (const vk::ImageView view : views) {
             state.mDevice.destroyImageView(view);
@@ -195,6 +197,31 @@ void releaseSwapchainAttachments(FrameworkState& state) {
     state.mImageViews.clear();
     // Kept lists would be appended to by the next vornInitFramework and hand out stale clear values.
     state.mClearValues.clear();
+}
+
+}  // namespace
+
+void createSwapchainAttachments(FrameworkState& state) {
+    const AttachmentLayout layout = createViews(state);
+    state.mHasDepthAttachment = !layout.depthReferences.empty();
+    createRenderPass(state, layout);
+    createFramebuffers(state);
+}
+
+void recreateSwapchainImages(FrameworkState& state) {
+    releaseSwapchainImages(state);
+    const AttachmentLayout layout = createViews(state);
+    // Pipelines and the passes that draw with them were made for these render passes.
+    if (!layout.depthReferences.empty() != state.mHasDepthAttachment) {
+        vornReportFatalError("the new swapchain's attachments differ from the render pass's", kUnit, __LINE__);
+    }
+    createFramebuffers(state);
+}
+
+void releaseSwapchainAttachments(FrameworkState& state) {
+    releaseSwapchainImages(state);
+    state.mOverwritingRenderPass.reset();
+    state.mRenderPass.reset();
 }
 
 }  // namespace vorn::internal

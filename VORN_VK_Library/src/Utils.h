@@ -81,10 +81,20 @@ std::string vornGetFrameworkVersion();
 // Frames
 // ---------------------------------------------------------------------------------------------
 
-/// Waits for the frame slot, acquires the next swapchain image; returns the seconds it took.
+/// Waits for the frame slot, acquires the next swapchain image; returns the seconds it took. When
+/// the swapchain is out of date no image is acquired (see vornFrameAcquired).
 double vornBeginFrame();
 /// Signals and presents the image acquired by vornBeginFrame.
 void vornEndFrame();
+/// Whether the last vornBeginFrame acquired an image to draw into and present.
+bool vornFrameAcquired();
+/// Whether the swapchain no longer matches its surface (a resized window, say): an acquire or a
+/// present said it is out of date or suboptimal. It stays so until vornRecreateSwapchainImages.
+bool vornSwapchainOutdated();
+/// Takes a new swapchain of the same formats (any extent, any number of images): makes its views
+/// and framebuffers for the render passes made at start, which stay, as do the pipelines and the
+/// frame slots. The device must be idle.
+void vornRecreateSwapchainImages(const VornSwapchainConfig& swapchainConfig);
 
 /// Hands out a fresh single-use command buffer with the framework's render pass begun.
 void vornStartRecordingCommands();
@@ -168,6 +178,12 @@ struct VornGraphicsPipelineConfig {
     bool dynamicViewport = false;
     /// The render pass it is used in (subpass 0); null means the framework's.
     VkRenderPass renderPass = VK_NULL_HANDLE;
+    /// The write masks of the subpass's colour attachments after the first, one each, written
+    /// without blending (a mask of 0 leaves its attachment as it is); none: the one attachment.
+    std::vector<VkColorComponentFlags> laterColorAttachmentWriteMasks;
+    /// GLSL lines the fragment shader is compiled with ahead of its own (after its #version),
+    /// such as "#define NAME\n"; empty: none.
+    std::string fragmentShaderPreamble;
 };
 
 /// A shader stage description and its module (owned by the caller until destroyed).
@@ -182,11 +198,14 @@ void vornDestroyGraphicsPipeline(VkPipeline pipeline);
 VkPipelineLayout vornGetPipelineLayout(VkPipeline pipeline);
 
 /// Finds a GLSL file in "assets/shader_vk/" or "assets/shader/", compiles it and makes a stage.
-VornShaderStage vornLoadShaderFromFile(const std::string& fileName, VkShaderStageFlagBits stage);
+/// `preamble`: GLSL lines compiled ahead of the source's own, after its #version (empty: none).
+VornShaderStage vornLoadShaderFromFile(const std::string& fileName, VkShaderStageFlagBits stage,
+                                       const std::string& preamble = std::string());
 VornShaderStage vornCreateShaderStageFromGlsl(const std::string& source, const std::string& name,
-                                              VkShaderStageFlagBits stage);
+                                              VkShaderStageFlagBits stage,
+                                              const std::string& preamble = std::string());
 std::vector<uint32_t> vornCompileGlslToSpirv(const std::string& source, const std::string& name,
-                                             glslang_stage_t stage);
+                                             glslang_stage_t stage, const std::string& preamble = std::string());
 VornShaderStage vornCreateShaderStage(const uint32_t* code, size_t sizeInBytes, VkShaderStageFlagBits stage);
 std::string vornGlslangStageToString(glslang_stage_t stage);
 

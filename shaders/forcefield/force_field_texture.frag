@@ -21,6 +21,11 @@ layout(location = 1) in vec3 worldNormal;
 layout(location = 2) in vec2 texCoord;
 
 layout(location = 0) out vec4 outColor;
+#ifdef EMISSION_OUTPUT
+// The glow's emission, where the scene's pass holds it: as the glow's own emission pass draws the
+// field, tinted by the entity colour and opaque, so it hides the glow behind it there too.
+layout(location = 1) out vec4 outEmission;
+#endif
 
 const float AMBIENT = 0.2;     // share of the albedo seen without any glow
 const float GRAZING_COVER = 0.3;
@@ -39,4 +44,7 @@ void main() {
 
     vec3 color = (albedo.rgb * AMBIENT + emission) * entity.brightness * entity.frameColor.rgb;
     outColor = vec4(color, clamp(coverage, 0.0, 1.0));
+#ifdef EMISSION_OUTPUT
+    outEmission = vec4(emission * entity.entityColor.rgb * entity.entityColor.a * entity.brightness, 1.0);
+#endif
 }

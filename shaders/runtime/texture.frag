@@ -51,6 +51,11 @@ layout(location = 1) in vec3 worldNormal;
 layout(location = 2) in vec2 texCoord;
 
 layout(location = 0) out vec4 outColor;
+#ifdef EMISSION_OUTPUT
+// The glow's emission, where the scene's pass holds it (a scaled scene): what the glow's own
+// emission pass draws for the surface.
+layout(location = 1) out vec4 outEmission;
+#endif
 
 const float PI = 3.14159265359;
 const float PREFILTERED_MAX_LOD = 9.0;  // 10 levels
@@ -213,4 +218,7 @@ void main() {
 
     vec3 color = (direct + environment + emission) * entity.brightness * entity.frameColor.rgb;
     outColor = vec4(toneMapAces(color * lightParameters.shading.x), 1.0);
+#ifdef EMISSION_OUTPUT
+    outEmission = vec4(emission * entity.brightness, 1.0);
+#endif
 }

@@ -31,7 +31,9 @@ public:
     /// ends at a capture's step (`atStepEnd`: drawn at exactly the end of step `step`) or when a
     /// screenshot was asked for.
     void record(VkCommandBuffer commandBuffer, uint64_t step, bool atStepEnd, bool screenshotAsked);
-    /// After the frame: writes the pictures `record` copied. True when it wrote any, so that the
+    /// Whether this frame copied a picture to write, which `save` reads once the frame is done.
+    bool copied() const { return !due.empty() || screenshotDue; }
+    /// After the frame has finished on the GPU: writes the pictures `record` copied. True when it wrote any, so that the
     /// time it took can be left out of the next frame.
     bool save();
     /// At exit: says which captures were never taken; false when any was not, or failed.

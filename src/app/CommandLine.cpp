@@ -130,8 +130,8 @@ void printUsage(std::ostream& out, const std::string& program) {
         << "  --help           show this text\n"
         << "  --version        show the game's name and version\n"
         << "The game reads its assets/ folder from the working folder, else from the executable's\n"
-        << "folder, else from ../share/vorn beside that folder. F12 saves the window as a PNG in the\n"
-        << "working folder.\n";
+        << "folder, else from ../share/vorn or ../share/games/vorn beside that folder. F12 saves the\n"
+        << "window as a PNG in the working folder.\n";
 }
 
 void printVersion(std::ostream& out) { out << VORN_NAME << " " << VORN_VERSION << "\n"; }

@@ -191,7 +191,11 @@ void Engine::frame(bool warmingUp) {
     vornEndFrame();
     profiler.endPhase(CpuPhase::Present);
     profiler.endFrame(flight.step(), renderer.sceneFrame().scale);
-    // Saving is no part of the frames: the next one is measured from its end.
+    // Saving is no part of the frames: the next one is measured from its end. What it reads, the
+    // GPU must have finished drawing.
+    if (captureQueue.copied()) {
+        renderer.waitForFrames();
+    }
     if (captureQueue.save()) {
         profiler.leaveOutTimeSinceFrameEnd();
     }

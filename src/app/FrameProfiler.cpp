@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -59,10 +60,22 @@ double peakResidentMebibytes() {
 
 }  // namespace
 
+namespace {
+
+std::array<std::unique_ptr<GpuTimestamps>, kFramesInFlight> timestampPools(const VulkanContext& context) {
+    std::array<std::unique_ptr<GpuTimestamps>, kFramesInFlight> pools;
+    for (auto& pool : pools) {
+        pool = std::make_unique<GpuTimestamps>(context.device, context.physicalDevice, context.queueFamilyIndex,
+                                               static_cast<uint32_t>(kFrameMarkCount));
+    }
+    return pools;
+}
+
+}  // namespace
+
 FrameProfiler::FrameProfiler(const VulkanContext& context)
-    : timestamps(context.device, context.physicalDevice, context.queueFamilyIndex,
-                 static_cast<uint32_t>(kFrameMarkCount)),
-      timings({timestamps.validBits(), timestamps.periodNanoseconds()}),
+    : timestamps(timestampPools(context)),
+      timings({timestamps[0]->validBits(), timestamps[0]->periodNanoseconds()}),
       origin(Clock::now()),
       phaseStart(origin) {}
 
@@ -70,10 +83,7 @@ double FrameProfiler::seconds(Clock::time_point time) const {
     return std::chrono::duration<double>(time - origin).count();
 }
 
-void FrameProfiler::beginFrame() {
-    phaseStart = Clock::now();
-    marksRecorded = false;
-}
+void FrameProfiler::beginFrame() { phaseStart = Clock::now(); }
 
 void FrameProfiler::endPhase(CpuPhase phase) {
     const Clock::time_point now = Clock::now();
@@ -85,33 +95,40 @@ void FrameProfiler::endPhase(CpuPhase phase) {
     phaseStart = now;
 }
 
-void FrameProfiler::resetMarks(VkCommandBuffer commandBuffer) {
+void FrameProfiler::resetMarks(VkCommandBuffer commandBuffer, uint32_t slot) {
+    markingSlot = slot % kFramesInFlight;
+    slotMarked[markingSlot] = gpuTiming;
     if (gpuTiming) {
-        timestamps.reset(commandBuffer);
-        marksRecorded = true;
+        timestamps[markingSlot]->reset(commandBuffer);
     }
 }
 
 void FrameProfiler::mark(VkCommandBuffer commandBuffer, FrameMark mark) {
-    if (marksRecorded) {
-        timestamps.mark(commandBuffer, static_cast<uint32_t>(mark));
+    if (slotMarked[markingSlot]) {
+        timestamps[markingSlot]->mark(commandBuffer, static_cast<uint32_t>(mark));
+    }
+}
+
+void FrameProfiler::slotFinished(uint32_t slot) {
+    const uint32_t finished = slot % kFramesInFlight;
+    lastGpu = lastSubmitAndWait;
+    if (!std::exchange(slotMarked[finished], false)) {
+        return;
+    }
+    const GpuTimestamps& pool = *timestamps[finished];
+    const std::vector<std::optional<uint64_t>> ticks = pool.read();
+    timings.addGpuMarks(seconds(Clock::now()), ticks, passOrder);
+    const auto first = static_cast<size_t>(FrameMark::FrameStart);
+    const auto last = static_cast<size_t>(FrameMark::MainDone);
+    if (last < ticks.size() && ticks[first] && ticks[last]) {
+        const std::optional<double> span =
+            timestampSpanMilliseconds(*ticks[first], *ticks[last], pool.validBits(), pool.periodNanoseconds());
+        lastGpu = span.value_or(lastGpu);
     }
 }
 
 void FrameProfiler::endFrame(uint64_t step, float renderScale) {
     const Clock::time_point now = Clock::now();
-    lastGpu = lastSubmitAndWait;
-    if (marksRecorded) {
-        const std::vector<std::optional<uint64_t>> ticks = timestamps.read();
-        timings.addGpuMarks(seconds(now), ticks);
-        const auto first = static_cast<size_t>(FrameMark::FrameStart);
-        const auto last = static_cast<size_t>(FrameMark::MainDone);
-        if (last < ticks.size() && ticks[first] && ticks[last]) {
-            const std::optional<double> span = timestampSpanMilliseconds(
-                *ticks[first], *ticks[last], timestamps.validBits(), timestamps.periodNanoseconds());
-            lastGpu = span.value_or(lastGpu);
-        }
-    }
     timings.describeFrame(step, renderScale);
     if (hasPreviousFrame) {
         lastFrame = std::chrono::duration<double, std::milli>(now - previousFrameEnd).count();
@@ -128,7 +145,7 @@ std::vector<FrameSample> FrameProfiler::recentFrames() const {
 }
 
 void FrameProfiler::startRun() {
-    timings = FrameTimingTable({timestamps.validBits(), timestamps.periodNanoseconds()});
+    timings = FrameTimingTable({timestamps[0]->validBits(), timestamps[0]->periodNanoseconds()});
     timings.keepEveryFrame(keepFrames);
     cpuSecondsAtFirstFrame = processCpuSeconds();
 }

@@ -4,7 +4,11 @@
 #pragma once
 
 #include "core/FrameTimingTable.h"
+#include "vulkan/FrameUploads.h"
 #include "vulkan/GpuTimestamps.h"
+
+#include <array>
+#include <memory>
 
 #include <chrono>
 #include <ostream>
@@ -20,6 +24,8 @@ public:
 
     /// Whether this frame's command buffer gets timestamp marks.
     void setGpuTiming(bool enabled) { gpuTiming = enabled; }
+    /// The order the frames record their passes in, which decides what each pass's time spans.
+    void setPassOrder(PassOrder order) { passOrder = order; }
     /// Keeps every frame's duration for `printRunReport`; only a run that prints it needs them.
     void keepEveryFrame(bool keep) {
         keepFrames = keep;
@@ -34,11 +40,14 @@ public:
     /// The phase ending now, measured from the end of the previous one.
     void endPhase(CpuPhase phase);
 
-    /// Resets the marks; outside any render pass, before the first mark of the frame.
-    void resetMarks(VkCommandBuffer commandBuffer);
+    /// Resets the marks of the frame recorded into slot `slot`; outside any render pass, before
+    /// the first mark of the frame.
+    void resetMarks(VkCommandBuffer commandBuffer, uint32_t slot);
     void mark(VkCommandBuffer commandBuffer, FrameMark mark);
-    /// After the frame's command buffer has completed and the image is presented: reads the marks
-    /// and records the frame's duration, with the physics step it showed and the scene's scale.
+    /// The frame last recorded into slot `slot` has completed on the GPU: its marks are read.
+    void slotFinished(uint32_t slot);
+    /// After the frame is presented: records its duration, with the physics step it showed and
+    /// the scene's scale. Its GPU marks come once its slot has finished (a frame later).
     void endFrame(uint64_t step, float renderScale);
     /// Leaves the time since the last `endFrame` out of the next frame's duration: work between
     /// frames that is no part of playing, such as saving a screenshot.
@@ -54,8 +63,8 @@ public:
     void firstFramePresented();
 
     const FrameTimingTable& table() const { return timings; }
-    /// The last frame's GPU time from its first mark to its last, when it was marked and the
-    /// queue has timestamps; otherwise its CPU wait for the submitted work.
+    /// The GPU time, from its first mark to its last, of the last frame that finished, when it
+    /// was marked and the queue has timestamps; otherwise the CPU's wait for the work submitted.
     double lastGpuMilliseconds() const { return lastGpu; }
     /// The last frame's whole duration, from the end of the frame before.
     double lastFrameMilliseconds() const { return lastFrame; }
@@ -64,10 +73,13 @@ private:
     using Clock = std::chrono::steady_clock;
     double seconds(Clock::time_point time) const;
 
-    GpuTimestamps timestamps;
+    /// One pool a frame slot, read once that slot's frame has finished.
+    std::array<std::unique_ptr<GpuTimestamps>, kFramesInFlight> timestamps;
     FrameTimingTable timings;
     bool gpuTiming = false;
-    bool marksRecorded = false;
+    std::array<bool, kFramesInFlight> slotMarked{};
+    uint32_t markingSlot = 0;
+    PassOrder passOrder = PassOrder::EmissionPassFirst;
     Clock::time_point origin;
     Clock::time_point phaseStart;
     Clock::time_point previousFrameEnd;

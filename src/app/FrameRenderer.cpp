@@ -12,6 +12,12 @@
 #include <iomanip>
 #include <iostream>
 
+namespace {
+// Far more than a frame writes: 27 entities' records, the sky box's, the light, the ship's
+// tessellation and the glow's blocks come to under 10 KiB.
+constexpr VkDeviceSize kUploadCapacity = 256 * 1024;
+}  // namespace
+
 FrameRenderer::FrameRenderer(VulkanContext& context, const Settings& settings, FrameProfiler& profiler)
     : context(context),
       profiler(profiler),
@@ -19,14 +25,17 @@ FrameRenderer::FrameRenderer(VulkanContext& context, const Settings& settings, F
       bloom(&context, static_cast<uint32_t>(settings.bloom_resolution_divisor)),
       forceField(&context),
       ghostShip(&context),
-      frameSlot(context.device, context.queueFamilyIndex),
+      frameSlots{FrameSlot(context.device, context.queueFamilyIndex), FrameSlot(context.device, context.queueFamilyIndex)},
+      uploads(context, kUploadCapacity),
       shadowMapping(&context, static_cast<uint32_t>(settings.shadow_map_size)),
       tessellation(&context, shadowMapping.lightUniformBuffer.descriptor, shadowMapping.shadowMapDescriptor),
       physicsDebugView(&context),
       depthPrepass(&context, settings.depth_prepass),
-      sceneTarget(&context),
+      sceneTarget(&context, bloom),
       resolution(settings.min_render_scale, settings.render_scale, settings.target_frame_rate),
       scene(context.largestSceneFrame()) {
+    profiler.setPassOrder(bloom.emissionInScenePass() ? PassOrder::EmissionInScenePass
+                                                      : PassOrder::EmissionPassFirst);
     if (context.dynamicResolution) {
         scene = context.sceneFrameAt(resolution.scale());
         std::cout << "ENGINE: render scale " << resolution.scale() << " to begin with (between "
@@ -54,6 +63,9 @@ EntityEnvironment FrameRenderer::entityEnvironment() {
 }
 
 void FrameRenderer::updateUniforms(Scene& entities, const PlayerCamera& camera) {
+    // The slot's last frame finished before the frame before this one was submitted.
+    uploads.begin(currentSlot);
+    context.frameUploads = &uploads;
     entities.updateUniforms(&context.entityUniforms);
     cubeMaps.updateSkybox(&context.entityUniforms);
     bloom.spaceTapsForScene(scene);
@@ -61,7 +73,7 @@ void FrameRenderer::updateUniforms(Scene& entities, const PlayerCamera& camera) 
     // The shadowed region follows the camera's focus along the course, in jumps: the light stays
     // put while the focus is well inside the map, so the station's depth is kept between jumps.
     shadowMapping.updateLight(context.lightUniforms.lightDirection(), glm::vec3(camera.target().x, 0.0f, 0.0f));
-    context.lightUniforms.setLightMatrix(shadowMapping.lightMatrix);
+    context.lightUniforms.setLightMatrix(shadowMapping.lightMatrix, &uploads);
 }
 
 VkCommandBuffer FrameRenderer::record(Scene& entities, const FrameView& view) {
@@ -71,12 +83,16 @@ VkCommandBuffer FrameRenderer::record(Scene& entities, const FrameView& view) {
                                    casters);
     });
     profiler.mark(commandBuffer, FrameMark::ShadowDone);
-    bloom.recordEmission(commandBuffer, scene, [this, &entities](VkPipelineLayout layout, VkPipeline pipeline) {
-        entities.drawWithPipeline(commandBuffer, layout, pipeline, true, false);
-    });
-    profiler.mark(commandBuffer, FrameMark::EmissionDone);
-    bloom.recordBlur(commandBuffer, scene);
-    profiler.mark(commandBuffer, FrameMark::BlurDone);
+    const bool emissionInScenePass = bloom.emissionInScenePass();
+    if (!emissionInScenePass) {
+        // Every entity drawn once more, for its emission alone.
+        bloom.recordEmission(commandBuffer, scene, [this, &entities](VkPipelineLayout layout, VkPipeline pipeline) {
+            entities.drawWithPipeline(commandBuffer, layout, pipeline, true, false);
+        });
+        profiler.mark(commandBuffer, FrameMark::EmissionDone);
+        bloom.recordBlur(commandBuffer, scene);
+        profiler.mark(commandBuffer, FrameMark::BlurDone);
+    }
     if (sceneTarget.active()) {
         // Below the window's resolution: the scene in a target of its own, then enlarged onto the
         // window's pass, which covers every pixel, so nothing there is cleared first.
@@ -84,8 +100,17 @@ VkCommandBuffer FrameRenderer::record(Scene& entities, const FrameView& view) {
         setViewportAndScissor(commandBuffer, scene.extent);
         recordScene(entities, view);
         vkCmdEndRenderPass(commandBuffer);
+        // The emission the scene's pass wrote, blurred, and added as the scene is enlarged; the
+        // wireframe view leaves the glow out, so it is not blurred either.
+        const bool glow = emissionInScenePass && !view.switches->wireframe;
+        if (glow) {
+            bloom.recordBlurOfSceneEmission(commandBuffer, scene);
+        }
+        if (emissionInScenePass) {
+            profiler.mark(commandBuffer, FrameMark::BlurDone);
+        }
         beginWindowPass(true);
-        sceneTarget.drawEnlarged(commandBuffer, scene);
+        sceneTarget.drawEnlarged(commandBuffer, scene, glow);
     } else {
         beginWindowPass();
         recordScene(entities, view);
@@ -99,8 +124,11 @@ VkCommandBuffer FrameRenderer::record(Scene& entities, const FrameView& view) {
 }
 
 void FrameRenderer::beginCommands() {
-    commandBuffer = frameSlot.begin();
-    profiler.resetMarks(commandBuffer);
+    commandBuffer = frameSlots[currentSlot].begin();
+    profiler.resetMarks(commandBuffer, currentSlot);
+    // Before anything reads them: the uniforms this frame wrote, into place.
+    uploads.record(commandBuffer);
+    context.frameUploads = nullptr;
     profiler.mark(commandBuffer, FrameMark::FrameStart);
 }
 
@@ -130,9 +158,14 @@ void FrameRenderer::recordScene(Scene& entities, const FrameView& view) {
     entities.drawBlended(commandBuffer);
     profiler.mark(commandBuffer, FrameMark::FieldsDone);
     if (view.physics != nullptr) {
-        physicsDebugView.draw(commandBuffer, *view.physics, view.camera->viewProjection(), view.camera->position());
+        physicsDebugView.draw(commandBuffer, *view.physics, view.camera->viewProjection(), view.camera->position(),
+                              currentSlot);
     }
-    // The glow, blurred along y, onto the scene, unless wireframe is on.
+    // The glow, blurred along y, onto the scene, unless wireframe is on; where the scene's pass
+    // writes the emission, the enlargement adds the glow once it is blurred, after this pass.
+    if (bloom.emissionInScenePass()) {
+        return;
+    }
     if (!switches.wireframe) {
         bloom.recordComposite(commandBuffer, scene);
     }
@@ -155,10 +188,18 @@ void FrameRenderer::beginWindowPass(bool overwritten) {
 }
 
 void FrameRenderer::submitAndWait() {
-    // One frame in flight: the uniform buffers are written once a frame, so the GPU must be done
-    // with this frame before the next writes them.
-    frameSlot.submit(vornGetQueue());
-    frameSlot.wait();
+    frameSlots[currentSlot].submit(vornGetQueue());
+    // The next frame writes the other slot's staging memory and its buffers of its own: the frame
+    // that last used them must be done.
+    currentSlot = (currentSlot + 1) % kFramesInFlight;
+    frameSlots[currentSlot].wait();
+    profiler.slotFinished(currentSlot);
+}
+
+void FrameRenderer::waitForFrames() {
+    for (uint32_t slot = 0; slot < kFramesInFlight; ++slot) {
+        frameSlots[slot].wait();
+    }
 }
 
 void FrameRenderer::steerResolution(double now, const FrameProfiler& timings) {

@@ -18,6 +18,7 @@
 #include "passes/Tessellation.h"
 #include "race/GhostFlight.h"
 #include "vulkan/FrameSlot.h"
+#include "vulkan/FrameUploads.h"
 #include "vulkan/SceneExtent.h"
 
 #include <array>
@@ -62,14 +63,20 @@ public:
 
     /// Once the entities have moved and the camera is written: every entity's uniforms, the sky
     /// box's, the glow's taps for this frame's scale, and the light, which follows the camera's
-    /// focus along the course.
+    /// focus along the course. They go into this frame's slot, which travel with its commands.
     void updateUniforms(Scene& scene, const PlayerCamera& camera);
     /// Records the frame: shadow map, emission and blur, the scene (into its own target when
-    /// scaled, then enlarged), the HUD. Returns the frame's command buffer, still open, for more
-    /// after the window's pass (captures).
+    /// scaled, then enlarged), the HUD; where the scaled scene's pass writes the emission as it
+    /// shades: shadow map, the scene, the blur, the enlargement adding the glow, the HUD. Returns
+    /// the frame's command buffer, still open, for more after the window's pass (captures).
     VkCommandBuffer record(Scene& scene, const FrameView& view);
-    /// Ends, submits and waits for the frame's commands (no more than the frame's own fence).
+    /// Ends and submits the frame's commands, then waits for the frame before it: one frame is
+    /// drawn while the next is written.
     void submitAndWait();
+    /// Waits until the GPU has finished every frame submitted (before reading what a frame drew).
+    void waitForFrames();
+    /// The frame slot being written.
+    uint32_t slot() const { return currentSlot; }
     /// With dynamic resolution: the scene's scale for the next frames, from the last frame's timings.
     void steerResolution(double now, const FrameProfiler& timings);
 
@@ -80,7 +87,8 @@ private:
     /// Begins the frame slot's command buffer, with the profiler's first marks.
     void beginCommands();
     /// Inside the scene's pass (the scene target's, or the window's): the entities, the sky box,
-    /// the ghost, the force fields, the physics view and the glow's composite, in that order.
+    /// the ghost, the force fields, the physics view and (unless the enlargement adds the glow)
+    /// the glow's composite, in that order.
     void recordScene(Scene& scene, const FrameView& view);
     /// Begins the framework's render pass on the acquired swapchain image over the window; with
     /// `overwritten`, its variant that does not clear (the first draw covers every pixel).
@@ -94,7 +102,10 @@ private:
     Bloom bloom;
     ForceField forceField;
     GhostShip ghostShip;  ///< the time trial's ghost
-    FrameSlot frameSlot;  ///< one frame in flight: its command buffer and fence, made once
+    /// Each frame in flight's command buffer and fence, made once.
+    std::array<FrameSlot, kFramesInFlight> frameSlots;
+    FrameUploads uploads;  ///< the uniforms each frame writes, copied into place by its commands
+    uint32_t currentSlot = 0;
     VkCommandBuffer commandBuffer = VK_NULL_HANDLE;  ///< the slot's, while the frame records
     ShadowMapping shadowMapping;
     Tessellation tessellation;  ///< after the shadow mapping, whose light buffer and map it binds

@@ -28,6 +28,8 @@ AssetSearch searchAssetTree(const fs::path& workingFolder, const fs::path& execu
         const fs::path folder = executable.parent_path();
         add(folder);
         add(folder / ".." / "share" / "vorn");
+        // Debian's place for games: the program in /usr/games, its data in /usr/share/games.
+        add(folder / ".." / "share" / "games" / "vorn");
     }
     for (std::size_t i = 0; i < search.places.size(); ++i) {
         if (holdsAssetTree(search.places[i])) {

@@ -1,6 +1,7 @@
 // Where the asset tree is. Every file the game reads is named "assets/..." from the folder that
 // holds the tree, so the game starts in that folder: the working folder when it holds one, else
-// the executable's own folder (a build), else `../share/vorn` from there (an installed game).
+// the executable's own folder (a build), else `../share/vorn` from there (an installed game), else
+// `../share/games/vorn` (the Debian package: /usr/games/vorn beside /usr/share/games/vorn).
 #pragma once
 
 #include <cstddef>
@@ -20,7 +21,8 @@ struct AssetSearch {
 /// and still start far enough to say which one is missing.
 bool holdsAssetTree(const std::filesystem::path& folder);
 
-/// Looks in `workingFolder`, in the folder of `executable` and in `../share/vorn` from that folder.
+/// Looks in `workingFolder`, in the folder of `executable`, and in `../share/vorn` and
+/// `../share/games/vorn` from that folder.
 /// An empty `executable` adds no places of its own.
 AssetSearch searchAssetTree(const std::filesystem::path& workingFolder, const std::filesystem::path& executable);
 
@@ -30,5 +32,5 @@ std::filesystem::path runningExecutable();
 /// `ENGINE: assets found in "<folder>"`.
 std::string assetsFoundLine(const std::filesystem::path& folder);
 
-/// `ERROR: no asset tree found; looked for assets/ with shader/ and models/ in "<a>", "<b>" and "<c>"`.
+/// `ERROR: no asset tree found; looked for assets/ with shader/ and models/ in "<a>", "<b>", ... and "<d>"`.
 std::string noAssetTreeLine(const std::vector<std::filesystem::path>& places);

@@ -9,19 +9,36 @@
 
 namespace {
 
+/// The time from one mark to another, plus (where `laterFrom` is not `Count`) from a later pair.
 struct PassSpan {
     FrameMark from;
     FrameMark to;
+    FrameMark laterFrom = FrameMark::Count;
+    FrameMark laterTo = FrameMark::Count;
 };
 
 // Indexed by GpuPass.
-constexpr PassSpan kPassSpans[kGpuPassCount] = {
+constexpr PassSpan kEmissionPassFirstSpans[kGpuPassCount] = {
     {FrameMark::FrameStart, FrameMark::ShadowDone},     {FrameMark::ShadowDone, FrameMark::EmissionDone},
     {FrameMark::EmissionDone, FrameMark::BlurDone},     {FrameMark::BlurDone, FrameMark::MainDone},
     {FrameMark::BlurDone, FrameMark::EntitiesDone},     {FrameMark::EntitiesDone, FrameMark::SkyBoxDone},
     {FrameMark::SkyBoxDone, FrameMark::GhostDone},      {FrameMark::GhostDone, FrameMark::FieldsDone},
     {FrameMark::FieldsDone, FrameMark::CompositeDone},
     {FrameMark::CompositeDone, FrameMark::UpscaleDone}, {FrameMark::UpscaleDone, FrameMark::MainDone}};
+
+// The emission and the composite span marks such a frame never writes.
+constexpr PassSpan kEmissionInScenePassSpans[kGpuPassCount] = {
+    {FrameMark::FrameStart, FrameMark::ShadowDone},
+    {FrameMark::EmissionDone, FrameMark::EmissionDone},
+    {FrameMark::FieldsDone, FrameMark::BlurDone},
+    {FrameMark::ShadowDone, FrameMark::FieldsDone, FrameMark::BlurDone, FrameMark::MainDone},
+    {FrameMark::ShadowDone, FrameMark::EntitiesDone},
+    {FrameMark::EntitiesDone, FrameMark::SkyBoxDone},
+    {FrameMark::SkyBoxDone, FrameMark::GhostDone},
+    {FrameMark::GhostDone, FrameMark::FieldsDone},
+    {FrameMark::CompositeDone, FrameMark::CompositeDone},
+    {FrameMark::BlurDone, FrameMark::UpscaleDone},
+    {FrameMark::UpscaleDone, FrameMark::MainDone}};
 
 const char* const kGpuPassNames[kGpuPassCount] = {"shadow",         "emission",     "blur",       "main",
                                                    "main.entities",  "main.sky",     "main.ghost", "main.fields",
@@ -50,13 +67,22 @@ FrameTimingTable::FrameTimingTable(TimestampFormat format, double windowSeconds)
     cpuWindows.fill(TimingWindow(windowSeconds));
 }
 
-void FrameTimingTable::addGpuMarks(double now, const std::vector<std::optional<uint64_t>>& ticks) {
+void FrameTimingTable::addGpuMarks(double now, const std::vector<std::optional<uint64_t>>& ticks, PassOrder order) {
+    const PassSpan* spans = order == PassOrder::EmissionInScenePass ? kEmissionInScenePassSpans : kEmissionPassFirstSpans;
+    const auto between = [&](FrameMark fromMark, FrameMark toMark) -> std::optional<double> {
+        const auto from = static_cast<size_t>(fromMark);
+        const auto to = static_cast<size_t>(toMark);
+        if (from >= ticks.size() || to >= ticks.size() || !ticks[from] || !ticks[to]) {
+            return std::nullopt;
+        }
+        return timestampSpanMilliseconds(*ticks[from], *ticks[to], format.validBits, format.periodNanoseconds);
+    };
     for (size_t pass = 0; pass < kGpuPassCount; ++pass) {
-        const auto from = static_cast<size_t>(kPassSpans[pass].from);
-        const auto to = static_cast<size_t>(kPassSpans[pass].to);
-        std::optional<double> span;
-        if (to < ticks.size() && ticks[from] && ticks[to]) {
-            span = timestampSpanMilliseconds(*ticks[from], *ticks[to], format.validBits, format.periodNanoseconds);
+        const PassSpan& passSpan = spans[pass];
+        std::optional<double> span = between(passSpan.from, passSpan.to);
+        if (span && passSpan.laterFrom != FrameMark::Count) {
+            const std::optional<double> later = between(passSpan.laterFrom, passSpan.laterTo);
+            span = later ? std::optional<double>(*span + *later) : std::nullopt;
         }
         gpuWindows[pass].add(now, span);
         lastPasses[pass] = span;

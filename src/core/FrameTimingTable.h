@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-/// The points of the frame's command buffer where the GPU writes a timestamp, in recording order.
+/// The points of the frame's command buffer where the GPU writes a timestamp, in recording order
+/// (that of `PassOrder::EmissionPassFirst`).
 enum class FrameMark : uint32_t {
     FrameStart,
     ShadowDone,
@@ -32,6 +33,18 @@ enum class FrameMark : uint32_t {
 
 /// The timed GPU work: the passes, then the parts of the main pass in their order.
 enum class GpuPass { Shadow, Emission, Blur, Main, Entities, SkyBox, Ghost, Fields, Composite, Upscale, Hud, Count };
+
+/// The order of the frame's passes, which decides the marks each pass spans.
+enum class PassOrder {
+    /// Shadow, emission, blur, then the main pass: the scene (its parts up to the fields), the
+    /// glow's composite, the enlargement, the HUD.
+    EmissionPassFirst,
+    /// Shadow, the scene's pass writing the emission as it shades (up to the fields), the blur, then
+    /// the window's pass: the enlargement adding the glow, the HUD. No emission pass, no composite
+    /// (their marks are not written), and the main pass is the scene's pass and the window's
+    /// together, without the blur between them.
+    EmissionInScenePass,
+};
 
 /// The frame's phases on the CPU, in frame order.
 enum class CpuPhase { Wait, Physics, Input, Scene, Hud, Uniforms, Acquire, Recording, SubmitAndWait, Present, Count };
@@ -59,9 +72,10 @@ public:
 
     explicit FrameTimingTable(TimestampFormat format, double windowSeconds = 1.0);
 
-    /// The raw ticks of this frame's marks (empty where a mark has no result), taken at `now`.
-    /// A pass whose two marks are not both there counts as missing.
-    void addGpuMarks(double now, const std::vector<std::optional<uint64_t>>& ticks);
+    /// The raw ticks of this frame's marks (empty where a mark has no result), taken at `now`, of a
+    /// frame recorded in `order`. A pass whose marks are not all there counts as missing.
+    void addGpuMarks(double now, const std::vector<std::optional<uint64_t>>& ticks,
+                     PassOrder order = PassOrder::EmissionPassFirst);
     void addCpuPhase(double now, CpuPhase phase, double milliseconds);
     /// What the next `addFrame` drew: the physics step it showed and the scene's render scale.
     void describeFrame(uint64_t step, float renderScale) {

@@ -89,7 +89,7 @@ void EEntity::updateUniforms(EntityUniforms* uniforms) {
     uniforms->entityColor = entityColor;
     uniforms->brightness = *environment.brightness;
     uniforms->time = environment.moment ? environment.moment->animationSeconds : secondsSinceFirstUniformUpdate();
-    vornCopyDataIntoHostCoherentBuffer(gpuResources.uniformBuffer, uniforms, sizeof(EntityUniforms));
+    environment.context->writeUniforms(gpuResources.uniformBuffer, uniforms, sizeof(EntityUniforms));
 }
 
 void EEntity::drawWithPipeline(VkCommandBuffer commandBuffer, VkPipelineLayout layout, VkPipeline pipeline,

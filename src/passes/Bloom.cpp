@@ -14,12 +14,13 @@
 #include "vulkan/VulkanResults.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace {
 
 const char* const kUnit = "Bloom";
-constexpr VkFormat kColorFormat = VK_FORMAT_R8G8B8A8_UNORM;
+constexpr VkFormat kColorFormat = VulkanContext::emissionFormat;
 const char* const kBlurVertexShader = "assets/shader/gaussblur_vert.spv";
 const char* const kBlurFragmentShader = "assets/shader/gaussblur_frag.spv";
 const char* const kEmissionVertexShader = "assets/shader/emit_texture_pass_vert.spv";
@@ -38,6 +39,8 @@ struct BloomPipelineDescription {
     bool additive = false;
     VkPipelineLayout layout = VK_NULL_HANDLE;
     VkRenderPass renderPass = VK_NULL_HANDLE;
+    /// Drawn in the scene's pass, whose emission attachment (where it has one) it leaves alone.
+    const VulkanContext* scenePassOf = nullptr;
 };
 
 VkPipeline createBloomPipeline(VkDevice device, VkPipelineCache cache, const BloomPipelineDescription& description) {
@@ -56,6 +59,9 @@ VkPipeline createBloomPipeline(VkDevice device, VkPipelineCache cache, const Blo
         blend.srcAlphaBlendFactor = VK_BLEND_FACTOR_SRC_ALPHA;
         blend.dstAlphaBlendFactor = VK_BLEND_FACTOR_DST_ALPHA;
         blend.alphaBlendOp = VK_BLEND_OP_ADD;
+    }
+    if (description.scenePassOf != nullptr) {
+        state.matchScenePass(*description.scenePassOf, EmissionOutput::None);
     }
     VkPipeline pipeline = VK_NULL_HANDLE;
     VORN_REQUIRE_VK(
@@ -97,8 +103,8 @@ Bloom::Bloom(VulkanContext* context, uint32_t divisor) : context(context), divis
 }
 
 void Bloom::build() {
-    blurUniformBuffer = vornCreateHostCoherentBufferWithBackingMemory(sizeof(BlurUniforms),
-                                                                      VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT);
+    blurUniformBuffer = vornCreateHostCoherentBufferWithBackingMemory(
+        sizeof(BlurUniforms), VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT | VK_BUFFER_USAGE_TRANSFER_DST_BIT);
     blurUniformDescriptor = {blurUniformBuffer, 0, sizeof(BlurUniforms)};
     spaceTapsForScene(context->largestSceneFrame());
     uploadBlurUniforms();
@@ -119,10 +125,21 @@ void Bloom::build() {
     for (BloomFramebuffer& target : targets) {
         createTarget(target, depthFormat);
     }
+    if (context->sceneWritesEmission()) {
+        DeviceImageDescription description;
+        description.format = kColorFormat;
+        description.extent = scene;
+        description.usage = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_SAMPLED_BIT;
+        sceneEmission = createDeviceImage(context, description);
+        sceneEmissionDescriptor = {sampler, sceneEmission.view, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL};
+    }
     createLayouts();
     createPipelines();
-    blurSetA = createBlurSet(targets[0]);
-    blurSetB = createBlurSet(targets[1]);
+    blurSetA = createBlurSet(targets[0].descriptor);
+    blurSetB = createBlurSet(targets[1].descriptor);
+    if (emissionInScenePass()) {
+        sceneEmissionSet = createBlurSet(sceneEmissionDescriptor);
+    }
 }
 
 void Bloom::spaceTapsForScene(const SceneFrame& scene) {
@@ -185,6 +202,11 @@ void Bloom::recordBlur(VkCommandBuffer commandBuffer, const SceneFrame& scene) c
     }
 }
 
+void Bloom::recordBlurOfSceneEmission(VkCommandBuffer commandBuffer, const SceneFrame& scene) const {
+    blurInto(commandBuffer, targets[1], sceneEmissionSet, sceneEmissionBlurPipeline, scene);
+    blurInto(commandBuffer, targets[0], blurSetB, offscreenVerticalBlurPipeline, scene);
+}
+
 void Bloom::recordComposite(VkCommandBuffer commandBuffer, const SceneFrame& scene) const {
     // At reduced resolution the glow is blurred already and back in the emission target.
     const bool reduced = reducedResolution();
@@ -199,7 +221,7 @@ void Bloom::recordComposite(VkCommandBuffer commandBuffer, const SceneFrame& sce
 }
 
 void Bloom::uploadBlurUniforms() {
-    vornCopyDataIntoHostCoherentBuffer(blurUniformBuffer, &blurUniforms, sizeof(blurUniforms));
+    context->writeUniforms(blurUniformBuffer, &blurUniforms, sizeof(blurUniforms));
 }
 
 void Bloom::createSampler() {
@@ -237,11 +259,14 @@ void Bloom::createPipelines() {
     ShaderStages blur(context);
     blur.add(kBlurVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
     blur.add(kBlurFragmentShader, VK_SHADER_STAGE_FRAGMENT_BIT);
-    int32_t blurDirection = kHorizontal;
+    struct BlurConstants {
+        int32_t direction = kHorizontal;
+        int32_t sourceStep = 1;
+    } constants;
     const std::vector<VkSpecializationMapEntry> entries = {
-        initializers::specializationMapEntry(0, 0, sizeof(blurDirection))};
-    const VkSpecializationInfo specialization =
-        initializers::specializationInfo(entries, sizeof(blurDirection), &blurDirection);
+        initializers::specializationMapEntry(0, offsetof(BlurConstants, direction), sizeof(int32_t)),
+        initializers::specializationMapEntry(1, offsetof(BlurConstants, sourceStep), sizeof(int32_t))};
+    const VkSpecializationInfo specialization = initializers::specializationInfo(entries, sizeof(constants), &constants);
     blur.stages[1].pSpecializationInfo = &specialization;
 
     BloomPipelineDescription description;
@@ -250,21 +275,31 @@ void Bloom::createPipelines() {
     description.layout = blurPipelineLayout;
     description.renderPass = renderPass;
     offscreenBlurPipeline = createBloomPipeline(context->device, pipelineCache, description);
+    if (emissionInScenePass()) {
+        // Reads the scene's resolution: the divisor's texels of it under each glow texel.
+        constants.sourceStep = static_cast<int32_t>(divisor);
+        sceneEmissionBlurPipeline = createBloomPipeline(context->device, pipelineCache, description);
+        constants.sourceStep = 1;
+    }
 
-    blurDirection = kVertical;
+    constants.direction = kVertical;
+    if (reducedResolution() || emissionInScenePass()) {
+        offscreenVerticalBlurPipeline = createBloomPipeline(context->device, pipelineCache, description);
+    }
+    // Drawn in the scene's pass. Where the enlargement adds the glow the frame uses neither; they
+    // remain so that the glow can still be composited there as at full quality (the GPU tests
+    // compare the two ways).
     description.renderPass = context->sceneRenderPass();
+    description.scenePassOf = context;
     compositeBlurPipeline = createBloomPipeline(context->device, pipelineCache, description);
     if (reducedResolution()) {
-        description.renderPass = renderPass;
-        offscreenVerticalBlurPipeline = createBloomPipeline(context->device, pipelineCache, description);
-
         ShaderStages upsample(context);
         upsample.add(kUpsampleVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
         upsample.add(kUpsampleFragmentShader, VK_SHADER_STAGE_FRAGMENT_BIT);
         description.stages = &upsample.stages;
-        description.renderPass = context->sceneRenderPass();
         upsamplePipeline = createBloomPipeline(context->device, pipelineCache, description);
     }
+    description.scenePassOf = nullptr;
 
     ShaderStages emission(context);
     emission.add(kEmissionVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
@@ -278,11 +313,11 @@ void Bloom::createPipelines() {
     emissionPipeline = createBloomPipeline(context->device, pipelineCache, description);
 }
 
-VkDescriptorSet Bloom::createBlurSet(const BloomFramebuffer& source) {
+VkDescriptorSet Bloom::createBlurSet(const VkDescriptorImageInfo& source) {
     const VkDescriptorSet set = allocateDescriptorSet(context->device, context->descriptorPool, blurSetLayout);
     const VkWriteDescriptorSet writes[] = {
         initializers::writeDescriptorSet(set, VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER, 0, &blurUniformDescriptor),
-        initializers::writeDescriptorSet(set, VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 1, &source.descriptor)};
+        initializers::writeDescriptorSet(set, VK_DESCRIPTOR_TYPE_COMBINED_IMAGE_SAMPLER, 1, &source)};
     vkUpdateDescriptorSets(context->device, 2, writes, 0, nullptr);
     return set;
 }
@@ -296,9 +331,11 @@ void Bloom::release() {
     for (BloomFramebuffer& target : targets) {
         destroySampledTarget(device, &target);
     }
+    destroyDeviceImage(device, sceneEmission);
     vkDestroyRenderPass(device, renderPass, nullptr);
     vkDestroyPipeline(device, compositeBlurPipeline, nullptr);
     vkDestroyPipeline(device, offscreenBlurPipeline, nullptr);
+    vkDestroyPipeline(device, sceneEmissionBlurPipeline, nullptr);
     vkDestroyPipeline(device, emissionPipeline, nullptr);
     vkDestroyPipeline(device, offscreenVerticalBlurPipeline, nullptr);
     vkDestroyPipeline(device, upsamplePipeline, nullptr);

@@ -3,6 +3,12 @@
 // finished scene in the main render pass. At a reduced resolution (a divisor above 1) the y blur
 // is drawn offscreen too, back into the first target, and the composite enlarges that with one
 // read per screen pixel.
+//
+// Where the scene is drawn in a target of its own and its pass writes the emission as it shades
+// (`VulkanContext::sceneWritesEmission`), the glow has a third image, the scene's emission at the
+// scene's resolution, which the scene target draws into: after the scene's pass the blur reads it
+// along x into the second target (at a divisor above 1, straight down to the glow's size), then
+// along y back into the first, and the scene's enlargement onto the window adds that glow.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +18,7 @@
 #include <vulkan/vulkan.h>
 
 #include "passes/UsedShare.h"
+#include "vulkan/DeviceImage.h"
 #include "vulkan/SampledTarget.h"
 #include "vulkan/SceneExtent.h"
 
@@ -51,6 +58,9 @@ public:
     /// The blur's offscreen passes: along x into the second target and, at a reduced resolution,
     /// along y back into the first (which the x blur has finished reading).
     void recordBlur(VkCommandBuffer commandBuffer, const SceneFrame& scene) const;
+    /// Where the scene's pass writes the emission, after it: along x from the scene's emission
+    /// into the second target, along y back into the first, ready for `SceneTarget`'s enlargement.
+    void recordBlurOfSceneEmission(VkCommandBuffer commandBuffer, const SceneFrame& scene) const;
     /// Inside the scene's render pass under way: blurs the glow along y (or, at a reduced
     /// resolution, enlarges the blurred glow) and adds it onto the scene's extent.
     void recordComposite(VkCommandBuffer commandBuffer, const SceneFrame& scene) const;
@@ -74,6 +84,18 @@ public:
 
     /// Drawn below the scene's resolution, with the y blur offscreen.
     bool reducedResolution() const { return divisor > 1; }
+    /// The scene's pass writes the emission (into `sceneEmissionView`), so there is no emission
+    /// pass and no composite in the scene's pass: the enlargement adds the glow.
+    bool emissionInScenePass() const { return sceneEmission.view != VK_NULL_HANDLE; }
+    /// The scene's emission at the scene's largest extent, the scene target's second colour
+    /// attachment; null unless `emissionInScenePass`.
+    VkImageView sceneEmissionView() const { return sceneEmission.view; }
+    /// The first target, which holds the glow blurred along both axes after
+    /// `recordBlurOfSceneEmission` (or after `recordBlur` at a reduced resolution).
+    VkImageView glowView() const { return targets[0].color.view; }
+    /// The emission pass's target, for reading it back (transfer source, shader-read-only layout
+    /// after the pass).
+    VkImage emissionTargetImage() const { return targets[0].color.image; }
 
 private:
     /// The constructor's work.
@@ -85,7 +107,7 @@ private:
     void createTarget(BloomFramebuffer& target, VkFormat depthFormat);
     void createLayouts();
     void createPipelines();
-    VkDescriptorSet createBlurSet(const BloomFramebuffer& source);
+    VkDescriptorSet createBlurSet(const VkDescriptorImageInfo& source);
     /// Begins the bloom's render pass on `target`, clearing it, with the viewport over the part
     /// the scene's frame draws.
     void beginPass(VkCommandBuffer commandBuffer, const BloomFramebuffer& target, const SceneFrame& scene) const;
@@ -102,9 +124,11 @@ private:
     BlurUniforms blurUniforms;
 
     VkPipeline offscreenBlurPipeline = VK_NULL_HANDLE;  ///< along x, into target 1
+    /// The scene's emission only: along x from the scene's resolution into target 1.
+    VkPipeline sceneEmissionBlurPipeline = VK_NULL_HANDLE;
     VkPipeline compositeBlurPipeline = VK_NULL_HANDLE;  ///< along y, added onto the main pass
     VkPipeline emissionPipeline = VK_NULL_HANDLE;       ///< entities' emission into target 0
-    /// Reduced resolution only: along y, target 1 back into target 0.
+    /// Reduced resolution or the scene's emission: along y, target 1 back into target 0.
     VkPipeline offscreenVerticalBlurPipeline = VK_NULL_HANDLE;
     /// Reduced resolution only: target 0 enlarged and added onto the main pass.
     VkPipeline upsamplePipeline = VK_NULL_HANDLE;
@@ -114,6 +138,7 @@ private:
 
     VkDescriptorSet blurSetA = VK_NULL_HANDLE;  ///< reads target 0
     VkDescriptorSet blurSetB = VK_NULL_HANDLE;  ///< reads target 1
+    VkDescriptorSet sceneEmissionSet = VK_NULL_HANDLE;  ///< reads the scene's emission
 
     VkDescriptorSetLayout blurSetLayout = VK_NULL_HANDLE;
     VkDescriptorSetLayout emissionSetLayout = VK_NULL_HANDLE;
@@ -126,4 +151,6 @@ private:
     VkSampler sampler = VK_NULL_HANDLE;
 
     BloomFramebuffer targets[2];  ///< 0: emission, 1: horizontally blurred
+    DeviceImage sceneEmission;    ///< drawn by the scene's pass, at the scene's largest extent
+    VkDescriptorImageInfo sceneEmissionDescriptor{};
 };

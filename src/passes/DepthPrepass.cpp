@@ -32,6 +32,7 @@ VkPipeline createPrepassPipeline(const VulkanContext& context, VkPipelineLayout 
     state.rasterization.cullMode = description.cullMode;
     state.depthStencil.depthWriteEnable = description.writesDepth ? VK_TRUE : VK_FALSE;
     state.depthStencil.depthCompareOp = description.depthCompare;
+    state.matchScenePass(context, description.writesColor ? EmissionOutput::Written : EmissionOutput::None);
     if (!description.writesColor) {
         state.blendAttachments[0].colorWriteMask = 0;
     }
@@ -63,7 +64,8 @@ void DepthPrepass::createPipelines() {
     // The same vertex shader module in both kinds of pipeline, so both compute the same depths.
     // Kept for the cull modes other than none, whose pipelines are made when first drawn with.
     vertex = vornLoadShaderFromFile("texture.vert", VK_SHADER_STAGE_VERTEX_BIT);
-    fragment = vornLoadShaderFromFile("texture.frag", VK_SHADER_STAGE_FRAGMENT_BIT);
+    fragment = vornLoadShaderFromFile("texture.frag", VK_SHADER_STAGE_FRAGMENT_BIT,
+                                      context->sceneWritesEmission() ? kEmissionOutputPreamble : "");
     createPipelinesFor(0);
 }
 

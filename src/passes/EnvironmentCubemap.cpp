@@ -95,6 +95,10 @@ void EnvironmentCubemap::createSkyboxPipeline() {
     // Set while recording, over the scene's extent that frame.
     config.dynamicViewport = true;
     config.renderPass = context->sceneRenderPass();
+    if (context->sceneWritesEmission()) {
+        // The sky does not glow: the emission stays black where only the sky is.
+        config.laterColorAttachmentWriteMasks = {0};
+    }
     skyboxPipeline = vornCreateGraphicsPipeline(config);
 }
 
@@ -134,7 +138,7 @@ void EnvironmentCubemap::updateSkybox(EntityUniforms* uniforms) {
     uniforms->model = glm::mat4(1.0f);
     uniforms->viewProjection[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     uniforms->normalMatrix = glm::transpose(glm::inverse(uniforms->model));
-    vornCopyDataIntoHostCoherentBuffer(skyboxUniforms->uniformBuffer, uniforms, sizeof(EntityUniforms));
+    context->writeUniforms(skyboxUniforms->uniformBuffer, uniforms, sizeof(EntityUniforms));
 }
 
 void EnvironmentCubemap::drawSkybox(VkCommandBuffer commandBuffer) {

@@ -15,6 +15,7 @@ namespace {
 const char* const kUnit = "ForceField";
 const char* const kVertexShader = "assets/shader/force_field_texture_vert.spv";
 const char* const kFragmentShader = "assets/shader/force_field_texture_frag.spv";
+const char* const kEmissionFragmentShader = "assets/shader/force_field_texture_emission_frag.spv";
 }  // namespace
 
 ForceField::ForceField(VulkanContext* context) : context(context) {
@@ -35,7 +36,8 @@ void ForceField::build() {
 
     ShaderStages shaders(context);
     shaders.add(kVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
-    shaders.add(kFragmentShader, VK_SHADER_STAGE_FRAGMENT_BIT);
+    shaders.add(context->sceneWritesEmission() ? kEmissionFragmentShader : kFragmentShader,
+                VK_SHADER_STAGE_FRAGMENT_BIT);
 
     GraphicsPipelineState state;
     state.vertexBindings = meshVertexBindings();
@@ -44,6 +46,8 @@ void ForceField::build() {
     state.rasterization.cullMode = VK_CULL_MODE_BACK_BIT;
     // Colour over what is behind by the source alpha; the alpha itself is written as it comes.
     state.blendOverBySourceAlpha(VK_BLEND_FACTOR_ONE, VK_BLEND_FACTOR_ZERO);
+    // Its emission unblended: in the glow a field hides what lies behind it, as it always has.
+    state.matchScenePass(*context, EmissionOutput::Written);
     VORN_REQUIRE_VK(state.create(context->device, pipelineCache, pipelineLayout, context->sceneRenderPass(),
                                shaders.stages, &pipeline),
                   kUnit);

@@ -53,6 +53,8 @@ void GhostShip::build() {
     state.depthStencil.depthWriteEnable = VK_FALSE;
     // Colour over what is behind by the source alpha; the scene's own alpha stays.
     state.blendOverBySourceAlpha(VK_BLEND_FACTOR_ZERO, VK_BLEND_FACTOR_ONE);
+    // It does not glow, nor hide the glow of what it passes over.
+    state.matchScenePass(*context, EmissionOutput::None);
     // The viewport stays dynamic in every case: the scene's size may change from frame to frame.
     VORN_REQUIRE_VK(state.create(context->device, VK_NULL_HANDLE, pipelineLayout, context->sceneRenderPass(),
                                shaders.stages, &pipeline),

@@ -45,6 +45,8 @@ PhysicsDebugView::PhysicsDebugView(VulkanContext* context) : context(context) {
         state.inputAssembly.topology = VK_PRIMITIVE_TOPOLOGY_LINE_LIST;
         // Hidden behind nearer surfaces, but leaves the depth to the scene.
         state.depthStencil.depthWriteEnable = VK_FALSE;
+        // Nothing of it glows.
+        state.matchScenePass(*context, EmissionOutput::None);
         VORN_REQUIRE_VK(state.create(context->device, VK_NULL_HANDLE, pipelineLayout, context->sceneRenderPass(),
                                    shaders.stages, &pipeline),
                       kUnit);
@@ -59,15 +61,18 @@ PhysicsDebugView::~PhysicsDebugView() {
     const VkDevice device = context->device;
     vkDeviceWaitIdle(device);
     fixedLines.destroy();
-    movingLines.destroy();
+    for (DeviceBuffer& buffer : movingLines) {
+        buffer.destroy();
+    }
     vkDestroyPipeline(device, pipeline, nullptr);
     vkDestroyPipelineLayout(device, pipelineLayout, nullptr);
 }
 
 void PhysicsDebugView::upload(DeviceBuffer& buffer, const void* data, VkDeviceSize size) {
     if (size > buffer.size) {
-        // The frame before has finished on the GPU (the frame loop waits for it), so the old
-        // buffer can go now.
+        // The last frame that read it has finished on the GPU (the frame loop waits for a slot's
+        // last frame before it records the slot again), and the fixed lines are made once, at the
+        // first draw; so the old buffer can go now.
         buffer.destroy();
         buffer = DeviceBuffer{};
         VORN_REQUIRE_VK(context->createBuffer(VK_BUFFER_USAGE_VERTEX_BUFFER_BIT,
@@ -80,7 +85,8 @@ void PhysicsDebugView::upload(DeviceBuffer& buffer, const void* data, VkDeviceSi
 }
 
 void PhysicsDebugView::draw(VkCommandBuffer commandBuffer, PhysicsWorld& world, const glm::mat4& viewProjection,
-                            const glm::vec3& cameraPosition) {
+                            const glm::vec3& cameraPosition, uint32_t slot) {
+    DeviceBuffer& moving = movingLines[slot % kFramesInFlight];
     btDiscreteDynamicsWorld& bulletWorld = world.dynamicsWorld();
     PhysicsDebugLines lines;
     if (!fixedLinesBuilt) {
@@ -96,7 +102,7 @@ void PhysicsDebugView::draw(VkCommandBuffer commandBuffer, PhysicsWorld& world, 
     collectMovingLines(bulletWorld, lines);
     const auto movingVertexCount = static_cast<uint32_t>(lines.vertices().size());
     if (movingVertexCount > 0) {
-        upload(movingLines, lines.vertices().data(), lines.vertices().size() * sizeof(DebugLineVertex));
+        upload(moving, lines.vertices().data(), lines.vertices().size() * sizeof(DebugLineVertex));
     }
 
     vkCmdBindPipeline(commandBuffer, VK_PIPELINE_BIND_POINT_GRAPHICS, pipeline);
@@ -108,7 +114,7 @@ void PhysicsDebugView::draw(VkCommandBuffer commandBuffer, PhysicsWorld& world, 
         vkCmdDraw(commandBuffer, fixedVertexCount, 1, 0, 0);
     }
     if (movingVertexCount > 0) {
-        vkCmdBindVertexBuffers(commandBuffer, 0, 1, &movingLines.buffer, &offset);
+        vkCmdBindVertexBuffers(commandBuffer, 0, 1, &moving.buffer, &offset);
         vkCmdDraw(commandBuffer, movingVertexCount, 1, 0, 0);
     }
 }

@@ -62,7 +62,7 @@ void ShadowMapping::build() {
     offscreenPass.height = static_cast<int32_t>(mapSize);
     createOffscreenTarget();
 
-    context->createBuffer(VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT,
+    context->createBuffer(VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT | VK_BUFFER_USAGE_TRANSFER_DST_BIT,
                           VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT,
                           &lightUniformBuffer, sizeof(glm::mat4));
     lightUniformBuffer.map();
@@ -225,7 +225,7 @@ void ShadowMapping::updateLight(glm::vec3 lightDirection, glm::vec3 focus) {
     // The same anchor gives the very same matrix, which is what lets the kept depth be used.
     lightFocus = anchor.follow(lightDirection, focus);
     lightMatrix = shadowLightMatrix(lightDirection, lightFocus, lightFrustum);
-    std::memcpy(lightUniformBuffer.mapped, &lightMatrix, sizeof(lightMatrix));
+    context->writeUniforms(lightUniformBuffer, &lightMatrix, sizeof(lightMatrix));
 }
 
 ShadowPassPlan ShadowMapping::recordPass(VkCommandBuffer commandBuffer, uint64_t sceneGeneration,

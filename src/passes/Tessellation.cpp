@@ -21,6 +21,7 @@ namespace {
 const char* const kUnit = "Tessellation";
 const char* const kVertexShader = "assets/shader/base_for_tessellation_vert.spv";
 const char* const kFragmentShader = "assets/shader/texture_frag.spv";
+const char* const kEmissionFragmentShader = "assets/shader/texture_emission_frag.spv";
 const char* const kPnControlShader = "assets/shader/pn_triangles_tesc.spv";
 const char* const kPnEvaluationShader = "assets/shader/pn_triangles_tese.spv";
 const char* const kPassthroughControlShader = "assets/shader/passthrough_tesc.spv";
@@ -34,7 +35,7 @@ VkDescriptorSetLayout createSetLayout(VkDevice device, const std::vector<VkDescr
 }
 
 void createMappedUniformBuffer(VulkanContext* context, DeviceBuffer* buffer, VkDeviceSize size) {
-    VORN_REQUIRE_VK(context->createBuffer(VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT,
+    VORN_REQUIRE_VK(context->createBuffer(VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT | VK_BUFFER_USAGE_TRANSFER_DST_BIT,
                                         VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT,
                                         buffer, size),
                   kUnit);
@@ -109,10 +110,13 @@ VkPipeline Tessellation::createPipeline(bool passthrough, bool wireframe) const 
     state.patchControlPoints = 3;
     state.rasterization.cullMode = VK_CULL_MODE_BACK_BIT;
     state.rasterization.polygonMode = wireframe ? VK_POLYGON_MODE_LINE : VK_POLYGON_MODE_FILL;
+    // The entity shader's emission, as for every other entity.
+    state.matchScenePass(*context, EmissionOutput::Written);
 
     ShaderStages stages(context);
     stages.add(kVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
-    stages.add(kFragmentShader, VK_SHADER_STAGE_FRAGMENT_BIT);
+    stages.add(context->sceneWritesEmission() ? kEmissionFragmentShader : kFragmentShader,
+               VK_SHADER_STAGE_FRAGMENT_BIT);
     stages.add(passthrough ? kPassthroughControlShader : kPnControlShader, VK_SHADER_STAGE_TESSELLATION_CONTROL_BIT);
     stages.add(passthrough ? kPassthroughEvaluationShader : kPnEvaluationShader,
                VK_SHADER_STAGE_TESSELLATION_EVALUATION_BIT);
@@ -129,8 +133,8 @@ void Tessellation::updateUniforms(EntityUniforms* record, uint8_t level) {
     tessEvalUniforms.model = record->model;
     tessEvalUniforms.normalMatrix = record->normalMatrix;
     // Coherent memory: the copies reach the GPU without a flush.
-    std::memcpy(tessEvalBuffer.mapped, &tessEvalUniforms, kTessEvalUniformsSize);
-    std::memcpy(tessControlBuffer.mapped, &tessControlUniforms, sizeof(TessControlUniforms));
+    context->writeUniforms(tessEvalBuffer, &tessEvalUniforms, kTessEvalUniformsSize);
+    context->writeUniforms(tessControlBuffer, &tessControlUniforms, sizeof(TessControlUniforms));
 }
 
 VkPipeline Tessellation::selectPipeline(bool passthrough, bool wireframe) {

@@ -1,5 +1,6 @@
 #include "vulkan/GraphicsPipelineState.h"
 
+#include "vulkan/Vulkan.h"
 #include "vulkan/VulkanInitializers.h"
 
 #include <algorithm>
@@ -11,9 +12,7 @@ GraphicsPipelineState::GraphicsPipelineState()
                                                                         VK_FRONT_FACE_COUNTER_CLOCKWISE)),
       multisample(initializers::pipelineMultisampleStateCreateInfo(VK_SAMPLE_COUNT_1_BIT)),
       depthStencil(initializers::pipelineDepthStencilStateCreateInfo(VK_TRUE, VK_TRUE, VK_COMPARE_OP_LESS_OR_EQUAL)),
-      blendAttachments{initializers::pipelineColorBlendAttachmentState(
-          VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT | VK_COLOR_COMPONENT_A_BIT,
-          VK_FALSE)},
+      blendAttachments{initializers::pipelineColorBlendAttachmentState(kAllColorComponents, VK_FALSE)},
       dynamicStates{VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR} {}
 
 void GraphicsPipelineState::blendOverBySourceAlpha(VkBlendFactor srcAlpha, VkBlendFactor dstAlpha) {
@@ -25,6 +24,14 @@ void GraphicsPipelineState::blendOverBySourceAlpha(VkBlendFactor srcAlpha, VkBle
     blend.srcAlphaBlendFactor = srcAlpha;
     blend.dstAlphaBlendFactor = dstAlpha;
     blend.alphaBlendOp = VK_BLEND_OP_ADD;
+}
+
+void GraphicsPipelineState::matchScenePass(const VulkanContext& context, EmissionOutput output) {
+    blendAttachments.resize(1);
+    if (context.sceneWritesEmission()) {
+        blendAttachments.push_back(initializers::pipelineColorBlendAttachmentState(
+            output == EmissionOutput::Written ? kAllColorComponents : 0, VK_FALSE));
+    }
 }
 
 VkResult GraphicsPipelineState::create(VkDevice device, VkPipelineCache cache, VkPipelineLayout layout,

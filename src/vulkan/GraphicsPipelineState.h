@@ -9,6 +9,21 @@
 
 #include <vulkan/vulkan.h>
 
+class VulkanContext;
+
+constexpr VkColorComponentFlags kAllColorComponents =
+    VK_COLOR_COMPONENT_R_BIT | VK_COLOR_COMPONENT_G_BIT | VK_COLOR_COMPONENT_B_BIT | VK_COLOR_COMPONENT_A_BIT;
+
+/// Compiled ahead of a shader that can write the glow's emission, it declares and writes its second
+/// output; the files compiled ahead of time are there as <name>_emission_<stage>.spv.
+constexpr const char* kEmissionOutputPreamble = "#define EMISSION_OUTPUT\n";
+
+/// What a pipeline of the scene's pass puts into the glow's emission, where that pass holds it.
+enum class EmissionOutput {
+    None,     ///< the attachment is left as it is: whatever lies behind still glows
+    Written,  ///< the shader's second output, unblended: the surface hides the glow behind it
+};
+
 struct GraphicsPipelineState {
     GraphicsPipelineState();
 
@@ -26,6 +41,10 @@ struct GraphicsPipelineState {
     /// The colour drawn over what is behind by its source alpha (see-through surfaces); the target's
     /// alpha becomes source × `srcAlpha` + target × `dstAlpha`.
     void blendOverBySourceAlpha(VkBlendFactor srcAlpha, VkBlendFactor dstAlpha);
+
+    /// For the scene's pass of `context`: where it also writes the glow's emission, a second
+    /// attachment state as `output` says (the first keeps its own).
+    void matchScenePass(const VulkanContext& context, EmissionOutput output);
 
     /// Makes the pipeline for subpass 0 of `renderPass` into `pipeline`.
     VkResult create(VkDevice device, VkPipelineCache cache, VkPipelineLayout layout, VkRenderPass renderPass,

@@ -1,5 +1,7 @@
 #include "vulkan/LightUniforms.h"
 
+#include "vulkan/FrameUploads.h"
+
 #include "Utils.h"
 
 namespace {
@@ -22,8 +24,13 @@ void LightUniforms::destroyBuffers() {
     }
 }
 
-void LightUniforms::setLightMatrix(const glm::mat4& lightMatrix) {
+void LightUniforms::setLightMatrix(const glm::mat4& lightMatrix, FrameUploads* uploads) {
     light.lightMatrix = lightMatrix;
+    if (uploads != nullptr && uploads->open()) {
+        uploads->write(lightBuffer, &light, sizeof(light));
+        uploads->write(parametersBuffer, &parameters, sizeof(parameters));
+        return;
+    }
     vornCopyDataIntoHostCoherentBuffer(lightBuffer, &light, sizeof(light));
     vornCopyDataIntoHostCoherentBuffer(parametersBuffer, &parameters, sizeof(parameters));
 }

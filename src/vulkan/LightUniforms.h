@@ -24,14 +24,17 @@ struct LightParameters {
 static_assert(sizeof(LightParameters) == 48, "LightParameters must match the shaders' uniform block");
 
 /// CPU copies of both blocks and their host-coherent framework buffers.
+class FrameUploads;
+
 class LightUniforms {
 public:
     /// Creates both buffers; their contents are written by the first `setLightMatrix`.
     void createBuffers();
     void destroyBuffers();
 
-    /// Stores the light's matrix and uploads both blocks whole.
-    void setLightMatrix(const glm::mat4& lightMatrix);
+    /// Stores the light's matrix and uploads both blocks whole: through `uploads` while a frame
+    /// is being written (none: straight into the buffers).
+    void setLightMatrix(const glm::mat4& lightMatrix, FrameUploads* uploads = nullptr);
 
     /// The light direction as the frame loop hands it to the shadow map.
     glm::vec3 lightDirection() const { return glm::vec3(light.direction); }

@@ -23,10 +23,12 @@ DeviceImage createAttachmentImage(VulkanContext* context, VkExtent2D extent, VkF
 }  // namespace
 
 void createSampledTarget(VulkanContext* context, VkRenderPass renderPass, VkExtent2D extent, VkFormat colorFormat,
-                         VkFormat depthFormat, SampledTarget* target) {
-    target->color = createAttachmentImage(context, extent, colorFormat,
-                                          VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_SAMPLED_BIT,
-                                          VK_IMAGE_ASPECT_COLOR_BIT);
+                         VkFormat depthFormat, SampledTarget* target, VkImageView emission) {
+    // Also copied from, by tests that read a pass's result back.
+    target->color = createAttachmentImage(
+        context, extent, colorFormat,
+        VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT,
+        VK_IMAGE_ASPECT_COLOR_BIT);
     VkImageAspectFlags depthAspect = VK_IMAGE_ASPECT_DEPTH_BIT;
     if (formatHasStencil(depthFormat)) {
         depthAspect |= VK_IMAGE_ASPECT_STENCIL_BIT;
@@ -34,10 +36,10 @@ void createSampledTarget(VulkanContext* context, VkRenderPass renderPass, VkExte
     target->depth =
         createAttachmentImage(context, extent, depthFormat, VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT, depthAspect);
 
-    const VkImageView views[] = {target->color.view, target->depth.view};
+    const VkImageView views[] = {target->color.view, target->depth.view, emission};
     VkFramebufferCreateInfo info = initializers::framebufferCreateInfo();
     info.renderPass = renderPass;
-    info.attachmentCount = 2;
+    info.attachmentCount = emission != VK_NULL_HANDLE ? 3 : 2;
     info.pAttachments = views;
     info.width = extent.width;
     info.height = extent.height;

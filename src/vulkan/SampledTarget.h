@@ -16,8 +16,9 @@ struct SampledTarget {
 };
 
 /// Fills `target` with images of `extent` (the colour also sampled) and a framebuffer for
-/// `renderPass`. Failures are fatal; what was made before one stays in `target`.
+/// `renderPass`, whose third attachment, when it has one, is `emission` (not owned). Failures are
+/// fatal; what was made before one stays in `target`.
 void createSampledTarget(VulkanContext* context, VkRenderPass renderPass, VkExtent2D extent, VkFormat colorFormat,
-                         VkFormat depthFormat, SampledTarget* target);
+                         VkFormat depthFormat, SampledTarget* target, VkImageView emission = VK_NULL_HANDLE);
 /// Destroys what `target` holds (null handles are skipped) and resets it.
 void destroySampledTarget(VkDevice device, SampledTarget* target);

@@ -8,9 +8,12 @@ namespace {
 const char* const kUnit = "SampledTargetRenderPass";
 }  // namespace
 
-VkRenderPass createSampledTargetRenderPass(VkDevice device, VkFormat colorFormat, VkFormat depthFormat) {
-    // Colour first, then depth, as in the framework's pass, so a scene target's pass is compatible.
-    VkAttachmentDescription attachments[2]{};
+VkRenderPass createSampledTargetRenderPass(VkDevice device, VkFormat colorFormat, VkFormat depthFormat,
+                                           VkFormat emissionFormat) {
+    // Colour first, then depth, as in the framework's pass, so a scene target's pass without the
+    // emission is compatible with it.
+    const bool emission = emissionFormat != VK_FORMAT_UNDEFINED;
+    VkAttachmentDescription attachments[3]{};
     attachments[0].format = colorFormat;
     attachments[0].samples = VK_SAMPLE_COUNT_1_BIT;
     attachments[0].loadOp = VK_ATTACHMENT_LOAD_OP_CLEAR;
@@ -23,13 +26,16 @@ VkRenderPass createSampledTargetRenderPass(VkDevice device, VkFormat colorFormat
     attachments[1].format = depthFormat;
     attachments[1].storeOp = VK_ATTACHMENT_STORE_OP_DONT_CARE;
     attachments[1].finalLayout = VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL;
+    attachments[2] = attachments[0];
+    attachments[2].format = emissionFormat;
 
-    const VkAttachmentReference colorReference{0, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL};
+    const VkAttachmentReference colorReferences[2] = {{0, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL},
+                                                      {2, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL}};
     const VkAttachmentReference depthReference{1, VK_IMAGE_LAYOUT_DEPTH_STENCIL_ATTACHMENT_OPTIMAL};
     VkSubpassDescription subpass{};
     subpass.pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS;
-    subpass.colorAttachmentCount = 1;
-    subpass.pColorAttachments = &colorReference;
+    subpass.colorAttachmentCount = emission ? 2 : 1;
+    subpass.pColorAttachments = colorReferences;
     subpass.pDepthStencilAttachment = &depthReference;
 
     // In: earlier reads of the colour finish before it is overwritten, and earlier depth tests
@@ -54,7 +60,7 @@ VkRenderPass createSampledTargetRenderPass(VkDevice device, VkFormat colorFormat
     dependencies[1].dstAccessMask = VK_ACCESS_SHADER_READ_BIT;
 
     VkRenderPassCreateInfo info = initializers::renderPassCreateInfo();
-    info.attachmentCount = 2;
+    info.attachmentCount = emission ? 3 : 2;
     info.pAttachments = attachments;
     info.subpassCount = 1;
     info.pSubpasses = &subpass;

@@ -6,5 +6,7 @@
 
 /// Colour of `colorFormat` (cleared, stored, left in the shader-read-only layout) and depth of
 /// `depthFormat` (cleared, not stored), one subpass, and the dependencies with the passes before
-/// and after it.
-VkRenderPass createSampledTargetRenderPass(VkDevice device, VkFormat colorFormat, VkFormat depthFormat);
+/// and after it. With an `emissionFormat`, a third attachment (the subpass's second colour
+/// attachment) of that format, treated as the colour is: the scaled scene's glow emission.
+VkRenderPass createSampledTargetRenderPass(VkDevice device, VkFormat colorFormat, VkFormat depthFormat,
+                                           VkFormat emissionFormat = VK_FORMAT_UNDEFINED);

@@ -1,6 +1,9 @@
 #include "vulkan/Vulkan.h"
 
+#include "vulkan/FrameUploads.h"
+
 #include "camera/Camera.h"
+#include "vulkan/GraphicsPipelineState.h"
 #include "vulkan/MeshVertexInput.h"
 #include "vulkan/SampledTargetRenderPass.h"
 #include "vulkan/SubmitAndWait.h"
@@ -92,8 +95,12 @@ VulkanContext::VulkanContext(GLFWwindow* window, int32_t requestedWidth, int32_t
     clearColor.color = {{0.005f, 0.01f, 0.02f, 1.0f}};
     initFramework();
     if (sceneScaled()) {
-        // Compatible with the framework's pass (same formats, one subpass), and left for sampling.
-        scaledScenePass = createSampledTargetRenderPass(device, surfaceFormat.format, depthFormat);
+        // Left for sampling. The glow's emission is written as the scene shades where each pipeline
+        // of the pass may leave that attachment alone; else it keeps a pass of its own and the
+        // scene's pass has the framework's formats.
+        scaledScenePass = createSampledTargetRenderPass(device, surfaceFormat.format, depthFormat,
+                                                        independentBlend ? emissionFormat : VK_FORMAT_UNDEFINED);
+        emissionInScenePass = independentBlend;
     }
 
     createEntityPipelines();
@@ -211,6 +218,9 @@ void VulkanContext::createDevice() {
     enabled.samplerAnisotropy = VK_TRUE;
     // Lets tests count what the tessellation stages generate; costs nothing unless a query runs.
     enabled.pipelineStatisticsQuery = available.pipelineStatisticsQuery;
+    // A scaled scene's pipelines write its colour and the glow's emission with their own masks.
+    enabled.independentBlend = available.independentBlend;
+    independentBlend = available.independentBlend == VK_TRUE;
 
     const float priority = 1.0f;
     VkDeviceQueueCreateInfo queueInfo{};
@@ -342,6 +352,11 @@ void VulkanContext::createEntityPipelines() {
     // Set while recording, over the scene's extent that frame.
     config.dynamicViewport = true;
     config.renderPass = sceneRenderPass();
+    if (emissionInScenePass) {
+        // The shader's second output: what the surface emits, for the glow.
+        config.laterColorAttachmentWriteMasks = {kAllColorComponents};
+        config.fragmentShaderPreamble = kEmissionOutputPreamble;
+    }
     entityPipelineConfig = config;
 }
 
@@ -518,6 +533,22 @@ VkCommandBuffer VulkanContext::createCommandBuffer(VkCommandBufferLevel level, b
         VORN_REQUIRE_VK(vkBeginCommandBuffer(commandBuffer, &beginInfo), kUnit);
     }
     return commandBuffer;
+}
+
+void VulkanContext::writeUniforms(VkBuffer buffer, const void* data, VkDeviceSize size) {
+    if (frameUploads != nullptr && frameUploads->open()) {
+        frameUploads->write(buffer, data, size);
+    } else {
+        vornCopyDataIntoHostCoherentBuffer(buffer, data, static_cast<size_t>(size));
+    }
+}
+
+void VulkanContext::writeUniforms(DeviceBuffer& buffer, const void* data, VkDeviceSize size) {
+    if (frameUploads != nullptr && frameUploads->open()) {
+        frameUploads->write(buffer.buffer, data, size);
+    } else {
+        std::memcpy(buffer.mapped, data, static_cast<size_t>(size));
+    }
 }
 
 void VulkanContext::flushCommandBuffer(VkCommandBuffer commandBuffer, VkQueue submitQueue, VkCommandPool pool,

@@ -19,6 +19,7 @@
 #include <vulkan/vulkan.h>
 
 class Camera;
+class FrameUploads;
 
 /// How the scene is drawn, which the settings decide for the device they are given.
 struct SceneQuality {
@@ -59,6 +60,10 @@ public:
     /// The render pass the scene is drawn in, and every pipeline drawing it is made for: the
     /// scene target's when the scene is scaled, else the framework's.
     VkRenderPass sceneRenderPass() const;
+    /// The scene's pass also writes the glow's emission, into a second colour attachment of
+    /// `emissionFormat` (where the scene is scaled and the device blends each attachment by its
+    /// own state); otherwise the glow draws the emission in a pass of its own.
+    bool sceneWritesEmission() const { return emissionInScenePass; }
     /// `width` x `height`.
     VkExtent2D extent() const { return {static_cast<uint32_t>(width), static_cast<uint32_t>(height)}; }
     /// The swapchain image at `index` (the framework's current one for this frame's picture).
@@ -69,6 +74,8 @@ public:
     VkFormat colorFormat() const { return surfaceFormat.format; }
     /// The format of the framework's depth attachment.
     static constexpr VkFormat depthFormat = VK_FORMAT_D32_SFLOAT;
+    /// The glow's emission and its blurred targets: linear light, 8 bits a channel.
+    static constexpr VkFormat emissionFormat = VK_FORMAT_R8G8B8A8_UNORM;
 
     /// Writes the camera into the shared uniform record (once per frame, before the entities).
     void updateCamera(const Camera& camera);
@@ -81,6 +88,12 @@ public:
     uint32_t getMemoryType(uint32_t typeBits, VkMemoryPropertyFlags properties, VkBool32* found = nullptr) const;
     /// One command buffer from `commandPool`, begun (no flags) when `begin` is set.
     VkCommandBuffer createCommandBuffer(VkCommandBufferLevel level, bool begin = false);
+    /// Writes uniform data the shaders read into `buffer` (a framework buffer): into the frame's
+    /// uploads while a frame is being written, so that a frame still in flight keeps its own
+    /// values; else straight into the host-coherent buffer.
+    void writeUniforms(VkBuffer buffer, const void* data, VkDeviceSize size);
+    /// The same for a mapped buffer of the passes' own.
+    void writeUniforms(DeviceBuffer& buffer, const void* data, VkDeviceSize size);
     /// Ends, submits and waits for `commandBuffer`; frees it into `pool` when `free` is set.
     void flushCommandBuffer(VkCommandBuffer commandBuffer, VkQueue submitQueue, VkCommandPool pool,
                             bool free = true);
@@ -110,6 +123,8 @@ public:
     int32_t width = 0;
     int32_t height = 0;
     EntityUniforms entityUniforms{};
+    /// The uploads of the frame being written; none: uniforms are written straight into place.
+    FrameUploads* frameUploads = nullptr;
     LightUniforms lightUniforms;
     GLFWwindow* window;
     float renderScale = 1.0f;        ///< the largest scene scale
@@ -134,6 +149,8 @@ private:
 
     VkSurfaceFormatKHR surfaceFormat{};
     VkRenderPass scaledScenePass = VK_NULL_HANDLE;  ///< only when the scene is scaled
+    bool independentBlend = false;     ///< enabled on the device
+    bool emissionInScenePass = false;  ///< see `sceneWritesEmission`
     std::vector<VkImage> swapchainImages;
     bool copyableSwapchain = false;  ///< the swapchain images may be copied from
 };

@@ -18,7 +18,9 @@ readonly kParallelRuns=2
 readonly NO_HULL="gives no convex hull for a body: its points span no volume"
 readonly NO_MESH="gives no collision mesh: none of its triangles has an area"
 
-# name | file under assets/ | removed, truncated, or replaced by a flat_quad or one_point model
+# name | file under assets/ | removed, truncated, or replaced by a flat_quad or one_point model,
+#      | or removed_at_full_quality (your own settings ask for render_scale = 1 without dynamic
+#      | resolution, where the scene's pass does not write the glow's emission)
 #      | for a replaced model, the fault its error line must name
 readonly CASES="
 model_missing|models/container.obj|removed
@@ -55,7 +57,8 @@ force_field_shader_truncated|shader/force_field_texture_vert.spv|truncated
 emission_shader_missing|shader/emit_texture_pass_vert.spv|removed
 debug_lines_shader_missing|shader/physics_lines_frag.spv|removed
 tessellation_vertex_shader_truncated|shader/base_for_tessellation_vert.spv|truncated
-ship_fragment_shader_missing|shader/texture_frag.spv|removed
+ship_fragment_shader_missing|shader/texture_frag.spv|removed_at_full_quality
+ship_emission_fragment_shader_missing|shader/texture_emission_frag.spv|removed
 sky_glsl_source_missing|shader/cubemap.vert|removed
 entity_glsl_source_truncated|shader/texture.frag|truncated
 sound_missing|sounds/impact.wav|removed
@@ -112,9 +115,12 @@ case_assets() {
 # run_case <name> <file> <mode>: runs the game on the broken tree; writes the exit status.
 run_case() {
     local name=$1 file=$2 mode=$3 folder=$E2E_WORK/$1
-    mkdir -p "$folder"
+    mkdir -p "$folder/config/vorn"
     case_assets "$folder" "$file" "$mode"
-    (cd "$folder" && ulimit -c 0 && exec timeout -s KILL "$kCaseTimeout" "$VORN_GAME") \
+    if [ "$mode" = removed_at_full_quality ]; then
+        printf '[performance]\nrender_scale = 1\ntarget_frame_rate = 0\n' > "$folder/config/vorn/settings.ini"
+    fi
+    (cd "$folder" && ulimit -c 0 && XDG_CONFIG_HOME=$folder/config exec timeout -s KILL "$kCaseTimeout" "$VORN_GAME") \
         > "$folder/stdout.log" 2> "$folder/stderr.log"
     echo $? > "$folder/status"
 }

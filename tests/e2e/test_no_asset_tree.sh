@@ -12,7 +12,7 @@ game=$work/lonely/bin/VORN_VK_Solution
 printf '[window]\nwidth = 640\n' > "$work/checkout/assets/settings.ini"
 printf 'vorn-replay 1\n10 W\n' > "$work/checkout/assets/replays/won.replay"
 
-places="\"$work/lonely/bin\" and \"$work/lonely/share/vorn\""
+places="\"$work/lonely/bin\", \"$work/lonely/share/vorn\" and \"$work/lonely/share/games/vorn\""
 for folder in empty checkout; do
     e2e_start_in "$work/$folder" "$game"
     e2e_wait_exit 60

@@ -8,12 +8,16 @@
 #include "GameContextFixture.h"
 #include "OffscreenFrame.h"
 #include "passes/Bloom.h"
+#include "passes/SceneTarget.h"
+#include "vulkan/ViewportAndScissor.h"
 #include "Utils.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -324,6 +328,291 @@ TEST_P(GlowWidth, IsTheBlursOwnOnTheWindow) {
     // whole texel apart), leave some per cent.
     EXPECT_NEAR(measured, intended, 0.1 * intended) << "against nine taps one window pixel apart";
 }
+
+/// As `intendedWidthOnTheWindow`, for a glow that the scene's enlargement adds: the blurred glow
+/// texels read by one linear read at each window pixel's centre, with no enlargement onto the
+/// scene's pixels between (above a divisor of 1, less widened by the texel), the lit texel's centre
+/// `litCentre` window pixels from the window's left edge.
+double intendedWidthThroughTheEnlargement(const GlowRow& row, double litCentre) {
+    const double tapSpacingInTexels = row.sceneScale / row.divisor;
+    const auto blurredAlongX = [&](int texel) {
+        double sum = 0.0;
+        for (int tap = -4; tap <= 4; ++tap) {
+            sum += tapWeight(tap) * linearShare(texel + tap * tapSpacingInTexels);
+        }
+        return sum;
+    };
+    const double windowPixelsPerTexel = row.divisor / row.sceneScale;
+    std::vector<double> positions, values;
+    for (int pixel = 0; pixel < kWindowSide; ++pixel) {
+        const double fromTheTexel = pixel + 0.5 - litCentre;
+        double value = 0.0;
+        for (int texel = -8; texel <= 8; ++texel) {
+            value += blurredAlongX(texel) * linearShare(fromTheTexel / windowPixelsPerTexel - texel);
+        }
+        positions.push_back(fromTheTexel);
+        values.push_back(value);
+    }
+    return halfPeakWidth(positions, values);
+}
+
+// Where the scaled scene's pass writes the emission, the glow is blurred after that pass, from the
+// scene's resolution, and the scene's enlargement adds it onto the window: the same lone lit glow
+// texel (at a divisor above 1, the divisor's scene texels under it, lit in the scene's emission)
+// spreads as wide on the window, measured on the window's own pixels.
+class GlowWidthThroughTheEnlargement : public GlowWidth {
+protected:
+    void SetUp() override {
+        GlowWidth::SetUp();
+        sceneTarget = std::make_unique<SceneTarget>(context.get(), *bloom);
+        window = std::make_unique<OffscreenFrame>(*context, static_cast<uint32_t>(context->width),
+                                                  static_cast<uint32_t>(context->height),
+                                                  OffscreenFrame::Pass::Window);
+    }
+
+    void TearDown() override {
+        window.reset();
+        sceneTarget.reset();
+        GlowWidth::TearDown();
+    }
+
+    /// Where the lit texel's centre lies on the window, in window pixels from its left edge.
+    double litCentreOnTheWindow(const SceneFrame& sceneFrame) const {
+        const uint32_t divisor = bloom->resolutionDivisor();
+        const uint32_t dot = sceneFrame.extent.width / divisor / 2;
+        return (dot + 0.5) * divisor * context->width / sceneFrame.extent.width;
+    }
+
+    double measuredThroughTheEnlargement(const SceneFrame& sceneFrame) {
+        bloom->spaceTapsForScene(sceneFrame);
+        BlurUniforms blur = bloom->blur();
+        blur.blurStrength = 1.0f;  // as above: nothing saturates
+        bloom->setBlur(blur);
+        const VkExtent2D drawn = bloom->drawnExtent(sceneFrame);
+        const int32_t divisor = static_cast<int32_t>(bloom->resolutionDivisor());
+        const int32_t dotX = static_cast<int32_t>(drawn.width / 2);
+        const int32_t dotY = static_cast<int32_t>(drawn.height / 2);
+        submitAndWait([&](VkCommandBuffer commandBuffer) {
+            const VkClearValue clears[2] = {{{{0.0f, 0.0f, 0.0f, 1.0f}}}, {{{1.0f, 0.0f, 0.0f, 0.0f}}}};
+            sceneTarget->begin(commandBuffer, clears);
+            setViewportAndScissor(commandBuffer, sceneFrame.extent);
+            VkClearAttachment dot{};
+            dot.aspectMask = VK_IMAGE_ASPECT_COLOR_BIT;
+            dot.colorAttachment = 1;  // the emission
+            dot.clearValue.color = {{1.0f, 1.0f, 1.0f, 1.0f}};
+            const VkClearRect rect{{{dotX * divisor, dotY * divisor},
+                                    {static_cast<uint32_t>(divisor), static_cast<uint32_t>(divisor)}},
+                                   0, 1};
+            vkCmdClearAttachments(commandBuffer, 1, &dot, 1, &rect);
+            vkCmdEndRenderPass(commandBuffer);
+            bloom->recordBlurOfSceneEmission(commandBuffer, sceneFrame);
+            window->begin(commandBuffer, 0.0f);
+            sceneTarget->drawEnlarged(commandBuffer, sceneFrame, true);
+            window->endAndCopy(commandBuffer);
+        });
+        const std::vector<uint8_t> pixels = window->pixels();
+        // The window row through the lit texel's centre, which lies (dotY + 1/2) glow texels down.
+        const double scenePixelsPerWindowPixel = static_cast<double>(sceneFrame.extent.width) / context->width;
+        const double centreY = (dotY + 0.5) * divisor / scenePixelsPerWindowPixel;
+        const auto rowY = static_cast<size_t>(centreY);
+        std::vector<double> positions, values;
+        for (uint32_t x = 0; x < window->width; ++x) {
+            positions.push_back(x + 0.5);
+            values.push_back(lightOf(pixels[(rowY * window->width + x) * 4], window->colorFormat));
+        }
+        return halfPeakWidth(positions, values);
+    }
+
+    std::unique_ptr<SceneTarget> sceneTarget;
+    std::unique_ptr<OffscreenFrame> window;
+};
+
+TEST_P(GlowWidthThroughTheEnlargement, IsTheBlursOwnOnTheWindow) {
+    const GlowRow& row = GetParam();
+    ASSERT_TRUE(bloom->emissionInScenePass()) << "a scaled scene on lavapipe writes the emission as it shades";
+    const SceneFrame sceneFrame = context->sceneFrameAt(row.sceneScale);
+    const double measured = measuredThroughTheEnlargement(sceneFrame);
+    const double intended = intendedWidthThroughTheEnlargement(row, litCentreOnTheWindow(sceneFrame));
+    std::cout << "glow width through the enlargement, " << row.name << ": " << measured
+              << " window pixels at half the peak, " << intended << " from the blur's weights ("
+              << intendedWidthOnTheWindow(row) << " enlarged onto the scene's pixels first)" << std::endl;
+    EXPECT_GT(measured, 3.0) << "the glow spreads at all";
+    EXPECT_NEAR(measured, intended, 0.1 * intended) << "against nine taps one window pixel apart";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScaledScenes, GlowWidthThroughTheEnlargement,
+    testing::Values(GlowRow{"RenderScaleThreeQuarters", 0.75f, 0.75f, 1}, GlowRow{"RenderScaleHalf", 0.5f, 0.5f, 1},
+                    GlowRow{"SceneAtThreeTenthsInTargetsForSixTenths", 0.6f, 0.3f, 1},
+                    GlowRow{"GlowAtHalfASceneAtThreeTenthsInTargetsForSixTenths", 0.6f, 0.3f, 2}),
+    [](const testing::TestParamInfo<GlowRow>& info) { return std::string(info.param.name); });
+
+// The enlargement that adds the glow against the scene's pass that composites it before the plain
+// enlargement, on one fixed picture: a scene of flat rectangles (one bright enough that adding the
+// glow reaches white) and an emission of a lone texel, a block, a bar and a patch at the edge of
+// the part drawn, in the glow's texels. Before: the emission pass, the blur, the composite in the
+// scene's pass, the enlargement. Now: the emission in the scene's pass (at a divisor above 1, the
+// divisor's scene texels under each glow texel), its blur, the enlargement adding the glow.
+struct Rectangle {
+    int32_t x, y;
+    uint32_t width, height;
+    float red, green, blue;
+};
+
+// Scene and glow stay below white where they add up, so neither order clamps the sum.
+const Rectangle kSceneRectangles[] = {{4, 6, 30, 20, 0.4f, 0.2f, 0.05f}, {40, 30, 24, 26, 0.3f, 0.35f, 0.3f}};
+// In glow texels of the smallest glow drawn (the scene at 0.3 of 240 pixels, over 2: 36 texels).
+const Rectangle kEmissionRectangles[] = {{8, 8, 1, 1, 0.2f, 0.2f, 0.2f},
+                                         {14, 20, 3, 2, 0.06f, 0.03f, 0.01f},
+                                         {2, 28, 12, 1, 0.02f, 0.04f, 0.06f},
+                                         {22, 16, 5, 4, 0.05f, 0.04f, 0.035f},
+                                         {31, 2, 5, 6, 0.02f, 0.06f, 0.015f}};
+
+void clearRectangles(VkCommandBuffer commandBuffer, uint32_t attachment, const Rectangle* rectangles, size_t count,
+                     int32_t scale) {
+    for (size_t index = 0; index < count; ++index) {
+        const Rectangle& r = rectangles[index];
+        VkClearAttachment clear{};
+        clear.aspectMask = VK_IMAGE_ASPECT_COLOR_BIT;
+        clear.colorAttachment = attachment;
+        clear.clearValue.color = {{r.red, r.green, r.blue, 1.0f}};
+        const VkClearRect rect{{{r.x * scale, r.y * scale},
+                                {r.width * static_cast<uint32_t>(scale), r.height * static_cast<uint32_t>(scale)}},
+                               0, 1};
+        vkCmdClearAttachments(commandBuffer, 1, &clear, 1, &rect);
+    }
+}
+
+class EnlargementWithTheGlow : public BloomTest, public testing::WithParamInterface<GlowRow> {
+protected:
+    void SetUp() override {
+        const GlowRow& row = GetParam();
+        width = height = kWindowSide;
+        renderScale = row.targetScale;
+        dynamicResolution = row.sceneScale < row.targetScale;
+        GameContextTest::SetUp();
+        bloom = std::make_unique<Bloom>(context.get(), row.divisor);
+        sceneTarget = std::make_unique<SceneTarget>(context.get(), *bloom);
+        frame = std::make_unique<OffscreenFrame>(*context, static_cast<uint32_t>(context->width),
+                                                 static_cast<uint32_t>(context->height), OffscreenFrame::Pass::Window);
+    }
+
+    void TearDown() override {
+        sceneTarget.reset();
+        BloomTest::TearDown();
+    }
+
+    /// The emission is drawn for the smallest glow, 36 texels wide, and at that share of a larger one.
+    int32_t glowShare(const SceneFrame& sceneFrame) const {
+        return static_cast<int32_t>(bloom->drawnExtent(sceneFrame).width / 36);
+    }
+
+    void beginScene(VkCommandBuffer commandBuffer, const SceneFrame& sceneFrame) {
+        const VkClearValue clears[2] = {{{{0.05f, 0.1f, 0.2f, 1.0f}}}, {{{1.0f, 0.0f, 0.0f, 0.0f}}}};
+        sceneTarget->begin(commandBuffer, clears);
+        setViewportAndScissor(commandBuffer, sceneFrame.extent);
+        // Drawn for the smallest scene, 72 pixels wide, and at that share of a larger one.
+        const auto share = static_cast<int32_t>(sceneFrame.extent.width / 72);
+        clearRectangles(commandBuffer, 0, kSceneRectangles, std::size(kSceneRectangles), share);
+    }
+
+    /// The window after the old order: emission pass, blur, composite in the scene's pass, plain enlargement.
+    std::vector<uint8_t> compositedThenEnlarged(const SceneFrame& sceneFrame) {
+        submitAndWait([&](VkCommandBuffer commandBuffer) {
+            bloom->recordEmission(commandBuffer, sceneFrame, [&](VkPipelineLayout, VkPipeline) {
+                clearRectangles(commandBuffer, 0, kEmissionRectangles, std::size(kEmissionRectangles),
+                                glowShare(sceneFrame));
+            });
+            bloom->recordBlur(commandBuffer, sceneFrame);
+            beginScene(commandBuffer, sceneFrame);
+            bloom->recordComposite(commandBuffer, sceneFrame);
+            vkCmdEndRenderPass(commandBuffer);
+            frame->begin(commandBuffer, 0.0f);
+            sceneTarget->drawEnlarged(commandBuffer, sceneFrame, false);
+            frame->endAndCopy(commandBuffer);
+        });
+        return frame->pixels();
+    }
+
+    /// The window after the new order: emission in the scene's pass, its blur, the enlargement
+    /// adding the glow (or, without `withGlow`, leaving it out).
+    std::vector<uint8_t> enlargedWithTheGlow(const SceneFrame& sceneFrame, bool withGlow = true) {
+        const auto divisor = static_cast<int32_t>(bloom->resolutionDivisor());
+        submitAndWait([&](VkCommandBuffer commandBuffer) {
+            beginScene(commandBuffer, sceneFrame);
+            clearRectangles(commandBuffer, 1, kEmissionRectangles, std::size(kEmissionRectangles),
+                            glowShare(sceneFrame) * divisor);
+            vkCmdEndRenderPass(commandBuffer);
+            bloom->recordBlurOfSceneEmission(commandBuffer, sceneFrame);
+            frame->begin(commandBuffer, 0.0f);
+            sceneTarget->drawEnlarged(commandBuffer, sceneFrame, withGlow);
+            frame->endAndCopy(commandBuffer);
+        });
+        return frame->pixels();
+    }
+
+    std::unique_ptr<SceneTarget> sceneTarget;
+};
+
+/// How many pixels differ by more than `by` in any colour channel, and the largest difference.
+std::pair<size_t, int> differences(const std::vector<uint8_t>& first, const std::vector<uint8_t>& second, int by) {
+    size_t count = 0;
+    int largest = 0;
+    for (size_t pixel = 0; pixel + 3 < first.size(); pixel += 4) {
+        int difference = 0;
+        for (size_t channel = 0; channel < 3; ++channel) {
+            difference = std::max(difference, std::abs(int{first[pixel + channel]} - int{second[pixel + channel]}));
+        }
+        largest = std::max(largest, difference);
+        count += difference > by ? 1 : 0;
+    }
+    return {count, largest};
+}
+
+TEST_P(EnlargementWithTheGlow, IsTheEnlargementOfTheCompositedScene) {
+    ASSERT_TRUE(bloom->emissionInScenePass());
+    const SceneFrame sceneFrame = context->sceneFrameAt(GetParam().sceneScale);
+    bloom->spaceTapsForScene(sceneFrame);
+    const std::vector<uint8_t> before = compositedThenEnlarged(sceneFrame);
+    const std::vector<uint8_t> now = enlargedWithTheGlow(sceneFrame);
+    const std::vector<uint8_t> withoutGlow = enlargedWithTheGlow(sceneFrame, false);
+    const size_t pixels = before.size() / 4;
+
+    const auto [glowing, brightest] = differences(before, withoutGlow, 8);
+    EXPECT_GT(glowing, pixels / 20) << "the glow shows on a good part of the window";
+    EXPECT_GT(brightest, 60) << "and brightly";
+    const auto [differing, largest] = differences(before, now, 3);
+    // The light each adds to the scene, over the whole window.
+    double addedBefore = 0.0, addedNow = 0.0;
+    for (size_t index = 0; index < before.size(); ++index) {
+        if (index % 4 != 3) {
+            addedBefore += lightOf(before[index], frame->colorFormat) - lightOf(withoutGlow[index], frame->colorFormat);
+            addedNow += lightOf(now[index], frame->colorFormat) - lightOf(withoutGlow[index], frame->colorFormat);
+        }
+    }
+    std::cout << GetParam().name << ": " << differing << " of " << pixels
+              << " pixels differ by more than 3 (largest " << largest << "); " << glowing
+              << " glow; light added " << addedBefore << " before, " << addedNow << " now" << std::endl;
+    EXPECT_NEAR(addedNow, addedBefore, 0.03 * addedBefore) << "as much glow";
+    if (bloom->resolutionDivisor() == 1) {
+        // 8-bit targets: the blurred glow is rounded once more before it is added.
+        EXPECT_LE(differing, pixels / 1000) << "nearly every pixel within 3 of 255";
+        EXPECT_LE(largest, 6) << "and none far off";
+    } else {
+        // Below the scene's resolution the composite enlarged the glow onto the scene's pixels,
+        // which the scene's enlargement then enlarged again; now it is read once, at the window's
+        // pixels: small features glow a little sharper, by as much light.
+        EXPECT_LE(differing, pixels / 100) << "nearly every pixel within 3 of 255";
+        EXPECT_LE(largest, 20) << "and none far off";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScaledScenes, EnlargementWithTheGlow,
+    testing::Values(GlowRow{"SceneAtSixTenths", 0.6f, 0.6f, 1},
+                    GlowRow{"SceneAtThreeTenthsInTargetsForSixTenths", 0.6f, 0.3f, 1},
+                    GlowRow{"GlowAtHalfASceneAtThreeTenthsInTargetsForSixTenths", 0.6f, 0.3f, 2}),
+    [](const testing::TestParamInfo<GlowRow>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Scales, GlowWidth,

@@ -12,7 +12,7 @@ namespace {
 constexpr VkFormat kDepthFormat = VK_FORMAT_D32_SFLOAT;
 }  // namespace
 
-OffscreenFrame::OffscreenFrame(VulkanContext& context, uint32_t width, uint32_t height)
+OffscreenFrame::OffscreenFrame(VulkanContext& context, uint32_t width, uint32_t height, Pass pass)
     : context(context), width(width), height(height) {
     colorFormat = vornGetSwapchainConfig()->swapchainImages[0].colorAttachmentImageDetails.imageFormat;
     color = createGpuImage(context, width, height, 1, colorFormat,
@@ -68,20 +68,28 @@ OffscreenFrame::OffscreenFrame(VulkanContext& context, uint32_t width, uint32_t 
     renderPassInfo.pSubpasses = &subpass;
     renderPassInfo.dependencyCount = 2;
     renderPassInfo.pDependencies = dependencies;
-    if (context.sceneScaled()) {
+    if (context.sceneScaled() && pass == Pass::Scene) {
         // The scene's pipelines are made for the scene target's pass, whose dependencies differ;
         // it leaves the colour ready for sampling, and the copy moves it on from there.
-        renderPass = createSampledTargetRenderPass(context.device, colorFormat, kDepthFormat);
+        const bool withEmission = context.sceneWritesEmission();
+        if (withEmission) {
+            emission = createGpuImage(context, width, height, 1, VulkanContext::emissionFormat,
+                                      VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT |
+                                          VK_IMAGE_USAGE_SAMPLED_BIT,
+                                      VK_IMAGE_ASPECT_COLOR_BIT);
+        }
+        renderPass = createSampledTargetRenderPass(context.device, colorFormat, kDepthFormat,
+                                                   withEmission ? VulkanContext::emissionFormat : VK_FORMAT_UNDEFINED);
         finalLayout = VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL;
     } else {
         expectSuccess(vkCreateRenderPass(context.device, &renderPassInfo, nullptr, &renderPass), "render pass");
     }
 
-    const VkImageView views[] = {color.view, depth.view};
+    const VkImageView views[] = {color.view, depth.view, emission.view};
     VkFramebufferCreateInfo framebufferInfo{};
     framebufferInfo.sType = VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO;
     framebufferInfo.renderPass = renderPass;
-    framebufferInfo.attachmentCount = 2;
+    framebufferInfo.attachmentCount = hasEmission() ? 3 : 2;
     framebufferInfo.pAttachments = views;
     framebufferInfo.width = width;
     framebufferInfo.height = height;
@@ -91,26 +99,34 @@ OffscreenFrame::OffscreenFrame(VulkanContext& context, uint32_t width, uint32_t 
     context.createBuffer(VK_BUFFER_USAGE_TRANSFER_DST_BIT,
                          VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT, &readback,
                          VkDeviceSize{width} * height * 4);
+    if (hasEmission()) {
+        context.createBuffer(VK_BUFFER_USAGE_TRANSFER_DST_BIT,
+                             VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT,
+                             &emissionReadback, VkDeviceSize{width} * height * 4);
+    }
 }
 
 OffscreenFrame::~OffscreenFrame() {
     readback.destroy();
+    emissionReadback.destroy();
     vkDestroyFramebuffer(context.device, framebuffer, nullptr);
     vkDestroyRenderPass(context.device, renderPass, nullptr);
+    destroyDeviceImage(context.device, emission);
     destroyDeviceImage(context.device, depth);
     destroyDeviceImage(context.device, color);
 }
 
 void OffscreenFrame::begin(VkCommandBuffer commandBuffer, float depthClear) {
-    VkClearValue clears[2]{};
+    VkClearValue clears[3]{};
     clears[0].color = {{0.0f, 0.0f, 0.0f, 1.0f}};
     clears[1].depthStencil = {depthClear, 0};
+    clears[2].color = {{0.0f, 0.0f, 0.0f, 1.0f}};
     VkRenderPassBeginInfo beginInfo{};
     beginInfo.sType = VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO;
     beginInfo.renderPass = renderPass;
     beginInfo.framebuffer = framebuffer;
     beginInfo.renderArea = {{0, 0}, {width, height}};
-    beginInfo.clearValueCount = 2;
+    beginInfo.clearValueCount = hasEmission() ? 3 : 2;
     beginInfo.pClearValues = clears;
     vkCmdBeginRenderPass(commandBuffer, &beginInfo, VK_SUBPASS_CONTENTS_INLINE);
     // Every scene pipeline takes its viewport while recording, as the game's scene pass sets it.
@@ -134,8 +150,10 @@ void OffscreenFrame::endAndCopy(VkCommandBuffer commandBuffer) {
     toCopy.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
     toCopy.image = color.image;
     toCopy.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
+    VkImageMemoryBarrier toCopies[2] = {toCopy, toCopy};
+    toCopies[1].image = emission.image;
     vkCmdPipelineBarrier(commandBuffer, VK_PIPELINE_STAGE_ALL_COMMANDS_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT, 0, 0,
-                         nullptr, 0, nullptr, 1, &toCopy);
+                         nullptr, 0, nullptr, hasEmission() ? 2 : 1, toCopies);
     VkMemoryBarrier barrier{};
     barrier.sType = VK_STRUCTURE_TYPE_MEMORY_BARRIER;
     VkBufferImageCopy copy{};
@@ -143,18 +161,28 @@ void OffscreenFrame::endAndCopy(VkCommandBuffer commandBuffer) {
     copy.imageExtent = {width, height, 1};
     vkCmdCopyImageToBuffer(commandBuffer, color.image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, readback.buffer, 1,
                            &copy);
+    if (hasEmission()) {
+        vkCmdCopyImageToBuffer(commandBuffer, emission.image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
+                               emissionReadback.buffer, 1, &copy);
+    }
     barrier.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
     barrier.dstAccessMask = VK_ACCESS_HOST_READ_BIT;
     vkCmdPipelineBarrier(commandBuffer, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_HOST_BIT, 0, 1, &barrier,
                          0, nullptr, 0, nullptr);
 }
 
-std::vector<uint8_t> OffscreenFrame::pixels() {
-    std::vector<uint8_t> bytes(static_cast<size_t>(readback.size));
-    readback.map();
-    std::memcpy(bytes.data(), readback.mapped, bytes.size());
-    readback.unmap();
+namespace {
+std::vector<uint8_t> bytesOf(DeviceBuffer& buffer) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(buffer.size));
+    buffer.map();
+    std::memcpy(bytes.data(), buffer.mapped, bytes.size());
+    buffer.unmap();
     return bytes;
 }
+}  // namespace
+
+std::vector<uint8_t> OffscreenFrame::pixels() { return bytesOf(readback); }
+
+std::vector<uint8_t> OffscreenFrame::emissionPixels() { return bytesOf(emissionReadback); }
 
 }  // namespace vorn::test

@@ -1,5 +1,6 @@
 // Finding the asset tree: folder layouts made in a temporary folder, with the working folder
-// "work" and an installed-like executable "prefix/bin/VORN_VK_Solution" beside "prefix/share/vorn".
+// "work" and an installed-like executable "prefix/bin/VORN_VK_Solution" beside "prefix/share/vorn"
+// and "prefix/share/games/vorn" (the Debian package's layout, with games/ for bin/).
 #include "core/AssetSearch.h"
 
 #include "TempFile.h"
@@ -21,7 +22,7 @@ struct LayoutCase {
     std::string name;
     /// Entries under the temporary folder: "a/b/" a folder, "a/b -> c" a link to the folder c, else a file.
     std::vector<std::string> entries;
-    std::string found;  ///< "work", "prefix/bin", "prefix/share/vorn", or "" for none
+    std::string found;  ///< "work", "prefix/bin", "prefix/share/vorn", "prefix/share/games/vorn", or "" for none
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
@@ -52,8 +53,8 @@ TEST_P(Layouts, FindTheFirstPlaceWithATree) {
 
     const AssetSearch search = searchAssetTree(root.path / "work", root.path / kExecutable);
 
-    const std::vector<fs::path> places = {root.path / "work", root.path / "prefix/bin",
-                                          root.path / "prefix/share/vorn"};
+    const std::vector<fs::path> places = {root.path / "work", root.path / "prefix/bin", root.path / "prefix/share/vorn",
+                                          root.path / "prefix/share/games/vorn"};
     EXPECT_EQ(search.places, places);
     if (c.found.empty()) {
         EXPECT_FALSE(search.found.has_value());
@@ -81,6 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"OnlyInShareVorn", treeIn("prefix/share/vorn"), "prefix/share/vorn"},
         LayoutCase{"BesideTheExecutableAndInShareVorn", treeIn("prefix/bin") + treeIn("prefix/share/vorn"),
                    "prefix/bin"},
+        LayoutCase{"OnlyInShareGamesVorn", treeIn("prefix/share/games/vorn"), "prefix/share/games/vorn"},
+        LayoutCase{"ShareVornBeforeShareGamesVorn", treeIn("prefix/share/games/vorn") + treeIn("prefix/share/vorn"),
+                   "prefix/share/vorn"},
         LayoutCase{"WorkingFolderFirst", treeIn("work") + treeIn("prefix/share/vorn"), "work"},
         LayoutCase{"Nowhere", {"work/models/", "prefix/share/"}, ""},
         LayoutCase{"AFileNamedAssets", std::vector<std::string>{"work/assets"} + treeIn("prefix/share/vorn"),
@@ -104,9 +108,20 @@ TEST(AssetPlaces, StartedInTheExecutablesFolderLooksThereOnce) {
     TempDir root;
     makeEntries(root, {"prefix/bin/"});
     const AssetSearch search = searchAssetTree(root.path / "prefix/bin", root.path / kExecutable);
-    const std::vector<fs::path> places = {root.path / "prefix/bin", root.path / "prefix/share/vorn"};
+    const std::vector<fs::path> places = {root.path / "prefix/bin", root.path / "prefix/share/vorn",
+                                          root.path / "prefix/share/games/vorn"};
     EXPECT_EQ(search.places, places);
     EXPECT_FALSE(search.found.has_value());
+}
+
+// The Debian package: the program in usr/games, its tree in usr/share/games/vorn.
+TEST(AssetPlaces, TheDebianPackageFindsItsTreeUnderShareGames) {
+    TempDir root;
+    root.write("usr/games/vorn", "program");
+    makeEntries(root, std::vector<std::string>{"home/"} + treeIn("usr/share/games/vorn"));
+    const AssetSearch search = searchAssetTree(root.path / "home", root.path / "usr/games/vorn");
+    ASSERT_TRUE(search.found.has_value());
+    EXPECT_EQ(search.places.at(*search.found), root.path / "usr/share/games/vorn");
 }
 
 TEST(AssetPlaces, WithoutAnExecutableOnlyTheWorkingFolder) {

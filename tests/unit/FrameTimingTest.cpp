@@ -115,6 +115,40 @@ TEST(FrameTimingTable, AMissingMarkLeavesOnlyItsPassesWithoutTime) {
     EXPECT_DOUBLE_EQ(*table.gpu(GpuPass::Main).average(0.0), 7.0);
 }
 
+// A scaled scene whose pass writes the glow's emission records its marks in another order: the
+// scene's parts right after the shadow, the blur after the fields, then the enlargement and the HUD.
+TEST(FrameTimingTable, PassesOfAFrameThatWritesTheEmissionInTheScenesPass) {
+    FrameTimingTable table({64, 1.0f});
+    std::vector<std::optional<uint64_t>> marks(kFrameMarkCount);
+    const auto at = [&](FrameMark mark, double milliseconds) {
+        marks[static_cast<size_t>(mark)] = static_cast<uint64_t>(milliseconds * 1e6);
+    };
+    at(FrameMark::FrameStart, 10.0);
+    at(FrameMark::ShadowDone, 11.0);
+    at(FrameMark::EntitiesDone, 13.0);
+    at(FrameMark::SkyBoxDone, 14.0);
+    at(FrameMark::GhostDone, 14.5);
+    at(FrameMark::FieldsDone, 15.0);
+    at(FrameMark::BlurDone, 19.0);
+    at(FrameMark::UpscaleDone, 20.0);
+    at(FrameMark::MainDone, 22.0);
+    table.addGpuMarks(0.0, marks, PassOrder::EmissionInScenePass);
+    const auto milliseconds = [&](GpuPass pass) { return table.gpu(pass).average(0.0); };
+    EXPECT_DOUBLE_EQ(*milliseconds(GpuPass::Shadow), 1.0);
+    EXPECT_DOUBLE_EQ(*milliseconds(GpuPass::Entities), 2.0);
+    EXPECT_DOUBLE_EQ(*milliseconds(GpuPass::SkyBox), 1.0);
+    EXPECT_DOUBLE_EQ(*milliseconds(GpuPass::Ghost), 0.5);
+    EXPECT_DOUBLE_EQ(*milliseconds(GpuPass::Fields), 0.5);
+    EXPECT_DOUBLE_EQ(*milliseconds(GpuPass::Blur), 4.0);
+    EXPECT_DOUBLE_EQ(*milliseconds(GpuPass::Upscale), 1.0);
+    EXPECT_DOUBLE_EQ(*milliseconds(GpuPass::Hud), 2.0);
+    // The scene's pass (4 ms) and the window's (3 ms), without the blur between them.
+    EXPECT_DOUBLE_EQ(*milliseconds(GpuPass::Main), 7.0);
+    // No emission pass, no composite of their own.
+    EXPECT_FALSE(milliseconds(GpuPass::Emission));
+    EXPECT_FALSE(milliseconds(GpuPass::Composite));
+}
+
 std::string valueOf(const std::vector<TimingRow>& rows, const std::string& label) {
     const auto row = std::find_if(rows.begin(), rows.end(), [&](const TimingRow& r) { return r.label == label; });
     return row == rows.end() ? "<no row>" : row->value;
