@@ -78,13 +78,14 @@ Engine::Engine()
     profiler.keepEveryFrame(settings.report_timings);
 }
 
-void Engine::replay(KeyRuns runs) {
-    flight.replay(std::move(runs));
+void Engine::replay(KeyRuns runs, const CourseChoice& course) {
+    flight.replay(std::move(runs), course);
     hud.setReplay(true);
 }
 
-void Engine::raceGhost(KeyRuns runs, std::string name) {
+void Engine::raceGhost(KeyRuns runs, const CourseChoice& course, std::string name) {
     ghostRuns = std::move(runs);
+    ghostCourse = course;
     ghostName = std::move(name);
 }
 
@@ -101,8 +102,8 @@ EntityEnvironment Engine::entityEnvironment() {
 
 void Engine::layOutLevel() {
     // The entities first: the first layout loads the models, whose shapes the bodies are made of.
-    spawnLevelEntities(scene, entityEnvironment(), levelGraphics);
-    simulation.layOut(courseModelsOf(levelGraphics));
+    spawnLevelEntities(scene, entityEnvironment(), levelGraphics, flight.courseFlown().number);
+    simulation.layOut(courseModelsOf(levelGraphics), flight.courseFlown().number);
 }
 
 bool Engine::run() {
@@ -112,6 +113,7 @@ bool Engine::run() {
     TimeTrialOptions options;
     options.bestPath = bestFlightPath();
     options.ghostRuns = ghostRuns;
+    options.ghostCourse = ghostCourse;
     options.ghostName = ghostName;
     options.ghostShown = settings.ghost;
     flight.start(std::move(options));
@@ -143,7 +145,7 @@ bool Engine::run() {
     if (recordPath.empty()) {
         return captured;
     }
-    if (!saveReplayFile(recordPath, flight.keys().runs())) {
+    if (!saveCourseReplay(recordPath, flight.courseFlown(), flight.keys().runs())) {
         return false;
     }
     std::cout << "ENGINE: recorded " << flight.keys().steps() << " physics steps into \"" << recordPath << "\""
@@ -210,7 +212,7 @@ void Engine::actOnFlightRequests() {
     audio.stopFlight();
     flightSounds.reset();
     scene.clear();
-    spawnLevelEntities(scene, entityEnvironment(), levelGraphics);
+    spawnLevelEntities(scene, entityEnvironment(), levelGraphics, simulation.courseNumber());
     playerCamera = PlayerCamera(playerCamera.getProjection());
     controls.mouse.zoom = MouseState().zoom;
     std::cout << "GAME: flying again (the level laid out anew in " << std::fixed << std::setprecision(1)

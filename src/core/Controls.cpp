@@ -63,6 +63,7 @@ void Controls::gamepadPolled(int joystick, const char* name, const GLFWgamepadst
     mouse.padPanY = actions.panY;
     mouse.zoom += actions.zoom;
     requests.restartWhenDecided = requests.restartWhenDecided || actions.restartWhenDecided;
+    requests.stepCourse += actions.stepCourse;
 }
 
 void Controls::mouseButtonCallback(GLFWwindow*, int button, int action, int) {
@@ -113,6 +114,8 @@ void Controls::keyCallback(GLFWwindow* window, int key, int, int action, int) {
             case GLFW_KEY_ENTER:
             case GLFW_KEY_KP_ENTER: requests.restartWhenDecided = true; break;
             case GLFW_KEY_P: requests.togglePause = !requests.togglePause; break;
+            case GLFW_KEY_LEFT_BRACKET: --requests.stepCourse; break;
+            case GLFW_KEY_RIGHT_BRACKET: ++requests.stepCourse; break;
             case GLFW_KEY_F12: controls.screenshotRequested = true; break;
             case GLFW_KEY_M: controls.muted = !controls.muted; break;
             default: break;

@@ -5,6 +5,7 @@
 #include <INIReader.h>
 
 #include <cmath>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -192,6 +193,13 @@ void Settings::take(const INIReader& reader, const std::string& path) {
 
     fixed_steps = reader.GetBoolean("physics", "fixed_steps", fixed_steps);
     ghost = reader.GetBoolean("game", "ghost", ghost);
+    if (reader.HasValue("game", "course")) {
+        const std::string value = reader.Get("game", "course", "");
+        if (!readCourseChoice(value, utcDate(std::time(nullptr)), course).empty()) {
+            warnAndReplace(path, "course", "\"" + value + "\"", "a whole number from 1 to 9999 or daily",
+                           std::to_string(course.number));
+        }
+    }
 
     const auto share = [](float value) { return value >= 0.0f && value <= 1.0f; };
     volume = real("audio", "volume", volume, share, "between 0 and 1");

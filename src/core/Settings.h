@@ -2,6 +2,7 @@
 // a built-in default.
 #pragma once
 
+#include "core/Course.h"
 #include "core/PerformanceDefaults.h"
 
 #include <cstdint>
@@ -46,6 +47,7 @@ struct Settings : PerformanceSettings {
     bool fixed_steps = true;
     // Section "game".
     bool ghost = true;  ///< a ghost of the best flight (or of --ghost's) flies beside the ship
+    CourseChoice course;  ///< the course flown, unless the command line says another; "daily": today's
     // Section "audio": each volume from 0 (silent) to 1.
     float volume = 0.8f;          ///< everything the game plays
     float effects_volume = 1.0f;  ///< the flight's sounds, under `volume`
