@@ -27,7 +27,9 @@
 # an empty value does: the game then takes the device's set of defaults (on lavapipe the light set,
 # on a GPU the full set; the table names it). Full quality at the window's resolution on lavapipe
 # takes render_scale = 1, target_frame_rate = 0, shadow_map_size = 2048,
-# trilinear_material_maps = true and pacing_sleeps_when_due = true, one a line.
+# trilinear_material_maps = true, pacing_sleeps_when_due = true and the entity shader's four
+# switches false (sh_irradiance, analytic_brdf, hardware_shadow_compare, coarse_reflections), one
+# a line.
 #
 # Uses $DISPLAY when it is set, else starts a virtual display of its own. The load average is
 # printed with the figures: other work on the machine slows the game down; the process's CPU time
@@ -66,7 +68,11 @@ full_quality="render_scale = 1
 target_frame_rate = 0
 shadow_map_size = 2048
 trilinear_material_maps = true
-pacing_sleeps_when_due = true"
+pacing_sleeps_when_due = true
+sh_irradiance = false
+analytic_brdf = false
+hardware_shadow_compare = false
+coarse_reflections = false"
 reference_made=""
 if [ "$views" = flight ] && [ -z "${VORN_BENCH_REFERENCE:-}" ] && [ -n "${capture_steps// /}" ]; then
     # One full-quality run makes the captures every run of this call is compared with.

@@ -27,7 +27,9 @@ for entry in "$build/assets"/*; do
 done
 awk '/^\[/ { skip = tolower($0) ~ /^\[performance\]/ } !skip' "$build/assets/settings.ini" > "$work/assets/settings.ini"
 printf '%s\n' "[performance]" "render_scale = 1" "target_frame_rate = 0" "shadow_map_size = 2048" \
-    "trilinear_material_maps = true" "pacing_sleeps_when_due = true" >> "$work/assets/settings.ini"
+    "trilinear_material_maps = true" "pacing_sleeps_when_due = true" "sh_irradiance = false" \
+    "analytic_brdf = false" "hardware_shadow_compare = false" "coarse_reflections = false" \
+    >> "$work/assets/settings.ini"
 export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
 
 (cd "$work" && exec "$build/VORN_VK_Solution") > "$work/stdout.log" 2>&1 &

@@ -69,16 +69,21 @@ int main(int argc, char** argv) {
         return kFatalError;
     }
     // Checked before the window opens: a bad file ends the program before anything is built.
-    std::optional<KeyRuns> replay;
+    std::optional<CourseReplay> replay;
     if (!commandLine.replayPath.empty()) {
-        replay = loadReplayFile(commandLine.replayPath);
+        replay = loadCourseReplay(commandLine.replayPath);
         if (!replay) {
             return kFatalError;
         }
+        if (commandLine.course && commandLine.course->number != replay->course.number) {
+            std::cout << "WARNING: the replay \"" << commandLine.replayPath << "\" flies "
+                      << describeCourse(replay->course) << "; --course " << commandLine.course->number
+                      << " is passed over" << std::endl;
+        }
     }
-    std::optional<KeyRuns> ghost;
+    std::optional<CourseReplay> ghost;
     if (!commandLine.ghostPath.empty()) {
-        ghost = loadReplayFile(commandLine.ghostPath);
+        ghost = loadCourseReplay(commandLine.ghostPath);
         if (!ghost) {
             return kFatalError;
         }
@@ -90,13 +95,14 @@ int main(int argc, char** argv) {
     try {
         Engine& engine = Engine::instance();
         if (replay) {
-            engine.replay(std::move(*replay));
+            engine.replay(std::move(replay->runs), replay->course);
         }
+        engine.flyCourse(commandLine.course);
         if (!commandLine.recordPath.empty()) {
             engine.recordTo(commandLine.recordPath);
         }
         if (ghost) {
-            engine.raceGhost(std::move(*ghost), commandLine.ghostPath);
+            engine.raceGhost(std::move(ghost->runs), ghost->course, commandLine.ghostPath);
         }
         if (!engine.captureSteps(commandLine.captures)) {
             return kFatalError;

@@ -52,10 +52,13 @@ vk::Pipeline createPipeline(const VornGraphicsPipelineConfig& config, ShaderOrig
 
     ShaderModules modules(device);
     std::array<vk::PipelineShaderStageCreateInfo, 2> stages;
-    stages[0] = modules.add(
-        makeStage(config.vertexShader, "vertex shader from memory", VK_SHADER_STAGE_VERTEX_BIT, origin));
-    stages[1] = modules.add(makeStage(config.fragmentShader, "fragment shader from memory", VK_SHADER_STAGE_FRAGMENT_BIT,
-                                      origin, config.fragmentShaderPreamble));
+    // The paths chosen at start (`shaderDefines`) go into both stages; the fragment shader's own
+    // preamble follows them.
+    stages[0] = modules.add(makeStage(config.vertexShader, "vertex shader from memory", VK_SHADER_STAGE_VERTEX_BIT,
+                                      origin, config.shaderDefines));
+    stages[1] = modules.add(makeStage(config.fragmentShader, "fragment shader from memory",
+                                      VK_SHADER_STAGE_FRAGMENT_BIT, origin,
+                                      config.shaderDefines + config.fragmentShaderPreamble));
 
     const auto bindings = toHpp<VkVertexInputBindingDescription, vk::VertexInputBindingDescription>(config.vertexBindings);
     const auto attributes =

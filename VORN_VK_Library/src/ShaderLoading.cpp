@@ -82,6 +82,33 @@ glslang_stage_t glslangStage(VkShaderStageFlagBits stage) {
 
 }  // namespace
 
+std::string vornInsertShaderDefines(const std::string& source, const std::string& defines) {
+    if (defines.empty()) {
+        return source;
+    }
+    size_t lineStart = 0;
+    while (lineStart < source.size()) {
+        const size_t lineEnd = source.find('\n', lineStart);
+        if (source.compare(lineStart, 8, "#version") == 0) {
+            if (lineEnd == std::string::npos) {
+                return source + "\n" + defines + "#line 2\n";
+            }
+            // The line after #version is line 2 of the file, and so on: #line names the next line.
+            size_t lineNumber = 2;
+            for (size_t at = 0; at < lineStart; ++at) {
+                lineNumber += source[at] == '\n' ? 1 : 0;
+            }
+            return source.substr(0, lineEnd + 1) + defines + "#line " + std::to_string(lineNumber) + "\n" +
+                   source.substr(lineEnd + 1);
+        }
+        if (lineEnd == std::string::npos) {
+            break;
+        }
+        lineStart = lineEnd + 1;
+    }
+    return defines + "#line 1\n" + source;
+}
+
 VornShaderStage vornLoadShaderFromFile(const std::string& fileName, VkShaderStageFlagBits stage,
                                        const std::string& preamble) {
     // The shader_vk folder is searched first but is not where shaders belong; its hits get a warning.
@@ -100,7 +127,9 @@ VornShaderStage vornLoadShaderFromFile(const std::string& fileName, VkShaderStag
         announce(candidate);
         std::stringstream source;
         source << file.rdbuf();
-        return vornCreateShaderStageFromGlsl(source.str(), candidate.path, stage, preamble);
+        // The preamble goes into the file's text, with a #line after it: the compiler's messages keep
+        // naming the file's own lines.
+        return vornCreateShaderStageFromGlsl(vornInsertShaderDefines(source.str(), preamble), candidate.path, stage);
     }
     vornReportFatalError("Unable to load file[" + fileName + "].", kUnit, __LINE__);
 }

@@ -167,6 +167,9 @@ glm::mat4 vornPerspectiveProjection(float fieldOfViewRadians, float aspectRatio,
 struct VornGraphicsPipelineConfig {
     const char* vertexShader = nullptr;    ///< GLSL file name (the source itself for built-ins)
     const char* fragmentShader = nullptr;  ///< GLSL file name (the source itself for built-ins)
+    /// Lines put into both shaders' files after their #version line (such as "#define NAME\n"),
+    /// for paths of one source chosen at start; empty: the files as they are.
+    std::string shaderDefines;
     std::vector<VkVertexInputBindingDescription> vertexBindings;
     std::vector<VkVertexInputAttributeDescription> vertexAttributes;
     VkPolygonMode polygonMode = VK_POLYGON_MODE_FILL;
@@ -182,8 +185,8 @@ struct VornGraphicsPipelineConfig {
     /// The write masks of the subpass's colour attachments after the first, one each, written
     /// without blending (a mask of 0 leaves its attachment as it is); none: the one attachment.
     std::vector<VkColorComponentFlags> laterColorAttachmentWriteMasks;
-    /// GLSL lines the fragment shader is compiled with ahead of its own (after its #version),
-    /// such as "#define NAME\n"; empty: none.
+    /// GLSL lines the fragment shader is compiled with ahead of its own (after its #version and
+    /// `shaderDefines`), such as "#define NAME\n"; empty: none.
     std::string fragmentShaderPreamble;
 };
 
@@ -199,9 +202,14 @@ void vornDestroyGraphicsPipeline(VkPipeline pipeline);
 VkPipelineLayout vornGetPipelineLayout(VkPipeline pipeline);
 
 /// Finds a GLSL file in "assets/shader_vk/" or "assets/shader/", compiles it and makes a stage.
-/// `preamble`: GLSL lines compiled ahead of the source's own, after its #version (empty: none).
+/// `preamble`: GLSL lines compiled ahead of the source's own (such as "#define NAME\n"), put into
+/// the file's text after its #version line by vornInsertShaderDefines (empty: the file as it is).
 VornShaderStage vornLoadShaderFromFile(const std::string& fileName, VkShaderStageFlagBits stage,
                                        const std::string& preamble = std::string());
+/// `source` with `defines` after its first line that starts with #version (before everything when
+/// it has none), followed by a #line directive so that the compiler's line numbers stay the file's.
+/// Empty `defines`: `source` unchanged.
+std::string vornInsertShaderDefines(const std::string& source, const std::string& defines);
 VornShaderStage vornCreateShaderStageFromGlsl(const std::string& source, const std::string& name,
                                               VkShaderStageFlagBits stage,
                                               const std::string& preamble = std::string());

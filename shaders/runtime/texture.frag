@@ -34,6 +34,7 @@ layout(set = 0, binding = 2) uniform LightParameters {
     vec4 environment;  // rgb: tint of the image-based light
     vec4 ambient;      // rgb: constant ambient added to it; a: shadow strength (1 blocks the light fully)
     vec4 shading;      // x: exposure; y, z: shadow normal offset in map texels at grazing and at head-on light
+    vec4 irradianceSh[9];  // rgb: the irradiance's spherical-harmonic terms, each times its basis constant
 } lightParameters;
 
 // Every map is stored so that the sampler's sRGB decode yields the linear value to use.
@@ -44,7 +45,11 @@ layout(set = 0, binding = 6) uniform sampler2D emissionMap;
 layout(set = 0, binding = 7) uniform samplerCube irradianceMap;
 layout(set = 0, binding = 8) uniform samplerCube prefilteredMap;
 layout(set = 0, binding = 9) uniform sampler2D brdfLookup;
+#ifdef VORN_HARDWARE_SHADOW_COMPARE
+layout(set = 0, binding = 10) uniform sampler2DShadow shadowMap;  // through a comparing sampler
+#else
 layout(set = 0, binding = 10) uniform sampler2D shadowMap;
+#endif
 
 layout(location = 0) in vec3 worldPosition;
 layout(location = 1) in vec3 worldNormal;
@@ -62,6 +67,8 @@ const float PREFILTERED_MAX_LOD = 9.0;  // 10 levels
 const float MIN_ROUGHNESS = 0.04;       // keeps the GGX peak finite
 const float SHADOW_COMPARE_BIAS = 0.0002;
 const int PCF_RADIUS = 1;               // 3 x 3 texels
+const float COARSE_REFLECTION_ROUGHNESS = 0.6;  // from here on coarse_reflections reads one level
+const float COARSE_REFLECTION_LOD = 7.0;        // about the middle of the levels 5.4 to 9 it stands for
 
 // Trowbridge-Reitz / GGX normal distribution, alpha = roughness^2.
 float distributionGgx(float NdotH, float roughness) {
@@ -153,6 +160,20 @@ float shadowVisibility(vec3 normal, float NdotL) {
         return 1.0;
     }
     vec2 uv = ndc.xy * 0.5 + 0.5;
+#ifdef VORN_HARDWARE_SHADOW_COMPARE
+    // Through the comparing sampler, one gather compares 2 x 2 texels. Gathered at the four corners
+    // of the texel the point falls in, they hold the same 3 x 3 texels as the loop below; each is
+    // counted once (a gather's x, y, z, w are its lower-left, lower-right, upper-right, upper-left).
+    vec2 mapSize = vec2(textureSize(shadowMap, 0));
+    vec2 corner = floor(uv * mapSize);
+    float reference = ndc.z - SHADOW_COMPARE_BIAS;
+    vec4 upperLeft = textureGather(shadowMap, corner / mapSize, reference);
+    vec4 lowerRight = textureGather(shadowMap, (corner + 1.0) / mapSize, reference);
+    float upperRightCorner = textureGather(shadowMap, (corner + vec2(1.0, 0.0)) / mapSize, reference).z;
+    float lowerLeftCorner = textureGather(shadowMap, (corner + vec2(0.0, 1.0)) / mapSize, reference).x;
+    float lit = dot(upperLeft, vec4(1.0)) + dot(lowerRight.xyz, vec3(1.0)) + upperRightCorner + lowerLeftCorner;
+    float samples = 9.0;
+#else
     float lit = 0.0;
     for (int y = -PCF_RADIUS; y <= PCF_RADIUS; ++y) {
         for (int x = -PCF_RADIUS; x <= PCF_RADIUS; ++x) {
@@ -161,7 +182,55 @@ float shadowVisibility(vec3 normal, float NdotL) {
         }
     }
     float samples = float((2 * PCF_RADIUS + 1) * (2 * PCF_RADIUS + 1));
+#endif
     return mix(1.0, lit / samples, clamp(lightParameters.ambient.a, 0.0, 1.0));
+}
+
+// Cheaper paths for a CPU device follow, each a [performance] switch that the game compiles in
+// with a #define after the #version line (see EntityShading); without any, the full shading.
+
+// The diffuse light arriving around the normal N.
+vec3 environmentIrradiance(vec3 N) {
+#ifdef VORN_SH_IRRADIANCE
+    // Ramamoorthi & Hanrahan 2001, "An Efficient Representation for Irradiance Environment Maps":
+    // the irradiance cube fitted at start with the real spherical harmonics of bands 0 to 2 (each
+    // term here carries its basis constant). Clamped, as the fit may ring below zero.
+    vec3 sum = lightParameters.irradianceSh[0].rgb + lightParameters.irradianceSh[1].rgb * N.y +
+               lightParameters.irradianceSh[2].rgb * N.z + lightParameters.irradianceSh[3].rgb * N.x +
+               lightParameters.irradianceSh[4].rgb * (N.x * N.y) + lightParameters.irradianceSh[5].rgb * (N.y * N.z) +
+               lightParameters.irradianceSh[6].rgb * (3.0 * N.z * N.z - 1.0) +
+               lightParameters.irradianceSh[7].rgb * (N.x * N.z) +
+               lightParameters.irradianceSh[8].rgb * (N.x * N.x - N.y * N.y);
+    return max(sum, vec3(0.0));
+#else
+    return texture(irradianceMap, N).rgb;
+#endif
+}
+
+// The pre-filtered environment along the reflection R.
+vec3 prefilteredReflection(vec3 R, float roughness) {
+#ifdef VORN_COARSE_REFLECTIONS
+    // Rough surfaces reflect one fixed, small level: one bilinear read instead of a blend of two.
+    if (roughness >= COARSE_REFLECTION_ROUGHNESS) {
+        return textureLod(prefilteredMap, R, COARSE_REFLECTION_LOD).rgb;
+    }
+#endif
+    return textureLod(prefilteredMap, R, roughness * PREFILTERED_MAX_LOD).rgb;
+}
+
+// The split sum's scale and bias of F0 for the environment's specular light.
+vec2 environmentBrdf(float NdotV, float roughness) {
+#ifdef VORN_ANALYTIC_BRDF
+    // Karis 2014, "Physically Based Shading on Mobile": a fitted formula in place of the table.
+    vec4 r = roughness * vec4(-1.0, -0.0275, -0.572, 0.022) + vec4(1.0, 0.0425, 1.04, -0.04);
+    float a004 = min(r.x * r.x, exp2(-9.28 * NdotV)) * r.x + r.y;
+    return vec2(-1.04, 1.04) * a004 + r.zw;
+#else
+    // Between the first and the last texel centre: the entity sampler blends the edges with a black border.
+    vec2 lookupSize = vec2(textureSize(brdfLookup, 0));
+    vec2 lookup = (vec2(NdotV, roughness) * (lookupSize - 1.0) + 0.5) / lookupSize;
+    return texture(brdfLookup, lookup).rg;
+#endif
 }
 
 // Narkowicz 2015, "ACES Filmic Tone Mapping Curve".
@@ -206,13 +275,10 @@ void main() {
     // Image-based light.
     vec3 Fenvironment = fresnelSchlickRoughness(NdotV, F0, roughness);
     vec3 environmentDiffuseWeight = (1.0 - Fenvironment) * (1.0 - metallic);
-    vec3 irradiance = texture(irradianceMap, N).rgb + lightParameters.ambient.rgb;
+    vec3 irradiance = environmentIrradiance(N) + lightParameters.ambient.rgb;
     vec3 R = reflect(-V, N);
-    vec3 prefiltered = textureLod(prefilteredMap, R, roughness * PREFILTERED_MAX_LOD).rgb;
-    // Between the first and the last texel centre: the entity sampler blends the edges with a black border.
-    vec2 lookupSize = vec2(textureSize(brdfLookup, 0));
-    vec2 lookup = (vec2(NdotV, roughness) * (lookupSize - 1.0) + 0.5) / lookupSize;
-    vec2 scaleBias = texture(brdfLookup, lookup).rg;
+    vec3 prefiltered = prefilteredReflection(R, roughness);
+    vec2 scaleBias = environmentBrdf(NdotV, roughness);
     vec3 environment = environmentDiffuseWeight * irradiance * albedo + prefiltered * (F0 * scaleBias.x + scaleBias.y);
     environment *= lightParameters.environment.rgb * occlusion;
 

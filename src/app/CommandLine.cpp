@@ -2,6 +2,7 @@
 
 #include "app/Version.h"
 
+#include <ctime>
 #include <limits>
 #include <utility>
 
@@ -28,6 +29,10 @@ bool readStep(const std::string& text, uint64_t* step) {
 }  // namespace
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
+    return parseCommandLine(argc, argv, utcDate(std::time(nullptr)));
+}
+
+CommandLine parseCommandLine(int argc, const char* const* argv, const CalendarDate& today) {
     CommandLine line;
     const auto misuse = [&line](std::string problem) {
         line.action = CommandLine::Action::Misused;
@@ -58,6 +63,21 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
             capture.path = argv[i + 2];
             line.captures.push_back(capture);
             i += 2;
+            continue;
+        }
+        if (argument == "--course") {
+            if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0) {
+                return misuse("--course needs a course: a whole number from 1 to 9999, or daily");
+            }
+            if (line.course) {
+                return misuse("--course is given twice");
+            }
+            CourseChoice choice;
+            if (!readCourseChoice(argv[++i], today, choice).empty()) {
+                return misuse("--course needs a whole number from 1 to 9999, or daily, not \"" + std::string(argv[i]) +
+                              "\"");
+            }
+            line.course = choice;
             continue;
         }
         std::string* target = argument == "--record" ? &line.recordPath
@@ -95,10 +115,15 @@ CommandLine rootedIn(CommandLine line, const std::filesystem::path& folder) {
 
 void printUsage(std::ostream& out, const std::string& program) {
     out << "usage: " << program << " [--record FILE] [--replay FILE] [--ghost FILE] [--capture STEP FILE]...\n"
+        << std::string(8 + program.size(), ' ') << "[--course N|daily]\n"
         << "  (no arguments)   play the game\n"
+        << "  --course N       fly course N (1 to 9999; 1 is the first); --course daily: the course of\n"
+        << "                   today's UTC date, the same for everyone that day\n"
         << "  --record FILE    write the keys held at every physics step into FILE when the game ends\n"
-        << "  --replay FILE    fly the ship from the keys in FILE (the movement keys are ignored)\n"
-        << "  --ghost FILE     race the ghost of the flight in FILE instead of your best flight\n"
+        << "  --replay FILE    fly the ship from the keys in FILE, on its course (the movement keys are\n"
+        << "                   ignored)\n"
+        << "  --ghost FILE     race the ghost of the flight in FILE instead of your best flight, on its\n"
+        << "                   course\n"
         << "  --capture STEP FILE\n"
         << "                   save the frame of physics step STEP (from 1) to FILE as PNG, drawn at\n"
         << "                   exactly that step; may be given several times\n"

@@ -1,8 +1,11 @@
 // The program's arguments: none for a normal game, or a flight to record, to replay or to race.
 #pragma once
 
+#include "core/Course.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,11 +26,15 @@ struct CommandLine {
     std::string replayPath;  ///< --replay FILE: the ship flies the keys of that file
     std::string ghostPath;   ///< --ghost FILE: the ghost flies the keys of that file
     std::vector<StepCapture> captures;  ///< --capture STEP FILE, in the order given
+    std::optional<CourseChoice> course; ///< --course N or --course daily
     std::string problem;     ///< what was wrong, when misused
 };
 
-/// Reads `--record FILE`, `--replay FILE`, `--ghost FILE` (each at most once, together allowed),
-/// `--capture STEP FILE` (any number of times; STEP a whole number from 1), `--help` and `--version`.
+/// Reads `--record FILE`, `--replay FILE`, `--ghost FILE`, `--course N` (N from 1 to 9999, or
+/// "daily" for the course of `today`; each at most once, together allowed), `--capture STEP FILE`
+/// (any number of times; STEP a whole number from 1), `--help` and `--version`.
+CommandLine parseCommandLine(int argc, const char* const* argv, const CalendarDate& today);
+/// The same with today's UTC date.
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 /// The same line with its relative file names made to start from `folder` (where they were given),

@@ -62,7 +62,7 @@ Engine::Engine()
                     [this](const VkPhysicalDeviceProperties& device) {
                         settings.choosePerformance(device.deviceType, device.deviceName);
                         return SceneQuality{settings.trilinear_material_maps, settings.render_scale,
-                                            settings.target_frame_rate > 0};
+                                            settings.target_frame_rate > 0, entityShadingOf(settings)};
                     }),
       hud(window.window, &vulkanContext),
       audio(settings.audio_enabled, AudioLevels{settings.volume, settings.effects_volume, settings.music_volume},
@@ -85,13 +85,14 @@ Engine::Engine()
     framebufferSize = {static_cast<uint32_t>(framebufferWidth), static_cast<uint32_t>(framebufferHeight)};
 }
 
-void Engine::replay(KeyRuns runs) {
-    flight.replay(std::move(runs));
+void Engine::replay(KeyRuns runs, const CourseChoice& course) {
+    flight.replay(std::move(runs), course);
     hud.setReplay(true);
 }
 
-void Engine::raceGhost(KeyRuns runs, std::string name) {
+void Engine::raceGhost(KeyRuns runs, const CourseChoice& course, std::string name) {
     ghostRuns = std::move(runs);
+    ghostCourse = course;
     ghostName = std::move(name);
 }
 
@@ -108,8 +109,8 @@ EntityEnvironment Engine::entityEnvironment() {
 
 void Engine::layOutLevel() {
     // The entities first: the first layout loads the models, whose shapes the bodies are made of.
-    spawnLevelEntities(scene, entityEnvironment(), levelGraphics);
-    simulation.layOut(courseModelsOf(levelGraphics));
+    spawnLevelEntities(scene, entityEnvironment(), levelGraphics, flight.courseFlown().number);
+    simulation.layOut(courseModelsOf(levelGraphics), flight.courseFlown().number);
 }
 
 bool Engine::run() {
@@ -119,6 +120,7 @@ bool Engine::run() {
     TimeTrialOptions options;
     options.bestPath = bestFlightPath();
     options.ghostRuns = ghostRuns;
+    options.ghostCourse = ghostCourse;
     options.ghostName = ghostName;
     options.ghostShown = settings.ghost;
     flight.start(std::move(options));
@@ -156,7 +158,7 @@ bool Engine::run() {
     if (recordPath.empty()) {
         return captured;
     }
-    if (!saveReplayFile(recordPath, flight.keys().runs())) {
+    if (!saveCourseReplay(recordPath, flight.courseFlown(), flight.keys().runs())) {
         return false;
     }
     std::cout << "ENGINE: recorded " << flight.keys().steps() << " physics steps into \"" << recordPath << "\""
@@ -292,7 +294,7 @@ void Engine::actOnFlightRequests() {
     audio.stopFlight();
     flightSounds.reset();
     scene.clear();
-    spawnLevelEntities(scene, entityEnvironment(), levelGraphics);
+    spawnLevelEntities(scene, entityEnvironment(), levelGraphics, simulation.courseNumber());
     playerCamera = PlayerCamera(playerCamera.getProjection());
     controls.mouse.zoom = MouseState().zoom;
     std::cout << "GAME: flying again (the level laid out anew in " << std::fixed << std::setprecision(1)

@@ -35,20 +35,22 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The ship flies these keys, one per physics step, instead of the keyboard's; every flight
-    /// flies them from the start.
-    void replay(KeyRuns runs);
+    /// The ship flies these keys, one per physics step, instead of the keyboard's, on their
+    /// course; every flight flies them from the start.
+    void replay(KeyRuns runs, const CourseChoice& course);
+    /// The flights fly this course (or the settings' when none is given), unless a replay flies.
+    void flyCourse(const std::optional<CourseChoice>& course) { flight.chooseCourse(course.value_or(settings.course)); }
     /// The keys of every physics step of the last flight are written to `path` when the game ends.
     void recordTo(std::string path) { recordPath = std::move(path); }
-    /// The ghost flies these keys (from the file `name`) instead of the best flight's.
-    void raceGhost(KeyRuns runs, std::string name);
+    /// The ghost flies these keys (from the file `name`, of `course`) instead of the best flight's.
+    void raceGhost(KeyRuns runs, const CourseChoice& course, std::string name);
     /// Saves the frames of these steps as PNG files, each drawn at exactly its step. False (said)
     /// when the window's pictures cannot be read.
     bool captureSteps(std::vector<StepCapture> captures) { return captureQueue.captureSteps(std::move(captures)); }
     /// F12 saves the window as a PNG into `folder`, where the game was started.
     void saveScreenshotsIn(std::filesystem::path folder) { captureQueue.saveScreenshotsIn(std::move(folder)); }
-    /// Lays out the level: the ship, the station, two force fields and 23 containers, as bodies of
-    /// the flight's simulation and as the entities that draw them.
+    /// Lays out the course flown: the ship, the station, two force fields and the containers, as
+    /// bodies of the flight's simulation and as the entities that draw them.
     void layOutLevel();
 
     /// Loads the time trial and runs frames until the window is asked to close; then writes the
@@ -111,5 +113,6 @@ private:
     VkExtent2D framebufferSize{};  ///< the window's, when the swapchain was last made
     std::string recordPath;       ///< --record: empty for none
     std::optional<KeyRuns> ghostRuns;  ///< --ghost
+    CourseChoice ghostCourse;
     std::string ghostName;
 };

@@ -5,10 +5,13 @@
 #include "core/Controls.h"
 #include "bodies/DynamicBodies.h"
 #include "hud/Hud.h"
+#include "passes/IrradianceHarmonics.h"
 #include "vulkan/ViewportAndScissor.h"
 #include "vulkan/Vulkan.h"
 #include "world/Scene.h"
 
+#include <algorithm>
+#include <array>
 #include <iomanip>
 #include <iostream>
 
@@ -42,6 +45,10 @@ FrameRenderer::FrameRenderer(VulkanContext& context, const Settings& settings, F
                   << resolution.floor() << " and " << resolution.ceiling() << ", for " << settings.target_frame_rate
                   << " frames per second)" << std::endl;
     }
+    if (context.shading.shIrradiance) {
+        const std::array<glm::vec4, 9> terms = irradianceShTerms(context, cubeMaps.irradianceCube);
+        std::copy(terms.begin(), terms.end(), context.lightUniforms.parameters.irradianceSh);
+    }
     // The entities' usual pipeline before the first frame, so that a broken entity shader stops the
     // game here; with the pre-pass, its pipelines have compiled the same shaders already.
     if (!depthPrepass.built()) {
@@ -55,7 +62,7 @@ EntityEnvironment FrameRenderer::entityEnvironment() {
     environment.lighting.irradianceCube = cubeMaps.irradianceCube.texture().view;
     environment.lighting.preFilteredCube = cubeMaps.preFilterCube.texture().view;
     environment.lighting.brdfLut = cubeMaps.brdfLut.texture().view;
-    environment.lighting.shadowMap = shadowMapping.shadowMapDescriptor;
+    environment.lighting.shadowMap = shadowMapping.entityShadowMapDescriptor();
     environment.prepass = &depthPrepass;
     environment.tessellation = &tessellation;
     environment.forceField = &forceField;

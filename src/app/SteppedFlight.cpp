@@ -7,8 +7,12 @@
 SteppedFlight::SteppedFlight(CourseSimulation& course, std::ostream& out, bool fixedSteps)
     : course(course), out(out), stepLoop(fixedSteps), trial(out) {}
 
-void SteppedFlight::replay(KeyRuns runs) {
+void SteppedFlight::replay(KeyRuns runs, const CourseChoice& replayCourse) {
     replayRuns = std::move(runs);
+    courseChoice = firstChoice = replayCourse;
+    if (course.models() && course.courseNumber() != replayCourse.number) {
+        course.restart(replayCourse.number);
+    }
     // A replay is a list of steps of 1/60 s: flown in steps of the frames' lengths it would be
     // another flight.
     if (!stepLoop.fixedSteps()) {
@@ -19,7 +23,19 @@ void SteppedFlight::replay(KeyRuns runs) {
     }
 }
 
+void SteppedFlight::chooseCourse(const CourseChoice& choice) {
+    if (replayRuns) {
+        return;
+    }
+    courseChoice = firstChoice = choice;
+    if (course.models() && course.courseNumber() != choice.number) {
+        course.restart(choice.number);
+    }
+}
+
 void SteppedFlight::start(TimeTrialOptions options) {
+    out << "GAME: " << describeCourse(courseChoice) << std::endl;
+    options.course = courseChoice;
     if (options.ghostShown && !stepLoop.fixedSteps()) {
         // The ghost flies steps of 1/60 s; the player's steps would not keep pace with it.
         options.ghostShown = false;
@@ -45,6 +61,10 @@ bool SteppedFlight::act(const FlightRequests& requests) {
     if (requests.restart || (requests.restartWhenDecided && course.decision().decided())) {
         course.restart();
         begin();
+        return true;
+    }
+    if (requests.stepCourse != 0 && canStepCourse()) {
+        stepCourse(requests.stepCourse);
         return true;
     }
     if (requests.togglePause) {
@@ -74,6 +94,25 @@ void SteppedFlight::advance(double frameSeconds, const MovementKeys& held, std::
         out << "ENGINE: a frame took longer than " << StepAccumulator::kMaxStepsPerFrame
             << " physics steps; while frames are that long the game runs slower than real time" << std::endl;
     }
+}
+
+bool SteppedFlight::canStepCourse() const {
+    // A replay's keys fly its own course; once a key has moved the ship, the flight is under way.
+    return !replayRuns && !trial.clock().started() && !course.decision().decided();
+}
+
+void SteppedFlight::stepCourse(int by) {
+    const int64_t courses = kLastCourse - kFirstCourse + 1;
+    int64_t number = (static_cast<int64_t>(courseChoice.number) - kFirstCourse + by) % courses;
+    number = (number < 0 ? number + courses : number) + kFirstCourse;
+    // Back on the course chosen at the start, it is named as it was: the course of its day.
+    courseChoice = static_cast<uint32_t>(number) == firstChoice.number
+                       ? firstChoice
+                       : CourseChoice{static_cast<uint32_t>(number), std::nullopt};
+    out << "GAME: " << describeCourse(courseChoice) << std::endl;
+    course.restart(courseChoice.number);
+    trial.changeCourse(courseChoice);
+    begin();
 }
 
 float SteppedFlight::animationSeconds() const {

@@ -21,14 +21,20 @@ public:
     /// `out`. Without `fixedSteps`, flights from the keyboard step by the frames' own lengths.
     SteppedFlight(CourseSimulation& course, std::ostream& out, bool fixedSteps);
 
-    /// Every flight flies these keys, one step after another, in fixed steps whatever was asked.
-    void replay(KeyRuns runs);
+    /// Every flight flies these keys on `course`, one step after another, in fixed steps whatever
+    /// was asked.
+    void replay(KeyRuns runs, const CourseChoice& course = CourseChoice{});
     bool replaying() const { return replayRuns.has_value(); }
+    /// Before `start`: the flights fly course `choice`, laid out anew for it; a replay flies its own.
+    void chooseCourse(const CourseChoice& choice);
+    /// The course flown.
+    const CourseChoice& courseFlown() const { return courseChoice; }
 
     /// Loads the time trial (the kept best and the ghost it races) and begins the first flight.
     void start(TimeTrialOptions options);
-    /// Acts on what the keys asked: a new flight (R at any time, Enter once decided) or a pause.
-    /// True when a new flight began, on the course laid out anew.
+    /// Acts on what the keys asked: a new flight (R at any time, Enter once decided), the course
+    /// before or after this one (before the flight's first movement key, unless a replay flies),
+    /// or a pause. True when a new flight began, on the course laid out anew.
     bool act(const FlightRequests& requests);
     /// Pauses the flight as P does, when it is not paused already (the window minimised, say).
     void pause();
@@ -58,6 +64,10 @@ public:
 private:
     /// A flight from the start of the course as it is laid out now.
     void begin();
+    /// Whether `[` and `]` may choose another course: before the flight's first movement key.
+    bool canStepCourse() const;
+    /// A new flight on the course `by` numbers on (back when negative), 9999 followed by 1.
+    void stepCourse(int by);
     MovementKeys keysForStep() override;
     void markStepStart() override { course.markStepStart(); }
     /// One step of the course, with the course clock, the ghost's gap and the outcome around it.
@@ -69,6 +79,8 @@ private:
     std::ostream& out;
     StepLoop stepLoop;
     TimeTrial trial;
+    CourseChoice courseChoice;            ///< the course flown
+    CourseChoice firstChoice;             ///< the course chosen at the start, named as it was
     std::optional<KeyRuns> replayRuns;    ///< every flight flies them
     std::optional<KeyPlayback> playback;  ///< the flight's place in them
     KeyRecorder recorder;

@@ -64,6 +64,7 @@ void Controls::gamepadPolled(int joystick, const char* name, const GLFWgamepadst
     mouse.padPanY = actions.panY;
     mouse.zoom += actions.zoom;
     requests.restartWhenDecided = requests.restartWhenDecided || actions.restartWhenDecided;
+    requests.stepCourse += actions.stepCourse;
 }
 
 void Controls::mouseButtonCallback(GLFWwindow*, int button, int action, int) {
@@ -128,6 +129,8 @@ void Controls::keyCallback(GLFWwindow* window, int key, int, int action, int mod
                 break;
             case GLFW_KEY_F11: controls.fullScreenRequested = true; break;
             case GLFW_KEY_P: requests.togglePause = !requests.togglePause; break;
+            case GLFW_KEY_LEFT_BRACKET: --requests.stepCourse; break;
+            case GLFW_KEY_RIGHT_BRACKET: ++requests.stepCourse; break;
             case GLFW_KEY_F12: controls.screenshotRequested = true; break;
             case GLFW_KEY_M: controls.muted = !controls.muted; break;
             default: break;

@@ -41,6 +41,8 @@ struct FlightRequests {
     bool restart = false;              ///< R: fly again, at once
     bool restartWhenDecided = false;   ///< Enter: fly again, from the won or lost screen only
     bool togglePause = false;          ///< P, an odd number of times
+    /// `]` (or the gamepad's d-pad right) less `[` (or d-pad left): the courses to step on by.
+    int stepCourse = 0;
 };
 
 /// Installs the GLFW input callbacks and keeps what they report. There is exactly one.

@@ -55,7 +55,9 @@ GamepadActions mapGamepad(const GLFWgamepadstate& now, const GLFWgamepadstate& b
     actions.keys.q = pressed(now, GLFW_GAMEPAD_BUTTON_LEFT_BUMPER);
     actions.keys.e = pressed(now, GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER);
     actions.keys.space = pressed(now, GLFW_GAMEPAD_BUTTON_A);
-    actions.restartWhenDecided = pressed(now, GLFW_GAMEPAD_BUTTON_START) && !pressed(before, GLFW_GAMEPAD_BUTTON_START);
+    const auto wentDown = [&](int button) { return pressed(now, button) && !pressed(before, button); };
+    actions.restartWhenDecided = wentDown(GLFW_GAMEPAD_BUTTON_START);
+    actions.stepCourse = (wentDown(GLFW_GAMEPAD_BUTTON_DPAD_RIGHT) ? 1 : 0) - (wentDown(GLFW_GAMEPAD_BUTTON_DPAD_LEFT) ? 1 : 0);
 
     // Rates, so that a held stick or trigger moves the camera as far at any frame rate; a stalled
     // frame does not fling it.

@@ -26,11 +26,13 @@ struct GamepadActions {
     double panY = 0.0;
     float zoom = 0.0f;  ///< added to the zoom distance, as the wheel's half units are
     bool restartWhenDecided = false;  ///< Start went down since the last frame
+    int stepCourse = 0;  ///< +1: the d-pad's right went down since the last frame, -1: its left (0: both or neither)
 };
 
 /// The actions of a frame `seconds` long at whose end the pad reads `now`, after `before` at the
 /// frame before. The left stick leant past the dead zone holds W (up), S (down), A (left) or D
 /// (right), two of them within 22.5° of a diagonal; the left and right bumpers hold Q and E, the
 /// south button (A, cross) Space. The right stick turns the camera, or pans it while pressed in;
-/// the right trigger zooms in, the left one out.
+/// the right trigger zooms in, the left one out. The d-pad's left and right step to the course
+/// before and after, as `[` and `]` do.
 GamepadActions mapGamepad(const GLFWgamepadstate& now, const GLFWgamepadstate& before, double seconds);

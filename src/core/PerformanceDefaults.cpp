@@ -5,7 +5,9 @@
 namespace {
 
 /// For a software rasteriser: the scene at 0.6 of the window at most, lowered to 0.3 to hold 30
-/// frames per second, a quarter of the shadow map's texels, the material maps from one mip level.
+/// frames per second, a quarter of the shadow map's texels, the material maps from one mip level,
+/// and the environment BRDF from its fitted formula (the one cheaper path of the entity shader that
+/// paid there; see the README's Speed section).
 PerformanceSettings lightSet() {
     PerformanceSettings light;
     light.render_scale = 0.6f;
@@ -14,6 +16,7 @@ PerformanceSettings lightSet() {
     light.shadow_map_size = 1024;
     light.trilinear_material_maps = false;
     light.pacing_sleeps_when_due = false;
+    light.analytic_brdf = true;
     return light;
 }
 
@@ -49,6 +52,10 @@ std::vector<const char*> writtenKeys(const WrittenPerformance& written) {
     add("target_frame_rate", written.target_frame_rate.has_value());
     add("min_render_scale", written.min_render_scale.has_value());
     add("report_timings", written.report_timings.has_value());
+    add("sh_irradiance", written.sh_irradiance.has_value());
+    add("analytic_brdf", written.analytic_brdf.has_value());
+    add("hardware_shadow_compare", written.hardware_shadow_compare.has_value());
+    add("coarse_reflections", written.coarse_reflections.has_value());
     return keys;
 }
 
@@ -71,6 +78,10 @@ PerformanceSettings performanceFor(QualitySet set, const WrittenPerformance& wri
     values.report_timings = written.report_timings.value_or(values.report_timings);
     values.target_frame_rate = written.target_frame_rate.value_or(values.target_frame_rate);
     values.min_render_scale = written.min_render_scale.value_or(values.min_render_scale);
+    values.sh_irradiance = written.sh_irradiance.value_or(values.sh_irradiance);
+    values.analytic_brdf = written.analytic_brdf.value_or(values.analytic_brdf);
+    values.hardware_shadow_compare = written.hardware_shadow_compare.value_or(values.hardware_shadow_compare);
+    values.coarse_reflections = written.coarse_reflections.value_or(values.coarse_reflections);
     return values;
 }
 

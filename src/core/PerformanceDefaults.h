@@ -25,6 +25,11 @@ struct PerformanceSettings {
     /// to hold this many frames per second; 0 keeps it at `render_scale`.
     int32_t target_frame_rate = 60;
     float min_render_scale = 0.5f;
+    // Cheaper paths of the entity shader (see EntityShading); all off is the full shading.
+    bool sh_irradiance = false;            ///< irradiance from nine spherical-harmonic terms
+    bool analytic_brdf = false;            ///< the environment BRDF from a fitted formula
+    bool hardware_shadow_compare = false;  ///< the sampler compares the shadow map, four gathers for 3 x 3
+    bool coarse_reflections = false;       ///< rough surfaces reflect one fixed coarse level
 };
 
 /// The [performance] keys the settings files wrote, checked; unset where none did.
@@ -38,6 +43,10 @@ struct WrittenPerformance {
     std::optional<bool> report_timings;
     std::optional<int32_t> target_frame_rate;
     std::optional<float> min_render_scale;
+    std::optional<bool> sh_irradiance;
+    std::optional<bool> analytic_brdf;
+    std::optional<bool> hardware_shadow_compare;
+    std::optional<bool> coarse_reflections;
 };
 
 enum class QualitySet {

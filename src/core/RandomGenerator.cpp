@@ -13,3 +13,7 @@ glm::vec3 RandomGenerator::randomVec3(const glm::vec3& lower, const glm::vec3& u
     const float z = uniform(lower.z, upper.z);
     return {x, y, z};
 }
+
+uint32_t RandomGenerator::below(uint32_t count) {
+    return static_cast<uint32_t>((static_cast<uint64_t>(generator()) * count) >> 32);
+}

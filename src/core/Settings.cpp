@@ -5,6 +5,7 @@
 #include <INIReader.h>
 
 #include <cmath>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -185,10 +186,21 @@ void Settings::take(const INIReader& reader, const std::string& path) {
     integerKey("target_frame_rate", [](long value) { return value >= 0 && value <= 1000; },
                "between 0 (off) and 1000", written.target_frame_rate);
     shareKey("min_render_scale", written.min_render_scale);
+    switchKey("sh_irradiance", written.sh_irradiance);
+    switchKey("analytic_brdf", written.analytic_brdf);
+    switchKey("hardware_shadow_compare", written.hardware_shadow_compare);
+    switchKey("coarse_reflections", written.coarse_reflections);
 
     fixed_steps = reader.GetBoolean("physics", "fixed_steps", fixed_steps);
     ghost = reader.GetBoolean("game", "ghost", ghost);
     pause_when_unfocused = reader.GetBoolean("game", "pause_when_unfocused", pause_when_unfocused);
+    if (reader.HasValue("game", "course")) {
+        const std::string value = reader.Get("game", "course", "");
+        if (!readCourseChoice(value, utcDate(std::time(nullptr)), course).empty()) {
+            warnAndReplace(path, "course", "\"" + value + "\"", "a whole number from 1 to 9999 or daily",
+                           std::to_string(course.number));
+        }
+    }
 
     const auto share = [](float value) { return value >= 0.0f && value <= 1.0f; };
     volume = real("audio", "volume", volume, share, "between 0 and 1");

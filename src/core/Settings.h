@@ -2,6 +2,7 @@
 // a built-in default.
 #pragma once
 
+#include "core/Course.h"
 #include "core/PerformanceDefaults.h"
 
 #include <cstdint>
@@ -47,6 +48,7 @@ struct Settings : PerformanceSettings {
     // Section "game".
     bool ghost = true;  ///< a ghost of the best flight (or of --ghost's) flies beside the ship
     bool pause_when_unfocused = true;  ///< a flight from the keyboard pauses when the window loses focus
+    CourseChoice course;  ///< the course flown, unless the command line says another; "daily": today's
     // Section "audio": each volume from 0 (silent) to 1.
     float volume = 0.8f;          ///< everything the game plays
     float effects_volume = 1.0f;  ///< the flight's sounds, under `volume`

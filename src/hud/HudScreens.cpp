@@ -48,9 +48,12 @@ const ImVec4 kBehindColor(1.0f, 0.6f, 0.25f, 1.0f);   // warm: behind it
 const ImVec4 kNewBestColor(1.0f, 0.85f, 0.3f, 1.0f);
 const char* const kPaused = "PAUSED";
 const char* const kPausedKeys = "P: resume";
+// The course and its best, in the top-left corner.
+constexpr float kCourseInset = 12.0f;
 // Under the outcome's heading: the results, then the keys.
 constexpr float kResultsTop = 40.0f;
 constexpr float kResultLine = 24.0f;
+constexpr float kSplitsGap = 12.0f;  // from the last split to the heading
 
 const char* const kReplayMark = "REPLAY";
 const char* const kMutedMark = "MUTED";
@@ -126,19 +129,52 @@ void centredText(const HudFonts& fonts, float y, const char* text, const ImVec4&
     outlinedText(fonts, text, color);
 }
 
+ImVec4 toneColor(HudTone tone) {
+    switch (tone) {
+        case HudTone::Ahead: return kAheadColor;
+        case HudTone::Behind: return kBehindColor;
+        case HudTone::Plain: break;
+    }
+    return ImGui::GetStyleColorVec4(ImGuiCol_Text);
+}
+
 void buildRaceClock(const HudFonts& fonts, const HudRace& race, ImVec2 size) {
     if (race.clock.empty()) {
         return;
     }
     ImGui::PushFont(fonts.headingFont);
     centredText(fonts, kClockTop, race.clock.c_str(), ImGui::GetStyleColorVec4(ImGuiCol_Text), size.x);
-    const float gapTop = kClockTop + ImGui::GetFontSize() + kGapGap;
+    float top = kClockTop + ImGui::GetFontSize() + kGapGap;
     ImGui::PopFont();
+    ImGui::PushFont(fonts.textFont);
     if (!race.gap.empty()) {
-        ImGui::PushFont(fonts.textFont);
-        centredText(fonts, gapTop, race.gap.c_str(), race.ahead ? kAheadColor : kBehindColor, size.x);
-        ImGui::PopFont();
+        centredText(fonts, top, race.gap.c_str(), race.ahead ? kAheadColor : kBehindColor, size.x);
+        top += ImGui::GetFontSize() + kGapGap;
     }
+    if (!race.split.empty()) {
+        centredText(fonts, top, race.split.c_str(), toneColor(race.splitTone), size.x);
+    }
+    ImGui::PopFont();
+}
+
+// In the top-left corner; where the window is too narrow for it beside the clock, under the clock's
+// column (the clock, the gap and the split) instead.
+void buildCourseLine(const HudFonts& fonts, const HudRace& race, ImVec2 size, bool clockShown) {
+    if (race.course.empty()) {
+        return;
+    }
+    ImGui::PushFont(fonts.headingFont);
+    const float clockWidth = clockShown ? ImGui::CalcTextSize(race.clock.c_str()).x : 0.0f;
+    const float columnBottom = kClockTop + ImGui::GetFontSize() + kGapGap;
+    ImGui::PopFont();
+    ImGui::PushFont(fonts.textFont);
+    const float courseWidth = ImGui::CalcTextSize(race.course.c_str()).x;
+    float top = kCourseInset;
+    if (clockShown && kCourseInset + courseWidth + kCourseInset > 0.5f * (size.x - clockWidth)) {
+        top = columnBottom + 2.0f * (ImGui::GetFontSize() + kGapGap);
+    }
+    outlinedTextAt(fonts, ImVec2(kCourseInset, top), race.course.c_str());
+    ImGui::PopFont();
 }
 
 void buildPausedMark(const HudFonts& fonts, ImVec2 size) {
@@ -166,6 +202,15 @@ void buildOutcomeScreen(const HudFonts& fonts, const char* text, ImVec2 size, co
             const ImVec4 color = line == kHudNewBest ? kNewBestColor : ImGui::GetStyleColorVec4(ImGuiCol_Text);
             outlinedText(fonts, line.c_str(), color);
             y += kResultLine;
+        }
+        // Above the heading, where the window has room for them at any size the results leave
+        // under it; each kept inside the window, as the keys are.
+        float splitTop = std::max(0.0f, at.y - kSplitsGap - static_cast<float>(race->splits.size()) * kResultLine);
+        for (const HudLine& line : race->splits) {
+            const float width = ImGui::CalcTextSize(line.text.c_str()).x;
+            ImGui::SetCursorPos(ImVec2(std::max(0.0f, std::min(at.x, size.x - kEdgeMargin - width)), splitTop));
+            outlinedText(fonts, line.text.c_str(), toneColor(line.tone));
+            splitTop += kResultLine;
         }
     }
     // The keys stay inside the window, however far right the heading starts.
@@ -290,6 +335,9 @@ ImDrawData* buildHudFrame(const HudFonts& fonts, const HudState& state) {
     }
     if (state.race != nullptr && state.race->paused) {
         buildPausedMark(fonts, size);
+    }
+    if (state.race != nullptr) {
+        buildCourseLine(fonts, *state.race, size, !state.won && !state.lost && !state.race->clock.empty());
     }
     buildCornerMarks(fonts, size, state.replay, state.muted);
     ImGui::End();

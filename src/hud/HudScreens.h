@@ -12,6 +12,15 @@
 
 struct ImDrawData;
 
+/// How a time compares with the best: the gap's colours, cool ahead and warm behind.
+enum class HudTone { Plain, Ahead, Behind };
+
+/// A line of the won screen in its tone.
+struct HudLine {
+    std::string text;
+    HudTone tone = HudTone::Plain;
+};
+
 /// The time trial's texts.
 struct HudRace {
     std::string clock;  ///< the course clock, at the top centre while flying; empty: none
@@ -20,6 +29,11 @@ struct HudRace {
     bool paused = false;
     /// Under "You won!": the course time, the best and the difference, "New best!".
     std::vector<std::string> results;
+    std::string course;  ///< the course and its best, in the top-left corner; empty: none
+    std::string split;   ///< the last split, under the clock and the gap while flying; empty: none
+    HudTone splitTone = HudTone::Plain;
+    /// Under the results on the won screen: each split with its difference to the best's.
+    std::vector<HudLine> splits;
 };
 
 /// The result line of a flight that beat the best, drawn in its own colour.

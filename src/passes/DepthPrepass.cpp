@@ -65,7 +65,7 @@ void DepthPrepass::createPipelines() {
     // Kept for the cull modes other than none, whose pipelines are made when first drawn with.
     vertex = vornLoadShaderFromFile("texture.vert", VK_SHADER_STAGE_VERTEX_BIT);
     fragment = vornLoadShaderFromFile("texture.frag", VK_SHADER_STAGE_FRAGMENT_BIT,
-                                      context->sceneWritesEmission() ? kEmissionOutputPreamble : "");
+                                      context->entityFragmentPreamble());
     createPipelinesFor(0);
 }
 

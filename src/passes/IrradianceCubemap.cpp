@@ -40,7 +40,8 @@ IrradianceCubemap::IrradianceCubemap(VulkanContext* context, const VkDescriptorI
     description.format = generatedMapFormat(context->physicalDevice, VK_FORMAT_R32G32B32A32_SFLOAT);
     description.mipLevels = fullMipChainLength(kExtent);
     description.cube = true;
-    description.usage = VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_SAMPLED_BIT;
+    // Read back once for sh_irradiance.
+    description.usage = VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT | VK_IMAGE_USAGE_SAMPLED_BIT;
     description.maxLod = static_cast<float>(description.mipLevels);
     map.emplace(context, description);
 

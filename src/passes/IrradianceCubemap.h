@@ -40,6 +40,9 @@ public:
     Texture texture() const { return map->texture(); }
     /// View, sampler and shader-read-only layout.
     const VkDescriptorImageInfo& descriptor() const { return map->descriptor; }
+    /// Level 0's width and height, and the format (a four-channel float one).
+    uint32_t size() const { return map->description.extent; }
+    VkFormat format() const { return map->description.format; }
 
 private:
     VulkanContext* context;

@@ -74,6 +74,12 @@ void ShadowMapping::build() {
     shadowMapDescriptor.sampler = offscreenPass.depthSampler;
     shadowMapDescriptor.imageView = offscreenPass.depth.view;
     shadowMapDescriptor.imageLayout = VK_IMAGE_LAYOUT_DEPTH_STENCIL_READ_ONLY_OPTIMAL;
+    comparedShadowMapDescriptor = shadowMapDescriptor;
+    if (context->shading.hardwareShadowCompare) {
+        const VkSamplerCreateInfo comparing = comparingShadowSamplerCreateInfo();
+        VORN_REQUIRE_VK(vkCreateSampler(context->device, &comparing, nullptr, &offscreenPass.comparingSampler), kUnit);
+        comparedShadowMapDescriptor.sampler = offscreenPass.comparingSampler;
+    }
 }
 
 void ShadowMapping::createOffscreenTarget() {
@@ -285,6 +291,7 @@ void ShadowMapping::release() {
     const VkDevice device = context->device;
     vkDeviceWaitIdle(device);
     vkDestroySampler(device, offscreenPass.depthSampler, nullptr);
+    vkDestroySampler(device, offscreenPass.comparingSampler, nullptr);
     destroyDeviceImage(device, offscreenPass.depth);
     vkDestroyFramebuffer(device, offscreenPass.frameBuffer, nullptr);
     vkDestroyRenderPass(device, offscreenPass.renderPass, nullptr);

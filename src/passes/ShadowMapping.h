@@ -9,6 +9,7 @@
 
 #include "passes/ShadowAnchor.h"
 #include "passes/ShadowLight.h"
+#include "passes/ShadowSampler.h"
 #include "passes/StillCasterDepth.h"
 #include "vulkan/DeviceBuffer.h"
 #include "vulkan/DeviceImage.h"
@@ -51,13 +52,14 @@ public:
         DeviceImage depth;
         VkRenderPass renderPass = VK_NULL_HANDLE;
         VkSampler depthSampler = VK_NULL_HANDLE;
+        VkSampler comparingSampler = VK_NULL_HANDLE;  ///< with hardware_shadow_compare only
     };
 
     VulkanContext* context;  ///< not owned
     VkPipelineCache pipelineCache = VK_NULL_HANDLE;
 
     const VkFilter mapFilter = VK_FILTER_LINEAR;  ///< used when the depth format allows it
-    const VkFormat depthFormat = VK_FORMAT_D32_SFLOAT;
+    const VkFormat depthFormat = kShadowMapFormat;
     static constexpr uint32_t kDefaultMapSize = 2048;
     const uint32_t mapSize;   ///< the map's height in texels
     const uint32_t mapWidth;  ///< its width, along the light's right axis
@@ -72,8 +74,13 @@ public:
 
     VkPipeline shadowPipeline = VK_NULL_HANDLE;
     VkPipelineLayout shadowPipelineLayout = VK_NULL_HANDLE;  ///< the entity set layout as set 0
-    /// Sampler, view and depth-stencil-read-only layout: binding 10 of every entity set.
+    /// Sampler (no compare), view and depth-stencil-read-only layout.
     VkDescriptorImageInfo shadowMapDescriptor{};
+    /// The same map through the comparing sampler, made when the context's entity shading compares
+    /// by the sampler (hardware_shadow_compare); else the same as `shadowMapDescriptor`.
+    VkDescriptorImageInfo comparedShadowMapDescriptor{};
+    /// Binding 10 of every entity set, for the entity shader the context compiles: one of the two above.
+    const VkDescriptorImageInfo& entityShadowMapDescriptor() const { return comparedShadowMapDescriptor; }
 
     OffscreenPass offscreenPass;
 

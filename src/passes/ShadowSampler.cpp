@@ -25,3 +25,10 @@ VkSamplerCreateInfo shadowSamplerCreateInfo(const ShadowMapFiltering& filtering)
     info.borderColor = VK_BORDER_COLOR_FLOAT_OPAQUE_WHITE;
     return info;
 }
+
+VkSamplerCreateInfo comparingShadowSamplerCreateInfo() {
+    VkSamplerCreateInfo info = shadowSamplerCreateInfo({VK_FILTER_NEAREST, VK_SAMPLER_MIPMAP_MODE_NEAREST});
+    info.compareEnable = VK_TRUE;
+    info.compareOp = VK_COMPARE_OP_LESS_OR_EQUAL;
+    return info;
+}

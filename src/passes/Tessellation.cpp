@@ -115,8 +115,14 @@ VkPipeline Tessellation::createPipeline(bool passthrough, bool wireframe) const 
 
     ShaderStages stages(context);
     stages.add(kVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
-    stages.add(context->sceneWritesEmission() ? kEmissionFragmentShader : kFragmentShader,
-               VK_SHADER_STAGE_FRAGMENT_BIT);
+    if (context->shading.any()) {
+        // The entities' cheaper paths are chosen at start: the shader is compiled for them (and the
+        // emission output where the scene's pass has it), as theirs is.
+        stages.addCompiled("texture.frag", VK_SHADER_STAGE_FRAGMENT_BIT, context->entityFragmentPreamble());
+    } else {
+        stages.add(context->sceneWritesEmission() ? kEmissionFragmentShader : kFragmentShader,
+                   VK_SHADER_STAGE_FRAGMENT_BIT);
+    }
     stages.add(passthrough ? kPassthroughControlShader : kPnControlShader, VK_SHADER_STAGE_TESSELLATION_CONTROL_BIT);
     stages.add(passthrough ? kPassthroughEvaluationShader : kPnEvaluationShader,
                VK_SHADER_STAGE_TESSELLATION_EVALUATION_BIT);

@@ -65,6 +65,14 @@ std::string bestFlightPath(const char* xdgDataHome, const char* home) {
 
 std::string bestFlightPath() { return bestFlightPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
 
+std::string bestFlightPathFor(const std::string& firstCoursePath, uint32_t number) {
+    if (number == kFirstCourse || firstCoursePath.empty()) {
+        return firstCoursePath;
+    }
+    return (std::filesystem::path(firstCoursePath).parent_path() / ("best-course-" + std::to_string(number) + ".replay"))
+        .string();
+}
+
 BestFlightRead readBestFlight(const std::string& path, std::ostream& out) {
     ReplayFileRead read = readReplayFile(path);
     BestFlightRead result;
@@ -72,6 +80,7 @@ BestFlightRead readBestFlight(const std::string& path, std::ostream& out) {
         case ReplayFileStatus::Missing: return result;
         case ReplayFileStatus::Read:
             result.status = BestFlightStatus::Read;
+            result.course = read.course;
             result.runs = std::move(read.runs);
             return result;
         case ReplayFileStatus::BadLine:
@@ -91,6 +100,11 @@ bool beatsBest(uint64_t courseSteps, std::optional<uint64_t> bestSteps) {
 
 bool saveBestFlight(const std::string& path, const KeyRuns& runs, const std::vector<std::string>& comments,
                     bool keepDamagedAside, std::ostream& out) {
+    return saveBestFlight(path, kFirstCourse, runs, comments, keepDamagedAside, out);
+}
+
+bool saveBestFlight(const std::string& path, uint32_t number, const KeyRuns& runs,
+                    const std::vector<std::string>& comments, bool keepDamagedAside, std::ostream& out) {
     if (path.empty()) {
         out << "WARNING: cannot save the best flight: neither XDG_DATA_HOME nor HOME names a folder for it"
             << std::endl;
@@ -104,7 +118,11 @@ bool saveBestFlight(const std::string& path, const KeyRuns& runs, const std::vec
     }
     if (problem.empty()) {
         std::ostringstream text;
-        writeReplay(text, runs, comments);
+        if (number == kFirstCourse) {
+            writeReplay(text, runs, comments);
+        } else {
+            writeCourseReplay(text, CourseChoice{number, std::nullopt}, runs, comments);
+        }
         if (const int error = writeFileWhole(path, text.str()); error != 0) {
             problem = std::strerror(error);
             // The damaged file is still at `path`; its second name would only crowd the folder.

@@ -17,6 +17,10 @@
 std::string bestFlightPath(const char* xdgDataHome, const char* home);
 /// The same from the environment.
 std::string bestFlightPath();
+/// Where course `number`'s best is kept, beside the first course's at `firstCoursePath`: that
+/// path itself for course 1 (the bests kept before there were other courses still count), else
+/// `best-course-<number>.replay` in its folder. Empty when `firstCoursePath` is.
+std::string bestFlightPathFor(const std::string& firstCoursePath, uint32_t number);
 
 /// What was found at the best flight's path.
 enum class BestFlightStatus {
@@ -28,7 +32,8 @@ enum class BestFlightStatus {
 /// The best flight as read at start.
 struct BestFlightRead {
     BestFlightStatus status = BestFlightStatus::Missing;
-    KeyRuns runs;  ///< the flight, when Read
+    CourseChoice course;  ///< the course its file names, when Read
+    KeyRuns runs;         ///< the flight, when Read
 };
 
 /// Reads the best flight at `path`. A missing file is quietly Missing; a damaged one gives one
@@ -46,3 +51,7 @@ bool beatsBest(uint64_t courseSteps, std::optional<uint64_t> bestSteps);
 /// false.
 bool saveBestFlight(const std::string& path, const KeyRuns& runs, const std::vector<std::string>& comments,
                     bool keepDamagedAside, std::ostream& out);
+/// The same for course `number`: course 1's in version 1 as before, so that earlier versions of
+/// the game still read it; any other's in version 2, naming its course.
+bool saveBestFlight(const std::string& path, uint32_t number, const KeyRuns& runs,
+                    const std::vector<std::string>& comments, bool keepDamagedAside, std::ostream& out);

@@ -62,10 +62,11 @@ uint64_t ghostStepLimit(const KeyRuns& runs) {
     return steps;
 }
 
-GhostFlight flyGhostFlight(const KeyRuns& runs, CourseModels models, uint64_t stepLimit) {
-    CourseSimulation course(models, true);
+GhostFlight flyGhostFlight(const KeyRuns& runs, CourseModels models, uint64_t stepLimit, uint32_t number) {
+    CourseSimulation course(models, true, number);
     KeyPlayback playback(runs);
     CourseClock clock;
+    SplitClock splits;
     GhostFlight flight;
     const auto stepSeconds = static_cast<float>(StepAccumulator::kStepSeconds);
     flight.poses.push_back(shipPoseOf(*course.ship()));
@@ -73,6 +74,8 @@ GhostFlight flyGhostFlight(const KeyRuns& runs, CourseModels models, uint64_t st
         const MovementKeys keys = playback.next();
         clock.step(course.steps() + 1, keys);
         course.step(keys, stepSeconds);
+        // As the player's splits are taken: after the step, on the clock through it.
+        splits.step(clock.steps(), course.shipDistance());
         // A destroyed ship stays where it was last seen.
         flight.poses.push_back(course.ship() != nullptr ? shipPoseOf(*course.ship()) : flight.poses.back());
     }
@@ -84,6 +87,8 @@ GhostFlight flyGhostFlight(const KeyRuns& runs, CourseModels models, uint64_t st
     if (flight.won) {
         clock.stop(flight.decidedAt);
         flight.courseSteps = clock.steps();
+        splits.finish(flight.courseSteps);
     }
+    flight.splits = splits.splits();
     return flight;
 }

@@ -3,6 +3,7 @@
 // flight, so these are the poses the flight had when it was flown.
 #pragma once
 
+#include "race/Splits.h"
 #include "world/CourseSimulation.h"
 #include "replay/Replay.h"
 
@@ -25,6 +26,8 @@ struct GhostFlight {
     uint64_t clockStart = 0;   ///< the step its clock started, the first with a movement key; 0: none
     /// The ship after each step, from the start (0) to the deciding step.
     std::vector<ShipPose> poses;
+    /// Its splits at the checkpoints it reached, the finish's last when won.
+    std::vector<Split> splits;
 
     /// The ship's distance down the course after each step of its clock, from where it stood when
     /// the clock started (0): the time it waited at the start is not counted, as on the clock.
@@ -37,9 +40,10 @@ struct GhostFlight {
     float opacityAt(uint64_t step, float fraction) const;
 };
 
-/// Flies `runs` in steps of 1/60 s until the flight is decided, at most `stepLimit` steps; after
-/// the runs no key is held.
-GhostFlight flyGhostFlight(const KeyRuns& runs, CourseModels models, uint64_t stepLimit);
+/// Flies `runs` on course `number` in steps of 1/60 s until the flight is decided, at most
+/// `stepLimit` steps; after the runs no key is held.
+GhostFlight flyGhostFlight(const KeyRuns& runs, CourseModels models, uint64_t stepLimit,
+                           uint32_t number = kFirstCourse);
 
 /// The steps worth flying for a flight of these runs: the runs and 10 s more, at most 10 minutes.
 uint64_t ghostStepLimit(const KeyRuns& runs);

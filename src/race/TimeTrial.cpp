@@ -19,17 +19,42 @@ std::string nowInUtc() {
 
 }  // namespace
 
-GhostFlight TimeTrial::fly(const KeyRuns& runs) const { return flyGhostFlight(runs, *models, ghostStepLimit(runs)); }
+GhostFlight TimeTrial::fly(const KeyRuns& runs) const {
+    return flyGhostFlight(runs, *models, ghostStepLimit(runs), options.course.number);
+}
+
+std::string TimeTrial::bestPath() const { return bestFlightPathFor(options.bestPath, options.course.number); }
 
 void TimeTrial::load(TimeTrialOptions trialOptions, CourseModels courseModels) {
     options = std::move(trialOptions);
     models.emplace(courseModels);
+    loadCourse();
+}
+
+void TimeTrial::changeCourse(const CourseChoice& choice) {
+    // Its keys fly the course they were flown on.
+    checkNewBest();
+    options.course = choice;
+    loadCourse();
+}
+
+void TimeTrial::loadCourse() {
+    best.reset();
+    bestFileDamaged = false;
+    useGhost(std::nullopt);
     loadBest();
     if (!options.ghostShown) {
         out << "GAME: no ghost ([game] ghost = false)" << std::endl;
         return;
     }
     if (options.ghostRuns) {
+        if (options.ghostCourse.number != options.course.number) {
+            out << "WARNING: the ghost flight \"" << options.ghostName << "\" flies course "
+                << options.ghostCourse.number << ", not course " << options.course.number
+                << "; racing without a ghost" << std::endl;
+            out << "GAME: no ghost" << std::endl;
+            return;
+        }
         GhostFlight flight = fly(*options.ghostRuns);
         if (!flight.won) {
             out << "WARNING: the ghost flight \"" << options.ghostName
@@ -45,24 +70,31 @@ void TimeTrial::load(TimeTrialOptions trialOptions, CourseModels courseModels) {
         out << "GAME: no ghost: no best flight kept yet" << std::endl;
         return;
     }
-    out << "GAME: ghost: your best flight, " << formatCourseTime(best->courseSteps) << " (\"" << options.bestPath
-        << "\")" << std::endl;
+    out << "GAME: ghost: your best flight, " << formatCourseTime(best->courseSteps) << " (\"" << bestPath() << "\")"
+        << std::endl;
     useGhost(best);
 }
 
 void TimeTrial::loadBest() {
-    if (options.bestPath.empty()) {
+    const std::string path = bestPath();
+    if (path.empty()) {
         return;
     }
-    const BestFlightRead read = readBestFlight(options.bestPath, out);
+    const BestFlightRead read = readBestFlight(path, out);
     bestFileDamaged = read.status == BestFlightStatus::Damaged;
     if (read.status != BestFlightStatus::Read) {
+        return;
+    }
+    if (read.course.number != options.course.number) {
+        out << "WARNING: the best flight \"" << path << "\" flies course " << read.course.number << ", not course "
+            << options.course.number << "; it is kept, and playing on without it" << std::endl;
+        bestFileDamaged = true;
         return;
     }
     // The time is what the keys fly, never a number written beside them.
     GhostFlight flight = fly(read.runs);
     if (!flight.won) {
-        out << "WARNING: the best flight \"" << options.bestPath
+        out << "WARNING: the best flight \"" << path
             << "\" does not reach the finish when flown; it is kept, and playing on without it" << std::endl;
         bestFileDamaged = true;
         return;
@@ -84,11 +116,45 @@ void TimeTrial::beginFlight(bool canBecomeBest) {
     courseClock = CourseClock();
     flightCanBecomeBest = canBecomeBest;
     lastDistance = 0.0f;
+    lastStep = 0;
+    splitClock = SplitClock();
+    splitTimes.clear();
+    lastSplitStep = 0;
     winTimes.reset();
     pendingBest.reset();
 }
 
-void TimeTrial::step(uint64_t number, const MovementKeys& keys) { courseClock.step(number, keys); }
+void TimeTrial::step(uint64_t number, const MovementKeys& keys) {
+    lastStep = number;
+    courseClock.step(number, keys);
+}
+
+void TimeTrial::shipAt(float distance) {
+    lastDistance = distance;
+    for (const Split& split : splitClock.step(courseClock.steps(), distance)) {
+        reached(split);
+    }
+}
+
+void TimeTrial::reached(const Split& split) {
+    const SplitTime time = compareSplit(split, best ? best->splits : std::vector<Split>{});
+    out << "GAME: split " << split.checkpoint << " " << formatCourseTime(split.clockSteps);
+    if (time.difference) {
+        out << " (" << formatSignedSeconds(*time.difference) << ")";
+    }
+    out << std::endl;
+    splitTimes.push_back(time);
+    lastSplitStep = lastStep;
+}
+
+std::optional<SplitTime> TimeTrial::splitShown() const {
+    // Two seconds of steps: the same frames show it at every frame rate.
+    constexpr uint64_t kShownSteps = 2 * kCourseStepsPerSecond;
+    if (splitTimes.empty() || lastStep - lastSplitStep >= kShownSteps) {
+        return std::nullopt;
+    }
+    return splitTimes.back();
+}
 
 std::optional<double> TimeTrial::gap() const {
     if (!ghostProgress || !courseClock.running()) {
@@ -111,6 +177,9 @@ void TimeTrial::won(uint64_t number, const KeyRuns& keys) {
         out << " (best " << formatCourseTime(*times.bestSteps) << ", " << formatSignedSeconds(difference) << ")";
     }
     out << std::endl;
+    if (const std::optional<Split> finish = splitClock.finish(times.courseSteps)) {
+        reached(*finish);
+    }
     winTimes = times;
     if (flightCanBecomeBest && beatsBest(times.courseSteps, times.bestSteps)) {
         pendingBest = PendingBest{keys, times.courseSteps};
@@ -141,9 +210,10 @@ void TimeTrial::keepNewBest(GhostFlight flight, const KeyRuns& keys) {
     out << "GAME: new best" << std::endl;
     // With no folder to keep it in (neither XDG_DATA_HOME nor HOME), the save says so.
     const std::vector<std::string> comments = {"course time " + formatCourseTime(courseSteps), "flown " + nowInUtc()};
-    if (saveBestFlight(options.bestPath, keys, comments, bestFileDamaged, out)) {
+    const std::string path = bestPath();
+    if (saveBestFlight(path, options.course.number, keys, comments, bestFileDamaged, out)) {
         bestFileDamaged = false;
-        out << "GAME: best flight kept in \"" << options.bestPath << "\"" << std::endl;
+        out << "GAME: best flight kept in \"" << path << "\"" << std::endl;
     }
     // Even when it could not be written, it is the best of this run, and the ghost to race next.
     best = std::move(flight);

@@ -5,6 +5,7 @@
 
 #include "race/CourseClock.h"
 #include "race/GhostProgress.h"
+#include "race/Splits.h"
 #include "world/CourseSimulation.h"
 #include "race/GhostFlight.h"
 #include "replay/Replay.h"
@@ -15,8 +16,11 @@
 #include <string>
 
 struct TimeTrialOptions {
-    std::string bestPath;                 ///< where the best flight is kept; empty: nowhere
+    /// Where course 1's best flight is kept, every other course's beside it; empty: nowhere.
+    std::string bestPath;
+    CourseChoice course;                  ///< the course flown first
     std::optional<KeyRuns> ghostRuns;     ///< --ghost: race this flight instead of the best
+    CourseChoice ghostCourse;             ///< the course it flies: raced on that course only
     std::string ghostName;                ///< its file, for the start line
     bool ghostShown = true;               ///< [game] ghost
 };
@@ -33,17 +37,24 @@ public:
     /// Says what it does on `out`.
     explicit TimeTrial(std::ostream& out) : out(out) {}
 
-    /// Reads the kept best and flies it (and the --ghost flight) on `models`, which must outlive
-    /// the trial. Prints the start line that names the ghost, or says there is none.
+    /// Reads the kept best of the options' course and flies it (and the --ghost flight) on
+    /// `models`, which must outlive the trial. Prints the start line that names the ghost, or says
+    /// there is none.
     void load(TimeTrialOptions options, CourseModels models);
+    /// From the next flight on, the trial is of course `choice`: its best and its ghost, read and
+    /// flown as at the start. A win of the last course not yet checked is checked first.
+    void changeCourse(const CourseChoice& choice);
+    const CourseChoice& course() const { return options.course; }
     /// A new flight begins. Only flights flown from the keyboard in fixed steps can become the best.
     void beginFlight(bool canBecomeBest);
     /// Step `number` (from 1) runs with `keys` held.
     void step(uint64_t number, const MovementKeys& keys);
-    /// After the step the ship is `distance` down the course.
-    void shipAt(float distance) { lastDistance = distance; }
+    /// After the step the ship is `distance` down the course. A checkpoint reached for the first
+    /// time is a split, said with its difference to the best's.
+    void shipAt(float distance);
     /// The ship crossed the finish in step `number`; `keys` are the flight's, step by step. Prints
-    /// the course time. A flight that may be the new best waits for `checkNewBest`.
+    /// the course time and the last split. A flight that may be the new best waits for
+    /// `checkNewBest`.
     void won(uint64_t number, const KeyRuns& keys);
     /// The ship was destroyed in step `number`: the clock stops there.
     void lost(uint64_t number) { courseClock.stop(number); }
@@ -63,14 +74,24 @@ public:
     /// The last won flight's times, until the next flight begins; `newBest` once it is kept.
     const std::optional<WinTimes>& lastWin() const { return winTimes; }
     std::optional<uint64_t> bestSteps() const { return best ? std::optional<uint64_t>(best->courseSteps) : std::nullopt; }
+    /// The flight's splits so far, each against the best's (the best before this flight).
+    const std::vector<SplitTime>& splits() const { return splitTimes; }
+    /// The last split while it is shown under the clock: for two seconds of steps after it.
+    std::optional<SplitTime> splitShown() const;
 
 private:
+    /// The course's best and ghost, as at the start.
+    void loadCourse();
     /// The kept best, flown: a missing or damaged file gives none.
     void loadBest();
+    /// Where the course's best is kept.
+    std::string bestPath() const;
     /// Saves a new best and races its ghost from now on (unless the ghost is another's).
     void keepNewBest(GhostFlight flight, const KeyRuns& keys);
     void useGhost(std::optional<GhostFlight> flight);
     GhostFlight fly(const KeyRuns& runs) const;
+    /// Says the split and keeps it.
+    void reached(const Split& split);
 
     TimeTrialOptions options;
     std::ostream& out;
@@ -82,6 +103,10 @@ private:
     CourseClock courseClock;
     bool flightCanBecomeBest = false;
     float lastDistance = 0.0f;
+    uint64_t lastStep = 0;  ///< the step under way or last run
+    SplitClock splitClock;
+    std::vector<SplitTime> splitTimes;
+    uint64_t lastSplitStep = 0;  ///< the step of the last split
     std::optional<WinTimes> winTimes;
     struct PendingBest {
         KeyRuns keys;

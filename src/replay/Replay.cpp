@@ -63,6 +63,70 @@ std::string parseKeys(const std::string& text, MovementKeys& keys) {
     return "";
 }
 
+/// The line's blank-separated words.
+std::vector<std::string> wordsOf(const std::string& line) {
+    std::vector<std::string> words;
+    for (size_t at = 0; at < line.size();) {
+        while (at < line.size() && isBlank(line[at])) ++at;
+        size_t end = at;
+        while (end < line.size() && !isBlank(line[end])) ++end;
+        if (end > at) {
+            words.push_back(line.substr(at, end - at));
+        }
+        at = end;
+    }
+    return words;
+}
+
+/// The words from `first` on, one space apart.
+std::string joinedFrom(const std::vector<std::string>& words, size_t first) {
+    std::string text;
+    for (size_t i = first; i < words.size(); ++i) {
+        text += (i > first ? " " : "") + words[i];
+    }
+    return text;
+}
+
+/// A line of the file as an error quotes it: a long one cut short.
+std::string quoted(const std::string& text) {
+    constexpr size_t kLongest = 40;
+    return "\"" + (text.size() > kLongest ? text.substr(0, kLongest) + "..." : text) + "\"";
+}
+
+const char* const kCourseForms = "\"course N\" (1 to 9999) or \"course daily YYYY-MM-DD\"";
+
+bool namesACourse(const std::vector<std::string>& words) { return !words.empty() && words[0] == "course"; }
+
+/// One `course ...` line, split into its words; an empty string on success, else the problem.
+std::string parseCourse(const std::vector<std::string>& words, CourseChoice& course) {
+    if (words.size() < 2) {
+        return std::string("the course line names no course: ") + kCourseForms;
+    }
+    if (words[1] == "daily") {
+        if (words.size() < 3) {
+            return "the course of a day needs its date: \"course daily YYYY-MM-DD\"";
+        }
+        if (words.size() > 3) {
+            return "unexpected text after the date: " + quoted(joinedFrom(words, 3));
+        }
+        CalendarDate date;
+        if (std::string problem = readCalendarDate(words[2], date); !problem.empty()) {
+            return problem;
+        }
+        course = dailyCourse(date);
+        return "";
+    }
+    if (words.size() > 2) {
+        return "unexpected text after the course: " + quoted(joinedFrom(words, 2));
+    }
+    uint32_t number = 0;
+    if (std::string problem = readCourseNumber(words[1], number); !problem.empty()) {
+        return problem;
+    }
+    course = CourseChoice{number, std::nullopt};
+    return "";
+}
+
 /// One `<count> <keys>` line, already trimmed; an empty string on success, else the problem.
 std::string parseRun(const std::string& line, KeyRun& run) {
     size_t split = 0;
@@ -84,6 +148,19 @@ std::string parseRun(const std::string& line, KeyRun& run) {
     return parseKeys(line.substr(keysBegin, keysEnd - keysBegin), run.keys);
 }
 
+void writeCommentsAndRuns(std::ostream& out, const KeyRuns& runs, const std::vector<std::string>& comments) {
+    for (std::string comment : comments) {
+        // A line break would end the comment and start a line that must be a run.
+        for (char& c : comment) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+        }
+        out << "# " << comment << '\n';
+    }
+    for (const KeyRun& run : runs) {
+        out << run.steps << ' ' << keyLetters(run.keys) << '\n';
+    }
+}
+
 }  // namespace
 
 std::string keyLetters(const MovementKeys& keys) {
@@ -98,6 +175,7 @@ ReplayParse parseReplay(std::istream& in) {
     ReplayParse result;
     const auto fail = [&result](int line, std::string error) {
         result.runs.clear();
+        result.course = CourseChoice{};
         result.errorLine = line;
         result.error = std::move(error);
         return result;
@@ -113,17 +191,37 @@ ReplayParse parseReplay(std::istream& in) {
         line.erase(0, 3);
     }
     const std::string header = trimmed(line);
-    if (header != kReplayHeader) {
+    if (header != kReplayHeader && header != kCourseReplayHeader) {
         if (header.compare(0, 12, "vorn-replay ") == 0) {
-            return fail(number, "replay version \"" + header.substr(12) + "\" is not supported (only 1)");
+            return fail(number, "replay version \"" + header.substr(12) + "\" is not supported (only 1 and 2)");
         }
-        return fail(number, std::string("a replay starts with the line \"") + kReplayHeader + "\"");
+        return fail(number, std::string("a replay starts with the line \"") + kReplayHeader + "\" or \"" +
+                                kCourseReplayHeader + "\"");
     }
+    const bool namesItsCourse = header == kCourseReplayHeader;
+    bool courseRead = !namesItsCourse;
     while (std::getline(in, line)) {
         ++number;
         const std::string content = trimmed(line);
         if (content.empty() || content[0] == '#') {
             continue;
+        }
+        const std::vector<std::string> words = wordsOf(content);
+        if (!courseRead) {
+            if (!namesACourse(words)) {
+                return fail(number, std::string("a version-2 replay names its course before its runs: ") +
+                                        kCourseForms + ", not " + quoted(content));
+            }
+            if (std::string error = parseCourse(words, result.course); !error.empty()) {
+                return fail(number, error);
+            }
+            courseRead = true;
+            continue;
+        }
+        if (namesACourse(words)) {
+            return fail(number, namesItsCourse ? "the course is named once, before the runs"
+                                               : std::string("a course line needs version 2: the first line \"") +
+                                                     kCourseReplayHeader + "\"");
         }
         KeyRun run;
         if (std::string error = parseRun(content, run); !error.empty()) {
@@ -131,21 +229,29 @@ ReplayParse parseReplay(std::istream& in) {
         }
         result.runs.push_back(run);
     }
+    if (!courseRead) {
+        return fail(1, std::string("a version-2 replay names its course on a line after this one (") + kCourseForms +
+                           "), but the file ends first");
+    }
     return result;
 }
 
 void writeReplay(std::ostream& out, const KeyRuns& runs, const std::vector<std::string>& comments) {
     out << kReplayHeader << '\n';
-    for (std::string comment : comments) {
-        // A line break would end the comment and start a line that must be a run.
-        for (char& c : comment) {
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
-        }
-        out << "# " << comment << '\n';
+    writeCommentsAndRuns(out, runs, comments);
+}
+
+std::string courseLine(const CourseChoice& course) {
+    if (course.day) {
+        return "course daily " + formatCalendarDate(*course.day);
     }
-    for (const KeyRun& run : runs) {
-        out << run.steps << ' ' << keyLetters(run.keys) << '\n';
-    }
+    return "course " + std::to_string(course.number);
+}
+
+void writeCourseReplay(std::ostream& out, const CourseChoice& course, const KeyRuns& runs,
+                       const std::vector<std::string>& comments) {
+    out << kCourseReplayHeader << '\n' << courseLine(course) << '\n';
+    writeCommentsAndRuns(out, runs, comments);
 }
 
 void KeyRecorder::add(const MovementKeys& keys) {

@@ -102,14 +102,15 @@ ReplayFileRead readReplayFile(const std::string& path) {
         return result;
     }
     result.status = ReplayFileStatus::Read;
+    result.course = parsed.course;
     result.runs = std::move(parsed.runs);
     return result;
 }
 
-std::optional<KeyRuns> loadReplayFile(const std::string& path) {
+std::optional<CourseReplay> loadCourseReplay(const std::string& path) {
     ReplayFileRead read = readReplayFile(path);
     switch (read.status) {
-        case ReplayFileStatus::Read: return std::move(read.runs);
+        case ReplayFileStatus::Read: return CourseReplay{read.course, std::move(read.runs)};
         case ReplayFileStatus::BadLine:
             std::cout << "ERROR: replay file \"" << path << "\", line " << read.line << ": " << read.reason
                       << std::endl;
@@ -122,14 +123,36 @@ std::optional<KeyRuns> loadReplayFile(const std::string& path) {
     return std::nullopt;
 }
 
-bool saveReplayFile(const std::string& path, const KeyRuns& runs) {
-    std::ostringstream text;
-    writeReplay(text, runs);
-    if (const int error = writeFileWhole(path, text.str()); error != 0) {
+std::optional<KeyRuns> loadReplayFile(const std::string& path) {
+    std::optional<CourseReplay> replay = loadCourseReplay(path);
+    if (!replay) {
+        return std::nullopt;
+    }
+    return std::move(replay->runs);
+}
+
+namespace {
+
+bool saveText(const std::string& path, const std::string& text) {
+    if (const int error = writeFileWhole(path, text); error != 0) {
         std::cout << "ERROR: cannot write the replay file \"" << path << "\": " << std::strerror(error) << std::endl;
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool saveReplayFile(const std::string& path, const KeyRuns& runs) {
+    std::ostringstream text;
+    writeReplay(text, runs);
+    return saveText(path, text.str());
+}
+
+bool saveCourseReplay(const std::string& path, const CourseChoice& course, const KeyRuns& runs) {
+    std::ostringstream text;
+    writeCourseReplay(text, course, runs);
+    return saveText(path, text.str());
 }
 
 bool canSaveReplayFile(const std::string& path) {

@@ -18,9 +18,10 @@ enum class ReplayFileStatus {
     BadLine,     ///< a line that does not fit the format
 };
 
-/// A replay file as read: the runs, or what stood in the way.
+/// A replay file as read: the course and the runs, or what stood in the way.
 struct ReplayFileRead {
     ReplayFileStatus status = ReplayFileStatus::Missing;
+    CourseChoice course; ///< when Read: the file's (course 1 for version 1)
     KeyRuns runs;        ///< when Read
     std::string reason;  ///< why it was not read: the system's words, or what is wrong with the line
     int line = 0;        ///< the bad line's number, when BadLine
@@ -31,14 +32,24 @@ struct ReplayFileRead {
 /// to be waited on or read without end.
 ReplayFileRead readReplayFile(const std::string& path);
 
+/// A flight's keys and the course they fly.
+struct CourseReplay {
+    CourseChoice course;
+    KeyRuns runs;
+};
+
 /// Reads and checks the replay at `path`. A file that cannot be read or has a bad line gives one
-/// "ERROR:" line naming the file (and the line) and no runs.
+/// "ERROR:" line naming the file (and the line) and nothing.
+std::optional<CourseReplay> loadCourseReplay(const std::string& path);
+/// The same, the runs alone.
 std::optional<KeyRuns> loadReplayFile(const std::string& path);
 
 /// Writes the runs to a temporary file beside `path` and renames it into place, so that `path`
 /// holds either its old content or the whole new replay. On failure prints one "ERROR:" line,
 /// leaves `path` as it was and returns false.
 bool saveReplayFile(const std::string& path, const KeyRuns& runs);
+/// The same in version 2, naming `course`.
+bool saveCourseReplay(const std::string& path, const CourseChoice& course, const KeyRuns& runs);
 
 /// Whether a replay could be saved at `path` (a file can be made in its folder); prints one
 /// "ERROR:" line when not. Checked before a recorded game starts.

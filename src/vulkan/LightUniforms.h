@@ -15,13 +15,17 @@ struct LightBlock {
 static_assert(sizeof(LightBlock) == 96, "LightBlock must match the shaders' uniform block");
 static_assert(offsetof(LightBlock, lightMatrix) == 32, "std140 offset");
 
-/// Binding 2: three constant vectors of the entity shader's lighting.
+/// Binding 2: three constant vectors of the entity shader's lighting, and the irradiance's nine
+/// spherical-harmonic terms that sh_irradiance reads instead of the irradiance cube (zero unless
+/// it is on).
 struct LightParameters {
     glm::vec4 first{1.0f, 1.0f, 1.0f, 0.0f};
     glm::vec4 second{0.0f, 0.0f, 0.0f, 1.0f};
     glm::vec4 third{1.0f, 0.4f, 0.1f, 0.0f};
+    glm::vec4 irradianceSh[9]{};
 };
-static_assert(sizeof(LightParameters) == 48, "LightParameters must match the shaders' uniform block");
+static_assert(sizeof(LightParameters) == 192, "LightParameters must match the shaders' uniform block");
+static_assert(offsetof(LightParameters, irradianceSh) == 48, "std140 offset");
 
 /// CPU copies of both blocks and their host-coherent framework buffers.
 class FrameUploads;

@@ -86,6 +86,8 @@ VulkanContext::VulkanContext(GLFWwindow* window, int32_t requestedWidth, int32_t
     const SceneQuality quality = qualityFor ? qualityFor(properties) : SceneQuality{};
     renderScale = quality.renderScale;
     dynamicResolution = quality.dynamicResolution;
+    shading = quality.shading;
+    std::cout << shadingLine(shading) << std::endl;
     // Positive: the window refuses a side of 0 or less. The framework refuses one below 128.
     immediatePresent = presentModeImmediate;
     createSwapchain({static_cast<uint32_t>(requestedWidth), static_cast<uint32_t>(requestedHeight)},
@@ -377,6 +379,7 @@ void VulkanContext::createEntityPipelines() {
     // Set while recording, over the scene's extent that frame.
     config.dynamicViewport = true;
     config.renderPass = sceneRenderPass();
+    config.shaderDefines = shadingDefines();
     if (emissionInScenePass) {
         // The shader's second output: what the surface emits, for the glow.
         config.laterColorAttachmentWriteMasks = {kAllColorComponents};
@@ -558,6 +561,10 @@ VkCommandBuffer VulkanContext::createCommandBuffer(VkCommandBufferLevel level, b
         VORN_REQUIRE_VK(vkBeginCommandBuffer(commandBuffer, &beginInfo), kUnit);
     }
     return commandBuffer;
+}
+
+std::string VulkanContext::entityFragmentPreamble() const {
+    return shadingDefines() + (sceneWritesEmission() ? kEmissionOutputPreamble : "");
 }
 
 void VulkanContext::writeUniforms(VkBuffer buffer, const void* data, VkDeviceSize size) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Utils.h"
+#include "core/EntityShading.h"
 #include "vulkan/DeviceBuffer.h"
 #include "vulkan/EntityUniforms.h"
 #include "vulkan/LightUniforms.h"
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <GLFW/glfw3.h>
@@ -30,6 +32,8 @@ struct SceneQuality {
     float renderScale = 1.0f;
     /// `renderScale` is the largest share, and the scene may be drawn smaller from frame to frame.
     bool dynamicResolution = false;
+    /// The entity shader's cheaper paths.
+    EntityShading shading;
 };
 
 /// The scene's quality for the chosen device; asked once, before anything is made for the device.
@@ -136,6 +140,13 @@ public:
     bool dynamicResolution = false;  ///< the scene scale may change while the game runs
     /// The device is a software rasteriser (lavapipe), where some formats sample far more slowly.
     bool cpuDevice = false;
+    /// The entity shader's cheaper paths, as the quality asked for them.
+    EntityShading shading;
+    /// The lines every entity fragment shader is compiled with, for `shading`.
+    std::string shadingDefines() const { return shaderDefines(shading); }
+    /// What the entity fragment shader is compiled with ahead of its source: `shadingDefines`, and
+    /// the emission output where the scene's pass writes the glow's emission.
+    std::string entityFragmentPreamble() const;
     /// Decoded on a CPU device, whose sampler would decode a compressed block for every texel read.
     TextureUpload textureUpload = TextureUpload::AsStored;
 

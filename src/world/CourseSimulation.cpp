@@ -9,25 +9,27 @@
 
 CourseSimulation::CourseSimulation(bool quiet) : quiet(quiet), physicsWorld(!quiet) {}
 
-CourseSimulation::CourseSimulation(CourseModels models, bool quiet) : CourseSimulation(quiet) { layOut(models); }
+CourseSimulation::CourseSimulation(CourseModels models, bool quiet, uint32_t number) : CourseSimulation(quiet) {
+    layOut(models, number);
+}
 
 CourseSimulation::~CourseSimulation() { clear(); }
 
-void CourseSimulation::layOut(CourseModels models) {
+void CourseSimulation::layOut(CourseModels models, uint32_t course) {
     courseModels.emplace(models);
+    number = course;
     layOutAgain();
 }
 
 void CourseSimulation::layOutAgain() {
-    // The same draws in the same order as at the first layout: the containers sit and spin alike.
-    random = RandomGenerator();
     stepNumber = 0;
     shipDestroyed = false;
     finishCrossed = false;
     flightDecision = FlightDecision();
     stepEvents.clear();
     healthFraction = 1.0f;
-    layOutLevel(*this, random);
+    // The same draws in the same order as at the first layout: the containers sit and spin alike.
+    layOutCourse(*this, number);
     lastShipPosition = shipBody ? toGlm(shipBody->actor.globalPose().getOrigin()) : glm::vec3(0.0f);
 }
 
@@ -41,6 +43,11 @@ void CourseSimulation::restart() {
     clear();
     physicsWorld.rebuild();
     layOutAgain();
+}
+
+void CourseSimulation::restart(uint32_t course) {
+    number = course;
+    restart();
 }
 
 void CourseSimulation::spawnShip() {

@@ -7,11 +7,11 @@
 #include "core/EntityTransform.h"
 #include "core/FlightEvents.h"
 #include "core/MovementKeys.h"
-#include "core/RandomGenerator.h"
+#include "core/Course.h"
 #include "entities/BodyPoses.h"
 #include "bodies/DynamicBodies.h"
 #include "physics/PhysicsWorld.h"
-#include "world/Level.h"
+#include "world/CourseLayout.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,17 +45,21 @@ public:
     /// The world with nothing in it yet, for `layOut`. A quiet course prints nothing of its own
     /// (the world's lines, the ship's hits).
     explicit CourseSimulation(bool quiet = false);
-    /// The same, laid out on `models`.
-    explicit CourseSimulation(CourseModels models, bool quiet = false);
+    /// The same, laid out on `models` as course `number`.
+    explicit CourseSimulation(CourseModels models, bool quiet = false, uint32_t number = kFirstCourse);
     ~CourseSimulation() override;
     CourseSimulation(const CourseSimulation&) = delete;
     CourseSimulation& operator=(const CourseSimulation&) = delete;
 
-    /// Lays the level out on `models`, which must outlive the course. Laid out once.
-    void layOut(CourseModels models);
+    /// Lays course `number` out on `models`, which must outlive the course. Laid out once.
+    void layOut(CourseModels models, uint32_t number = kFirstCourse);
     /// A new flight: the bodies go, the world is built anew, the layout's random draws start over
     /// and the level is laid out again, so that the course flies as it did the first time.
     void restart();
+    /// A new flight on course `number`, as `restart` lays it out.
+    void restart(uint32_t number);
+    /// The course laid out.
+    uint32_t courseNumber() const { return number; }
 
     /// One physics step of `seconds` with the keys held: `markStepStart`, then `runStep`.
     void step(const MovementKeys& keys, float seconds);
@@ -120,7 +124,7 @@ private:
     std::optional<CourseModels> courseModels;
     bool quiet;
     PhysicsWorld physicsWorld;  ///< declared before the bodies, which leave it when they go
-    RandomGenerator random;
+    uint32_t number = kFirstCourse;
     std::unique_ptr<ShipBody> shipBody;
     StaticActor station;
     struct Container {

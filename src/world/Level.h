@@ -1,4 +1,5 @@
-// The fixed level: the ship, the station course, two force fields and 23 obstacle containers.
+// The written level, course 1: the ship, the station course, two force fields and 23 obstacle
+// containers.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -17,6 +18,9 @@ public:
     /// `spin` is its angular velocity in radians per second.
     virtual void spawnContainer(const glm::vec3& position, const glm::vec3& spin) = 0;
 };
+
+/// The parts every course shares, in the written order: the ship, the station and the two fields.
+void layOutShipStationAndFields(LevelBuilder& builder);
 
 /// Lays out the level through `builder`, drawing from `random` in this order: the first
 /// container's spin, then for each later container its offset and its spin.

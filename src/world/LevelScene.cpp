@@ -1,11 +1,10 @@
 #include "world/LevelScene.h"
 
-#include "core/RandomGenerator.h"
 #include "entities/EPxDynamicContainer.h"
 #include "entities/EPxPlayerPawn.h"
 #include "entities/EPxStaticStation.h"
 #include "entities/EStaticField.h"
-#include "world/Level.h"
+#include "world/CourseLayout.h"
 #include "world/Scene.h"
 
 namespace {
@@ -54,12 +53,12 @@ private:
 
 }  // namespace
 
-void spawnLevelEntities(Scene& scene, const EntityEnvironment& environment, LevelGraphics& graphics) {
+void spawnLevelEntities(Scene& scene, const EntityEnvironment& environment, LevelGraphics& graphics,
+                        uint32_t number) {
     SceneBuilder builder(scene, environment, graphics);
     // The layout's draws place the containers, whose bodies the simulation makes; here they are
     // only counted, each entity drawn where its body is.
-    RandomGenerator random;
-    layOutLevel(builder, random);
+    layOutCourse(builder, number);
     if (!graphics.kept()) {
         graphics = builder.used();
     }

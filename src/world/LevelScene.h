@@ -9,9 +9,10 @@
 struct EntityEnvironment;
 class Scene;
 
-/// Spawns the level's entities into `scene`. The first layout loads the models and textures and
-/// keeps them in `graphics`; every later one reuses them.
-void spawnLevelEntities(Scene& scene, const EntityEnvironment& environment, LevelGraphics& graphics);
+/// Spawns the entities of course `number` into `scene`. The first layout loads the models and
+/// textures and keeps them in `graphics`; every later one reuses them, whatever its course.
+void spawnLevelEntities(Scene& scene, const EntityEnvironment& environment, LevelGraphics& graphics,
+                        uint32_t number = kFirstCourse);
 
 /// The shapes the course is made of, from the kept graphics (which must outlive the course).
 CourseModels courseModelsOf(const LevelGraphics& graphics);

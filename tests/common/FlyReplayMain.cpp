@@ -1,5 +1,5 @@
-// Flies a replay file on the level's physics alone, without a window, and prints how it ends:
-// the same "GAME:" lines the game prints. With --trace, the ship's position and health every
+// Flies a replay file on the physics of its course alone, without a window, and prints which
+// course and how it ends: the same "GAME:" lines the game prints. With --trace, the ship's position and health every
 // half second; with --events, every step's hits and destroyed bodies ("step N: hit 412.5 at (x,
 // y, z)", "step N: container destroyed", "step N: ship destroyed"). For making and checking the
 // committed flights, and for the tests that listen for the game's sounds at their steps.
@@ -23,10 +23,12 @@ int main(int argc, char** argv) {
         std::cerr << "usage: vorn_fly_replay [--trace] [--events] FILE [steps]" << std::endl;
         return 2;
     }
-    const auto runs = loadReplayFile(argv[arg]);
-    if (!runs) {
+    const std::optional<CourseReplay> replay = loadCourseReplay(argv[arg]);
+    if (!replay) {
         return 1;
     }
+    const KeyRuns* runs = &replay->runs;
+    std::cout << "GAME: " << describeCourse(replay->course) << std::endl;
     uint64_t steps = 600;
     for (const KeyRun& run : *runs) {
         steps += run.steps;
@@ -63,7 +65,8 @@ int main(int argc, char** argv) {
                           << v.y() << ", " << v.z() << ") health " << ship->health.current();
             }
             std::cout << ", " << course.containerCount() << " containers" << std::endl;
-        });
+        },
+        std::nullopt, replay->course.number);
     if (result.won) std::cout << "GAME: you won" << std::endl;
     if (result.lost) std::cout << "GAME: you lost" << std::endl;
     if (result.decidedAt == 0) {

@@ -71,8 +71,8 @@ private:
 
 FlightResult flyReplay(const KeyRuns& runs, uint64_t steps, const std::function<double(uint64_t)>& frameSeconds,
                        const std::function<void(const CourseSimulation&)>& eachStep,
-                       const std::optional<CourseModels>& models) {
-    CourseSimulation course(models.value_or(generatedCourseModels()));
+                       const std::optional<CourseModels>& models, uint32_t number) {
+    CourseSimulation course(models.value_or(generatedCourseModels()), false, number);
     FlightResult result;
     result.shipPositions.push_back(course.ship()->actor.globalPose().getOrigin());
     ReplayedCourse flight(course, runs, steps, eachStep, result);

@@ -40,7 +40,8 @@ struct FlightResult {
 
 /// Flies `runs` for `steps` physics steps of 1/60 s through the engine's step loop, frames of
 /// `frameSeconds(i)` (i from 0), and the bodies read for drawing after every frame. `eachStep`
-/// (if any) sees the course after every step. The course is made of `models` (none: the game's).
+/// (if any) sees the course after every step. The course is course `number`, made of `models`
+/// (none: the game's).
 FlightResult flyReplay(const KeyRuns& runs, uint64_t steps, const std::function<double(uint64_t)>& frameSeconds,
                        const std::function<void(const CourseSimulation&)>& eachStep = nullptr,
-                       const std::optional<CourseModels>& models = std::nullopt);
+                       const std::optional<CourseModels>& models = std::nullopt, uint32_t number = kFirstCourse);

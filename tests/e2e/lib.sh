@@ -66,7 +66,11 @@ render_scale = 1
 target_frame_rate = 0
 shadow_map_size = 2048
 trilinear_material_maps = true
-pacing_sleeps_when_due = true"
+pacing_sleeps_when_due = true
+sh_irradiance = false
+analytic_brdf = false
+hardware_shadow_compare = false
+coarse_reflections = false"
 
 # e2e_write_settings <file content>
 e2e_write_settings() {

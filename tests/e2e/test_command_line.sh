@@ -10,7 +10,8 @@ source "$(dirname "$0")/lib.sh"
 e2e_prepare_assets
 mkdir -p "$E2E_WORK/flights"
 printf 'vorn-replay 1\n10 W\n' > "$E2E_WORK/flights/good.replay"
-printf 'vorn-replay 2\n10 W\n' > "$E2E_WORK/flights/version.replay"
+printf 'vorn-replay 3\n10 W\n' > "$E2E_WORK/flights/version.replay"
+printf 'vorn-replay 2\n# the course first\ncourse 0\n10 W\n' > "$E2E_WORK/flights/course.replay"
 printf 'vorn-replay 1\n# fine\n10 W\n0 S\n' > "$E2E_WORK/flights/zero.replay"
 printf 'vorn-replay 1\n10 WW\n' > "$E2E_WORK/flights/repeated.replay"
 printf 'vorn-replay 1\n99999999999 W\n' > "$E2E_WORK/flights/overflow.replay"
@@ -26,9 +27,15 @@ readonly CASES='
 2|--replay|--replay needs a file name
 2|--record|--record needs a file name
 2|--replay flights/good.replay --replay flights/good.replay|--replay is given twice
+2|--course 0|--course needs a whole number from 1 to 9999, or daily, not "0"
+2|--course 10000|--course needs a whole number from 1 to 9999, or daily, not "10000"
+2|--course weekly|--course needs a whole number from 1 to 9999, or daily, not "weekly"
+2|--course|--course needs a course: a whole number from 1 to 9999, or daily
+2|--course 3 --course 4|--course is given twice
 1|--replay flights/none.replay|ERROR: cannot read the replay file "flights/none.replay": No such file or directory
 1|--replay flights|ERROR: cannot read the replay file "flights": Is a directory
-1|--replay flights/version.replay|ERROR: replay file "flights/version.replay", line 1: replay version "2" is not supported (only 1)
+1|--replay flights/version.replay|ERROR: replay file "flights/version.replay", line 1: replay version "3" is not supported (only 1 and 2)
+1|--replay flights/course.replay|ERROR: replay file "flights/course.replay", line 3: the course "0" is not a whole number from 1 to 9999
 1|--replay flights/zero.replay|ERROR: replay file "flights/zero.replay", line 4: the step count must be at least 1
 1|--replay flights/repeated.replay|ERROR: replay file "flights/repeated.replay", line 2: the key letter '"'"'W'"'"' appears twice
 1|--replay flights/overflow.replay|ERROR: replay file "flights/overflow.replay", line 2: the step count "99999999999" is too large

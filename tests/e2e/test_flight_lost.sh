@@ -50,7 +50,8 @@ fi
 decided=$(grep -E '^GAME: decided at step [0-9]+ with health 0$' "$E2E_OUT")
 [ -n "$decided" ] || fail "no decided line with the health gone"
 expect_line_matching "ENGINE: recorded [0-9]+ physics steps into \"$recording\""
-[ "$(head -n 1 "$E2E_WORK/$recording")" = "vorn-replay 1" ] || fail "the recording does not start with its header"
+[ "$(head -n 2 "$E2E_WORK/$recording" | tr '\n' ' ')" = "vorn-replay 2 course 1 " ] ||
+    fail "the recording does not start with its header and its course"
 [ -z "$(find "$E2E_WORK" -maxdepth 1 -name "$recording.*")" ] || fail "a temporary file was left beside the recording"
 
 E2E_OUT=$E2E_WORK/replay.log

@@ -81,6 +81,7 @@ file_steps=$(grep -vE '^(#|vorn-replay)' "$E2E_WORK/last.replay" 2>/dev/null | a
 # The four flights flew over 2000 steps together; the last one alone well under 1300.
 [ "${recorded_steps:-0}" -gt 656 ] && [ "${recorded_steps:-0}" -lt 1300 ] ||
     fail "the recording does not hold the last flight alone ($recorded_steps steps)"
-[ "$(sed -n 2p "$E2E_WORK/last.replay" 2>/dev/null)" = "50 A" ] || fail "the recording does not start as the replay"
+[ "$(sed -n 2,3p "$E2E_WORK/last.replay" 2>/dev/null | tr '\n' ' ')" = "course 1 50 A " ] ||
+    fail "the recording does not name the replay's course and start as the replay"
 grep -E '^(GAME: (decided|course time|flying again)|ENGINE: recorded)' "$E2E_OUT"
 e2e_finish

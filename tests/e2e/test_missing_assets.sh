@@ -20,7 +20,10 @@ readonly NO_MESH="gives no collision mesh: none of its triangles has an area"
 
 # name | file under assets/ | removed, truncated, or replaced by a flat_quad or one_point model,
 #      | or removed_at_full_quality (your own settings ask for render_scale = 1 without dynamic
-#      | resolution, where the scene's pass does not write the glow's emission)
+#      | resolution, where the scene's pass does not write the glow's emission) or
+#      | removed_with_full_shading (the entity shader's cheaper paths all off, as with any of them
+#      | on the tessellated ship's fragment shader is compiled at start instead of read as SPIR-V;
+#      | removed_at_full_quality turns them off too)
 #      | for a replaced model, the fault its error line must name
 readonly CASES="
 model_missing|models/container.obj|removed
@@ -58,7 +61,7 @@ emission_shader_missing|shader/emit_texture_pass_vert.spv|removed
 debug_lines_shader_missing|shader/physics_lines_frag.spv|removed
 tessellation_vertex_shader_truncated|shader/base_for_tessellation_vert.spv|truncated
 ship_fragment_shader_missing|shader/texture_frag.spv|removed_at_full_quality
-ship_emission_fragment_shader_missing|shader/texture_emission_frag.spv|removed
+ship_emission_fragment_shader_missing|shader/texture_emission_frag.spv|removed_with_full_shading
 sky_glsl_source_missing|shader/cubemap.vert|removed
 entity_glsl_source_truncated|shader/texture.frag|truncated
 sound_missing|sounds/impact.wav|removed
@@ -117,9 +120,13 @@ run_case() {
     local name=$1 file=$2 mode=$3 folder=$E2E_WORK/$1
     mkdir -p "$folder/config/vorn"
     case_assets "$folder" "$file" "$mode"
-    if [ "$mode" = removed_at_full_quality ]; then
-        printf '[performance]\nrender_scale = 1\ntarget_frame_rate = 0\n' > "$folder/config/vorn/settings.ini"
-    fi
+    local full_shading='sh_irradiance = false\nanalytic_brdf = false\nhardware_shadow_compare = false\ncoarse_reflections = false\n'
+    case "$mode" in
+        removed_at_full_quality)
+            printf "[performance]\nrender_scale = 1\ntarget_frame_rate = 0\n$full_shading" > "$folder/config/vorn/settings.ini"
+            ;;
+        removed_with_full_shading) printf "[performance]\n$full_shading" > "$folder/config/vorn/settings.ini" ;;
+    esac
     (cd "$folder" && ulimit -c 0 && XDG_CONFIG_HOME=$folder/config exec timeout -s KILL "$kCaseTimeout" "$VORN_GAME") \
         > "$folder/stdout.log" 2> "$folder/stderr.log"
     echo $? > "$folder/status"

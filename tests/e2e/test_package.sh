@@ -123,13 +123,16 @@ for option in $("$game" --help | grep -oE -- '--[a-z]+' | sort -u); do
     grep -qE "^ +$option( |,|$)" "$E2E_WORK/man.txt" || fail "the manual page does not describe $option"
 done
 keys=$(sed -n '/^## Controls/,/^## /p' "$repo/README.md" | sed -n 's/^| \([^|]*\) |.*/\1/p' |
-    sed 's| / |\n|g' | grep -xE '[A-Z]|F[0-9]+|Escape|Enter|Space')
-[ "$(echo "$keys" | wc -w)" -ge 20 ] || fail "too few keys read from the README's controls table: $keys"
+    sed 's| / |\n|g' | grep -xE '[A-Z]|F[0-9]+|Escape|Enter|Space|\[|\]')
+[ "$(echo "$keys" | wc -w)" -ge 22 ] || fail "too few keys read from the README's controls table: $keys"
 for key in $keys; do
-    grep -qE "^ +(\S+ / )?$key( / \S+)?( |$)" "$E2E_WORK/man-controls.txt" || fail "the manual page does not describe the key $key"
+    pattern=$(printf '%s' "$key" | sed 's/[][]/\\&/g')
+    grep -qE "^ +(\S+ / )?$pattern( / \S+)?( |$)" "$E2E_WORK/man-controls.txt" ||
+        fail "the manual page does not describe the key $key"
 done
 for file in "/$tree/settings.ini" '$XDG_CONFIG_HOME/vorn/settings.ini' '~/.config/vorn/settings.ini' \
-    '$XDG_DATA_HOME/vorn/best.replay' '~/.local/share/vorn/best.replay' "/$tree/replays/won.replay"; do
+    '$XDG_DATA_HOME/vorn/best.replay' '~/.local/share/vorn/best.replay' '$XDG_DATA_HOME/vorn/best-course-N.replay' \
+    "/$tree/replays/won.replay"; do
     grep -qF -- "$file" "$E2E_WORK/man.txt" || fail "the manual page does not name $file"
 done
 

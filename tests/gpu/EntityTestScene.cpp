@@ -67,9 +67,9 @@ DeviceImage createGpuImage(VulkanContext& context, uint32_t width, uint32_t heig
 }
 
 DeviceImage createFilledTexture(VulkanContext& context, uint32_t width, uint32_t height, uint32_t layers,
-                                VkFormat format, const void* texels, size_t size) {
+                                VkFormat format, const void* texels, size_t size, VkImageUsageFlags extraUsage) {
     DeviceImage texture = createGpuImage(context, width, height, layers, format,
-                                         VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT,
+                                         VK_IMAGE_USAGE_SAMPLED_BIT | VK_IMAGE_USAGE_TRANSFER_DST_BIT | extraUsage,
                                          VK_IMAGE_ASPECT_COLOR_BIT);
     DeviceBuffer staging;
     context.createBuffer(VK_BUFFER_USAGE_TRANSFER_SRC_BIT,

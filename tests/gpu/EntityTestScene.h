@@ -33,7 +33,7 @@ DeviceImage createGpuImage(VulkanContext& context, uint32_t width, uint32_t heig
 /// A sampled image filled with `texels` (layers one after the other, tightly packed), left in
 /// shader-read-only layout; six layers make a cube.
 DeviceImage createFilledTexture(VulkanContext& context, uint32_t width, uint32_t height, uint32_t layers,
-                                VkFormat format, const void* texels, size_t size);
+                                VkFormat format, const void* texels, size_t size, VkImageUsageFlags extraUsage = 0);
 
 /// The record the entity shaders read, for an entity whose model matrix is the identity.
 EntityUniforms identityEntityUniforms(const glm::mat4& viewProjection, glm::vec3 cameraPosition);

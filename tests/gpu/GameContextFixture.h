@@ -30,6 +30,8 @@ protected:
     float renderScale = 1.0f;  ///< the context's scene scale; set before SetUp
     /// The scene may be drawn below `renderScale` (`sceneFrameAt`); set before SetUp.
     bool dynamicResolution = false;
+    /// The entity shader's cheaper paths the context is asked for; set before SetUp.
+    EntityShading shading;
     std::unique_ptr<TestWindow> window;
     std::unique_ptr<VulkanContext> context;
 

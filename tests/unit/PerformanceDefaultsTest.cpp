@@ -20,11 +20,15 @@ struct Values {
     bool reportTimings;
     int32_t targetFrameRate;
     float minRenderScale;
+    bool shIrradiance;
+    bool analyticBrdf;
+    bool hardwareShadowCompare;
+    bool coarseReflections;
 };
 
 // The sets as the README and the shipped settings file describe them.
-constexpr Values kLight{1024, 1, false, false, true, 0.6f, false, 30, 0.3f};
-constexpr Values kFull{2048, 1, true, true, true, 1.0f, false, 60, 0.5f};
+constexpr Values kLight{1024, 1, false, false, true, 0.6f, false, 30, 0.3f, false, true, false, false};
+constexpr Values kFull{2048, 1, true, true, true, 1.0f, false, 60, 0.5f, false, false, false, false};
 
 WrittenPerformance nothing() { return {}; }
 
@@ -51,12 +55,17 @@ WrittenPerformance everyKey(const Values& values) {
     written.report_timings = values.reportTimings;
     written.target_frame_rate = values.targetFrameRate;
     written.min_render_scale = values.minRenderScale;
+    written.sh_irradiance = values.shIrradiance;
+    written.analytic_brdf = values.analyticBrdf;
+    written.hardware_shadow_compare = values.hardwareShadowCompare;
+    written.coarse_reflections = values.coarseReflections;
     return written;
 }
 
 const std::string kEveryKey =
     "shadow_map_size, bloom_resolution_divisor, trilinear_material_maps, pacing_sleeps_when_due, depth_prepass, "
-    "render_scale, target_frame_rate, min_render_scale, report_timings";
+    "render_scale, target_frame_rate, min_render_scale, report_timings, sh_irradiance, analytic_brdf, "
+    "hardware_shadow_compare, coarse_reflections";
 
 struct ChoiceCase {
     const char* name;
@@ -82,6 +91,10 @@ TEST_P(PerformanceChoice, TakesTheDevicesSetUnderTheWrittenKeys) {
     EXPECT_EQ(values.report_timings, c.expected.reportTimings);
     EXPECT_EQ(values.target_frame_rate, c.expected.targetFrameRate);
     EXPECT_FLOAT_EQ(values.min_render_scale, c.expected.minRenderScale);
+    EXPECT_EQ(values.sh_irradiance, c.expected.shIrradiance);
+    EXPECT_EQ(values.analytic_brdf, c.expected.analyticBrdf);
+    EXPECT_EQ(values.hardware_shadow_compare, c.expected.hardwareShadowCompare);
+    EXPECT_EQ(values.coarse_reflections, c.expected.coarseReflections);
     EXPECT_EQ(qualityLine(c.device, "Test device", c.written), c.line);
 }
 
@@ -131,6 +144,28 @@ INSTANTIATE_TEST_SUITE_P(
                         }),
                    "ENGINE: quality: the full set, for a virtual GPU (\"Test device\"), with bloom_resolution_divisor, "
                    "depth_prepass, report_timings from the settings"},
+        // The entity shader's switches: the full set's off written over the light set, and on over the full set.
+        ChoiceCase{"CpuWithTheShadingSwitchesOff", VK_PHYSICAL_DEVICE_TYPE_CPU,
+                   with([](WrittenPerformance& w) {
+                       w.sh_irradiance = false;
+                       w.analytic_brdf = false;
+                       w.hardware_shadow_compare = false;
+                       w.coarse_reflections = false;
+                   }),
+                   with(kLight,
+                        [](Values& v) {
+                            v.shIrradiance = false;
+                            v.analyticBrdf = false;
+                            v.hardwareShadowCompare = false;
+                            v.coarseReflections = false;
+                        }),
+                   "ENGINE: quality: the light set, for a CPU device (\"Test device\"), with sh_irradiance, "
+                   "analytic_brdf, hardware_shadow_compare, coarse_reflections from the settings"},
+        ChoiceCase{"DiscreteGpuWithOneShadingSwitchOn", VK_PHYSICAL_DEVICE_TYPE_DISCRETE_GPU,
+                   with([](WrittenPerformance& w) { w.analytic_brdf = true; }),
+                   with(kFull, [](Values& v) { v.analyticBrdf = true; }),
+                   "ENGINE: quality: the full set, for a discrete GPU (\"Test device\"), with analytic_brdf from "
+                   "the settings"},
         ChoiceCase{"CpuFloorWrittenKeepsTheLightCeiling", VK_PHYSICAL_DEVICE_TYPE_CPU,
                    with([](WrittenPerformance& w) { w.min_render_scale = 0.25f; }),
                    with(kLight, [](Values& v) { v.minRenderScale = 0.25f; }),

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadCase{"Empty", "", 1, "empty"},
                     BadCase{"NoHeader", "120 W\n", 1, "vorn-replay 1"},
                     BadCase{"CommentBeforeTheHeader", "# hello\nvorn-replay 1\n", 1, "vorn-replay 1"},
-                    BadCase{"AnotherVersion", "vorn-replay 2\n1 W\n", 1, "version \"2\""},
+                    BadCase{"AnotherVersion", "vorn-replay 3\n1 W\n", 1, "version \"3\""},
                     BadCase{"ZeroCount", "vorn-replay 1\n1 W\n0 W\n", 3, "at least 1"},
                     BadCase{"NegativeCount", "vorn-replay 1\n-5 W\n", 2, "not a positive decimal"},
                     BadCase{"PlusSign", "vorn-replay 1\n+5 W\n", 2, "not a positive decimal"},

@@ -40,6 +40,10 @@ TEST(Settings, MissingFileKeepsEveryDefaultAndSaysSo) {
     EXPECT_TRUE(settings.depth_prepass);
     EXPECT_FLOAT_EQ(settings.render_scale, 1.0f);
     EXPECT_FALSE(settings.report_timings);
+    EXPECT_FALSE(settings.sh_irradiance) << "the full shading";
+    EXPECT_FALSE(settings.analytic_brdf);
+    EXPECT_FALSE(settings.hardware_shadow_compare);
+    EXPECT_FALSE(settings.coarse_reflections);
     EXPECT_TRUE(settings.fixed_steps) << "the same game at any frame rate";
     EXPECT_FLOAT_EQ(settings.volume, 0.8f);
     EXPECT_FLOAT_EQ(settings.effects_volume, 1.0f);
@@ -128,6 +132,36 @@ TEST(Settings, ReadsThePerformanceSection) {
     EXPECT_FLOAT_EQ(settings.render_scale, 0.5f);
     EXPECT_TRUE(settings.report_timings);
 }
+
+// The entity shader's four switches, each read on its own, in the words inih takes for true.
+struct ShadingKeyCase {
+    const char* name;
+    const char* lines;
+    bool PerformanceSettings::*on;  ///< the one switch the lines turn on
+};
+
+void PrintTo(const ShadingKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class ShadingKey : public testing::TestWithParam<ShadingKeyCase> {};
+
+TEST_P(ShadingKey, TurnsItsSwitchOnAndNoOther) {
+    const Settings settings = settingsFrom(std::string("[performance]\n") + GetParam().lines);
+    for (bool PerformanceSettings::*key : {&PerformanceSettings::sh_irradiance, &PerformanceSettings::analytic_brdf,
+                                           &PerformanceSettings::hardware_shadow_compare,
+                                           &PerformanceSettings::coarse_reflections}) {
+        EXPECT_EQ(settings.*key, key == GetParam().on) << GetParam().lines;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ShadingKey,
+    testing::Values(ShadingKeyCase{"ShIrradiance", "sh_irradiance = true\n", &PerformanceSettings::sh_irradiance},
+                    ShadingKeyCase{"AnalyticBrdf", "analytic_brdf = yes\n", &PerformanceSettings::analytic_brdf},
+                    ShadingKeyCase{"HardwareShadowCompare", "hardware_shadow_compare = on\n",
+                                   &PerformanceSettings::hardware_shadow_compare},
+                    ShadingKeyCase{"CoarseReflections", "Coarse_Reflections = 1\n",
+                                   &PerformanceSettings::coarse_reflections}),
+    [](const testing::TestParamInfo<ShadingKeyCase>& info) { return info.param.name; });
 
 // The [performance] keys as written: the device's set decides where a file wrote none, or none
 // within the key's limits.
@@ -442,6 +476,8 @@ TEST(Settings, ChoosingTheDeviceFillsTheSetUnderTheFilesKeysAndSaysSo) {
     EXPECT_EQ(settings.shadow_map_size, 1024);
     EXPECT_FALSE(settings.trilinear_material_maps);
     EXPECT_FALSE(settings.pacing_sleeps_when_due);
+    EXPECT_TRUE(settings.analytic_brdf) << "the light set's one cheaper path of the entity shader";
+    EXPECT_FALSE(settings.sh_irradiance);
 }
 
 // The shipped file and the player's own, read one after the other: key by key, the player's value
