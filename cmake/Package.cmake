@@ -71,8 +71,10 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Steer a spaceship down a straight course through a space station, walled\n"
   "in by invisible planes and flanked by two force fields, dodging spinning\n"
   "cargo containers. Collisions cost health; reach the finish at the far end\n"
-  "to win. A clock times every flight, the best win is kept, and its ghost\n"
-  "flies beside you the next time. Flights can be recorded and replayed.\n"
+  "to win. Every number from 1 to 9999 is a course of its own, and each day\n"
+  "has one. A clock times every flight with splits, the best win of each\n"
+  "course is kept, and its ghost flies beside you the next time. Flights can\n"
+  "be recorded and replayed.\n"
   "\n"
   "The game draws with Vulkan and runs without a GPU on Mesa's software\n"
   "driver (lavapipe), at a lower resolution.")

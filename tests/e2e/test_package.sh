@@ -104,7 +104,7 @@ desktop-file-validate "$entry" > "$E2E_WORK/desktop.log" 2>&1 && [ ! -s "$E2E_WO
     { fail "desktop-file-validate has remarks on the entry:"; cat "$E2E_WORK/desktop.log"; }
 grep -qxF "Exec=/usr/games/vorn" "$entry" || fail "Exec does not name /usr/games/vorn: $(grep ^Exec= "$entry")"
 grep -qxF "Icon=vorn" "$entry" || fail "the entry names no icon vorn"
-appstreamcli validate --no-net "$root/$kMetainfo" > "$E2E_WORK/appstream.log" 2>&1 ||
+appstreamcli validate --no-net --pedantic "$root/$kMetainfo" > "$E2E_WORK/appstream.log" 2>&1 ||
     { fail "appstreamcli rejects the metainfo:"; cat "$E2E_WORK/appstream.log"; }
 appstreamcli validate-tree --no-net "$root" > "$E2E_WORK/appstream-tree.log" 2>&1 ||
     { fail "appstreamcli rejects the package's tree:"; cat "$E2E_WORK/appstream-tree.log"; }
@@ -140,6 +140,11 @@ done
 changelog_version=$(zcat "$root/usr/share/doc/vorn/changelog.gz" | dpkg-parsechangelog -l - -S Version 2>&1)
 [ "$changelog_version" = "$version" ] ||
     fail "the changelog's latest entry is $changelog_version, the package $version (add an entry to packaging/changelog)"
+
+# So is the metainfo's newest release (the first listed).
+release=$(sed -nE 's/.*<release version="([^"]*)".*/\1/p' "$root/$kMetainfo" | head -n 1)
+[ "$release" = "$version" ] ||
+    fail "the metainfo's newest release is '$release', the package $version (add a <release> to the metainfo)"
 
 # lintian: no errors; its remarks are printed for the log.
 lintian --display-info "$deb" > "$E2E_WORK/lintian.log" 2>&1
