@@ -221,6 +221,34 @@ expect_order() {
     done
 }
 
+# e2e_quit_cleanly: Escape ends the game, which exits with status 0 having printed no error and no
+# message of the validation layer.
+e2e_quit_cleanly() {
+    e2e_keys Escape
+    e2e_wait_exit 60
+    expect_status 0
+    expect_no_line_containing "ERROR"
+    expect_no_validation_messages
+}
+
+# e2e_wait_swapchain_size "<width> x <height>" <count before>: waits until the game has made its
+# swapchain anew more often than the count before, at that size, and drawn a few frames at it.
+e2e_wait_swapchain_size() {
+    local size=$1 before=$2 deadline=$((SECONDS + 60))
+    until [ "$(grep -c '^ENGINE: the window is now ' "$E2E_OUT")" -gt "$before" ] &&
+        tail -n 50 "$E2E_OUT" | grep -q "^ENGINE: the window is now $size "; do
+        if [ $SECONDS -ge $deadline ] || ! kill -0 "$E2E_PID" 2>/dev/null; then
+            fail "the swapchain was not made anew at $size"
+            return 1
+        fi
+        sleep 0.1
+    done
+    e2e_wait_frames 1 || return 1
+    local frames
+    frames=$(sed -n 's/^ENGINE: rendered \([0-9]*\) frames in .* so far$/\1/p' "$E2E_OUT" | tail -n 1)
+    e2e_wait_frames $((frames + 3))
+}
+
 # Any message of the validation layer fails the test, whichever path reported it.
 expect_no_validation_messages() {
     if grep -qF "validation layer: " "$E2E_ERR"; then

@@ -71,9 +71,5 @@ off=$(shot_until "$E2E_WORK/off.png" max $((before + 50))) ||
     fail "F4 again did not take the physics lines away ($off line pixels)"
 echo "line pixels with the debug view off again: $off"
 
-e2e_keys Escape
-e2e_wait_exit 60
-expect_status 0
-expect_no_line_containing "ERROR"
-expect_no_validation_messages
+e2e_quit_cleanly
 e2e_finish

@@ -72,9 +72,5 @@ e2e_keys F7
 shot_until "$E2E_WORK/hidden.png" overlay_hidden ||
     fail "the overlay stayed after a second F7: $(changed_pixels "$E2E_WORK/before.png" "$E2E_WORK/hidden.png" "$OVERLAY_BOX") pixels differ"
 
-e2e_keys Escape
-e2e_wait_exit 60
-expect_status 0
-expect_no_line_containing "ERROR"
-expect_no_validation_messages
+e2e_quit_cleanly
 e2e_finish

@@ -43,9 +43,5 @@ e2e_wait_line "GAME: decided at step " 240 || e2e_finish
 close_elsewhere
 expect_no_line_containing "GAME: paused at step "
 expect_line "$recorded"
-e2e_keys Escape
-e2e_wait_exit 60
-expect_status 0
-expect_no_line_containing "ERROR"
-expect_no_validation_messages
+e2e_quit_cleanly
 e2e_finish

@@ -5,7 +5,6 @@
 source "$(dirname "$0")/lib.sh"
 
 recreations() { grep -c '^ENGINE: the window is now ' "$E2E_OUT"; }
-frames_so_far() { sed -n 's/^ENGINE: rendered \([0-9]*\) frames in .* so far$/\1/p' "$E2E_OUT" | tail -n 1; }
 window_position() { xdotool getwindowgeometry "$E2E_WINDOW" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p'; }
 
 # press_and_wait <size> <key>...: presses the keys and waits until the swapchain is made anew at
@@ -15,16 +14,7 @@ press_and_wait() {
     shift
     before=$(recreations)
     e2e_keys "$@"
-    local deadline=$((SECONDS + 60))
-    until [ "$(recreations)" -gt "$before" ] && tail -n 50 "$E2E_OUT" | grep -q "^ENGINE: the window is now $size "; do
-        if [ $SECONDS -ge $deadline ] || ! kill -0 "$E2E_PID" 2>/dev/null; then
-            fail "$* did not make the swapchain anew at $size"
-            return 1
-        fi
-        sleep 0.1
-    done
-    e2e_wait_frames 1 || return 1
-    e2e_wait_frames $(($(frames_so_far) + 3))
+    e2e_wait_swapchain_size "$size" "$before"
 }
 
 e2e_prepare_assets
@@ -62,9 +52,5 @@ e2e_expect_health_ring "$shot" $((640 - 70)) $((480 - 70))
 press_and_wait "$screen_width x $screen_height" alt+Return || e2e_finish
 [ "$(e2e_window_size)" = "${screen_width}x$screen_height" ] || fail "Alt+Enter left the window at $(e2e_window_size)"
 
-e2e_keys Escape
-e2e_wait_exit 60
-expect_status 0
-expect_no_line_containing "ERROR"
-expect_no_validation_messages
+e2e_quit_cleanly
 e2e_finish

@@ -57,9 +57,5 @@ resumed_at=$(sed -nE 's/^GAME: resumed at step ([0-9]+)$/\1/p' "$E2E_OUT")
 [ -n "$paused_at" ] && [ "$paused_at" = "$resumed_at" ] ||
     fail "the flight stepped while minimised: paused at step '$paused_at', resumed at '$resumed_at'"
 
-e2e_keys Escape
-e2e_wait_exit 60
-expect_status 0
-expect_no_line_containing "ERROR"
-expect_no_validation_messages
+e2e_quit_cleanly
 e2e_finish

@@ -6,9 +6,7 @@
 # leave the live GPU objects and device memory exactly as they were.
 source "$(dirname "$0")/lib.sh"
 
-# recreations: how many times the game has said its swapchain was made anew.
 recreations() { grep -c '^ENGINE: the window is now ' "$E2E_OUT"; }
-frames_so_far() { sed -n 's/^ENGINE: rendered \([0-9]*\) frames in .* so far$/\1/p' "$E2E_OUT" | tail -n 1; }
 live_objects() { sed -nE 's/^ENGINE: live GPU objects: (.*)$/\1/p' "$E2E_OUT" | tail -n 1; }
 
 # resize_to <width> <height>: resizes the window and waits until the game has drawn a few frames
@@ -17,16 +15,7 @@ resize_to() {
     local before
     before=$(recreations)
     xdotool windowsize --sync "$E2E_WINDOW" "$1" "$2" 2>/dev/null || xdotool windowsize "$E2E_WINDOW" "$1" "$2"
-    local deadline=$((SECONDS + 60))
-    until [ "$(recreations)" -gt "$before" ] && grep -q "^ENGINE: the window is now $1 x $2 " "$E2E_OUT"; do
-        if [ $SECONDS -ge $deadline ] || ! kill -0 "$E2E_PID" 2>/dev/null; then
-            fail "the swapchain was not made anew at $1 x $2"
-            return 1
-        fi
-        sleep 0.1
-    done
-    e2e_wait_frames 1 || return 1
-    e2e_wait_frames $(($(frames_so_far) + 3))
+    e2e_wait_swapchain_size "$1 x $2" "$before"
 }
 
 # expect_filled <width> <height>: the window at that size shows the scene everywhere and the ring
@@ -67,10 +56,6 @@ echo "live GPU objects after 50 resizes:  $after"
 [ -n "$before" ] && [ "$before" = "$after" ] || fail "50 resizes changed the live GPU objects: '$before' to '$after'"
 expect_filled 500 900
 
-e2e_keys Escape
-e2e_wait_exit 60
-expect_status 0
-expect_no_line_containing "ERROR"
-expect_no_validation_messages
+e2e_quit_cleanly
 grep '^ENGINE: the window is now ' "$E2E_OUT" | head -n 2
 e2e_finish
