@@ -14,6 +14,16 @@ namespace {
 
 constexpr uint64_t kNoTimeout = std::numeric_limits<uint64_t>::max();
 
+/// Marks the swapchain for re-creation when the surface changed; any other failure throws as the
+/// Vulkan C++ calls would, naming the call.
+void actOnSwapchainAnswer(FrameworkState& state, VkResult result, const char* call) {
+    switch (vornSwapchainOutcome(result)) {
+        case VornSwapchainOutcome::GoOn: break;
+        case VornSwapchainOutcome::Recreate: state.mSwapchainOutdated = true; break;
+        case VornSwapchainOutcome::Fatal: vk::resultCheck(static_cast<vk::Result>(result), call); break;
+    }
+}
+
 }  // namespace
 
 double vornBeginFrame() {
@@ -27,20 +37,16 @@ double vornBeginFrame() {
     const vk::Fence slotFence = *state.mInFlightFences[slot];
     (void)state.mDevice.waitForFences(slotFence, VK_TRUE, kNoTimeout);
 
-    // Success, timeout, not-ready and suboptimal all yield an index; out of date yields none, and
-    // the swapchain must be made anew; other errors throw. The slot's fence stays signalled until
-    // an image is acquired, so a frame that gets none waits for nothing next time.
+    // Success and suboptimal yield an image; out of date, a timeout or not-ready yield none, and a
+    // changed surface asks for a new swapchain; other errors throw. The slot's fence stays
+    // signalled until an image is acquired, so a frame that gets none waits for nothing next time.
     state.mFrameAcquired = false;
     uint32_t acquiredIndex = 0;
-    try {
-        const vk::ResultValue<uint32_t> acquired = state.mDevice.acquireNextImageKHR(
-            state.mSwapchainConfig.swapchainHandle, kNoTimeout, *state.mImageAvailableSemaphores[slot], nullptr);
-        acquiredIndex = acquired.value;
-        if (acquired.result == vk::Result::eSuboptimalKHR) {
-            state.mSwapchainOutdated = true;
-        }
-    } catch (const vk::OutOfDateKHRError&) {
-        state.mSwapchainOutdated = true;
+    const VkResult acquired =
+        vkAcquireNextImageKHR(state.mDevice, state.mSwapchainConfig.swapchainHandle, kNoTimeout,
+                              *state.mImageAvailableSemaphores[slot], VK_NULL_HANDLE, &acquiredIndex);
+    actOnSwapchainAnswer(state, acquired, "vk::Device::acquireNextImageKHR");
+    if (acquired != VK_SUCCESS && acquired != VK_SUBOPTIMAL_KHR) {
         return glfwGetTime() - start;
     }
     state.mDevice.resetFences(slotFence);
@@ -86,18 +92,17 @@ void vornEndFrame() {
 
     // Suboptimal and out of date ask for a new swapchain (the caller makes it, see
     // vornRecreateSwapchainImages); other errors throw.
-    const vk::SwapchainKHR swapchain = state.mSwapchainConfig.swapchainHandle;
     const uint32_t imageIndex = state.mCurrentSwapChainImageIndex;
     state.mImagesInFlight[imageIndex] = static_cast<int>(slot);
-    try {
-        const VkResult presented =
-            static_cast<VkResult>(state.mQueue.presentKHR(vk::PresentInfoKHR(renderFinished, swapchain, imageIndex)));
-        if (presented == VK_SUBOPTIMAL_KHR) {
-            state.mSwapchainOutdated = true;
-        }
-    } catch (const vk::OutOfDateKHRError&) {
-        state.mSwapchainOutdated = true;
-    }
+    const VkSemaphore waitFor = renderFinished;
+    const VkSwapchainKHR swapchainHandle = state.mSwapchainConfig.swapchainHandle;
+    VkPresentInfoKHR present{VK_STRUCTURE_TYPE_PRESENT_INFO_KHR};
+    present.waitSemaphoreCount = 1;
+    present.pWaitSemaphores = &waitFor;
+    present.swapchainCount = 1;
+    present.pSwapchains = &swapchainHandle;
+    present.pImageIndices = &imageIndex;
+    actOnSwapchainAnswer(state, vkQueuePresentKHR(state.mQueue, &present), "vk::Queue::presentKHR");
 }
 
 bool vornFrameAcquired() { return frameworkState().mFrameAcquired; }

@@ -81,6 +81,16 @@ std::string vornGetFrameworkVersion();
 // Frames
 // ---------------------------------------------------------------------------------------------
 
+/// What a frame does with an answer of `vkAcquireNextImageKHR` or `vkQueuePresentKHR`: a surface
+/// that changed (a resized window, a monitor change, full screen left) makes the swapchain out of
+/// date or suboptimal, and the frame goes on once it is made anew at the new size.
+enum class VornSwapchainOutcome {
+    GoOn,      ///< draw, present, as ever
+    Recreate,  ///< make the swapchain and what is sized by it anew, then go on
+    Fatal,     ///< any other failure: the usual fatal path
+};
+VornSwapchainOutcome vornSwapchainOutcome(VkResult result);
+
 /// Waits for the frame slot, acquires the next swapchain image; returns the seconds it took. When
 /// the swapchain is out of date no image is acquired (see vornFrameAcquired).
 double vornBeginFrame();

@@ -110,8 +110,10 @@ bool Window::hidden() const {
     int width = 0;
     int height = 0;
     glfwGetFramebufferSize(window, &width, &height);
-    return glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE || width <= 0 || height <= 0;
+    return glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE || !drawableSize(width, height);
 }
+
+bool drawableSize(int width, int height) { return width > 0 && height > 0; }
 
 Window::~Window() {
     std::cout << "ENGINE: cleaning-up GLFW" << std::endl;

@@ -58,5 +58,9 @@ struct ScreenArea {
 /// The index of the monitor whose area holds the most of `window`; -1 when none overlaps it.
 int monitorHoldingMost(const ScreenArea& window, const std::vector<ScreenArea>& monitors);
 
+/// Whether a framebuffer of `width` x `height` pixels can be drawn into: a minimised window's is
+/// 0 x 0, and the frame then waits for the window's events instead.
+bool drawableSize(int width, int height);
+
 /// Prints every GLFW error as one line on standard output.
 void glfwErrorCallback(int error, const char* description);

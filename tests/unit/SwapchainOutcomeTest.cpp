@@ -1,5 +1,6 @@
-// The frame's answer to the swapchain's results, and to a window without area.
-#include "vulkan/SwapchainOutcome.h"
+// The frame's answer to the swapchain's results (the framework acts on them), and to a window without area.
+#include "Utils.h"
+#include "core/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +10,20 @@
 namespace {
 
 TEST(SwapchainOutcome, AChangedSurfaceRecreatesAndEveryOtherFailureIsFatal) {
-    const std::vector<std::pair<VkResult, SwapchainOutcome>> cases = {
-        {VK_SUCCESS, SwapchainOutcome::GoOn},
-        {VK_TIMEOUT, SwapchainOutcome::GoOn},
-        {VK_NOT_READY, SwapchainOutcome::GoOn},
-        {VK_SUBOPTIMAL_KHR, SwapchainOutcome::Recreate},
-        {VK_ERROR_OUT_OF_DATE_KHR, SwapchainOutcome::Recreate},
-        {VK_ERROR_SURFACE_LOST_KHR, SwapchainOutcome::Fatal},
-        {VK_ERROR_DEVICE_LOST, SwapchainOutcome::Fatal},
-        {VK_ERROR_OUT_OF_HOST_MEMORY, SwapchainOutcome::Fatal},
-        {VK_ERROR_OUT_OF_DEVICE_MEMORY, SwapchainOutcome::Fatal},
-        {VK_ERROR_FULL_SCREEN_EXCLUSIVE_MODE_LOST_EXT, SwapchainOutcome::Fatal},
+    const std::vector<std::pair<VkResult, VornSwapchainOutcome>> cases = {
+        {VK_SUCCESS, VornSwapchainOutcome::GoOn},
+        {VK_TIMEOUT, VornSwapchainOutcome::GoOn},
+        {VK_NOT_READY, VornSwapchainOutcome::GoOn},
+        {VK_SUBOPTIMAL_KHR, VornSwapchainOutcome::Recreate},
+        {VK_ERROR_OUT_OF_DATE_KHR, VornSwapchainOutcome::Recreate},
+        {VK_ERROR_SURFACE_LOST_KHR, VornSwapchainOutcome::Fatal},
+        {VK_ERROR_DEVICE_LOST, VornSwapchainOutcome::Fatal},
+        {VK_ERROR_OUT_OF_HOST_MEMORY, VornSwapchainOutcome::Fatal},
+        {VK_ERROR_OUT_OF_DEVICE_MEMORY, VornSwapchainOutcome::Fatal},
+        {VK_ERROR_FULL_SCREEN_EXCLUSIVE_MODE_LOST_EXT, VornSwapchainOutcome::Fatal},
     };
     for (const auto& [result, outcome] : cases) {
-        EXPECT_EQ(swapchainOutcome(result), outcome) << result;
+        EXPECT_EQ(vornSwapchainOutcome(result), outcome) << result;
     }
 }
 
