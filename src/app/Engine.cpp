@@ -79,10 +79,8 @@ Engine::Engine()
     playerCamera.setProjection(
         projectionFrom(settings, static_cast<float>(extent.width) / static_cast<float>(extent.height)));
     profiler.keepEveryFrame(settings.report_timings);
-    int framebufferWidth = 0;
-    int framebufferHeight = 0;
-    glfwGetFramebufferSize(window.window, &framebufferWidth, &framebufferHeight);
-    framebufferSize = {static_cast<uint32_t>(framebufferWidth), static_cast<uint32_t>(framebufferHeight)};
+    const WindowSize start = window.framebufferSize();
+    framebufferSize = {static_cast<uint32_t>(start.width), static_cast<uint32_t>(start.height)};
 }
 
 void Engine::replay(KeyRuns runs, const CourseChoice& course) {
@@ -258,11 +256,9 @@ void Engine::actOnWindowRequests() {
 }
 
 bool Engine::surfaceChanged() const {
-    int width = 0;
-    int height = 0;
-    glfwGetFramebufferSize(window.window, &width, &height);
-    return vornSwapchainOutdated() || static_cast<uint32_t>(width) != framebufferSize.width ||
-           static_cast<uint32_t>(height) != framebufferSize.height;
+    const WindowSize now = window.framebufferSize();
+    return vornSwapchainOutdated() || static_cast<uint32_t>(now.width) != framebufferSize.width ||
+           static_cast<uint32_t>(now.height) != framebufferSize.height;
 }
 
 void Engine::recreateSwapchain() {
@@ -270,10 +266,8 @@ void Engine::recreateSwapchain() {
     renderer.waitForFrames();
     vulkanContext.recreateSwapchain();
     renderer.resize();
-    int width = 0;
-    int height = 0;
-    glfwGetFramebufferSize(window.window, &width, &height);
-    framebufferSize = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+    const WindowSize now = window.framebufferSize();
+    framebufferSize = {static_cast<uint32_t>(now.width), static_cast<uint32_t>(now.height)};
     const VkExtent2D extent = vulkanContext.extent();
     playerCamera.setProjection(
         projectionFrom(settings, static_cast<float>(extent.width) / static_cast<float>(extent.height)));

@@ -53,6 +53,11 @@ Window::Window(const Settings& settings) {
         glfwTerminate();
         vornReportFatalError("Failed to create window", "Engine", __LINE__);
     }
+    glfwSetWindowUserPointer(window, this);
+    glfwSetFramebufferSizeCallback(window, framebufferSizeCallback);
+    glfwSetWindowIconifyCallback(window, iconifyCallback);
+    glfwGetFramebufferSize(window, &framebuffer.width, &framebuffer.height);
+    iconified = glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE;
     // Started in full screen, the first F11 leaves it for a window of the size asked for, fitted
     // to the screen, near its corner.
     windowed = size;
@@ -106,11 +111,16 @@ void Window::toggleFullScreen() {
     glfwSetWindowMonitor(window, target, 0, 0, mode->width, mode->height, mode->refreshRate);
 }
 
-bool Window::hidden() const {
-    int width = 0;
-    int height = 0;
-    glfwGetFramebufferSize(window, &width, &height);
-    return glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE || !drawableSize(width, height);
+void Window::framebufferSizeCallback(GLFWwindow* window, int width, int height) {
+    if (auto* self = static_cast<Window*>(glfwGetWindowUserPointer(window))) {
+        self->framebuffer = {width, height};
+    }
+}
+
+void Window::iconifyCallback(GLFWwindow* window, int iconified) {
+    if (auto* self = static_cast<Window*>(glfwGetWindowUserPointer(window))) {
+        self->iconified = iconified == GLFW_TRUE;
+    }
 }
 
 bool drawableSize(int width, int height) { return width > 0 && height > 0; }

@@ -19,6 +19,10 @@ struct WindowSize {
 /// less pass unchanged, for window creation to refuse.
 WindowSize fitWindowToScreen(WindowSize requested, WindowSize screen);
 
+/// Whether a framebuffer of `width` x `height` pixels can be drawn into: a minimised window's is
+/// 0 x 0, and the frame then waits for the window's events instead.
+bool drawableSize(int width, int height);
+
 class Window {
 public:
     explicit Window(const Settings& settings);
@@ -32,7 +36,9 @@ public:
     bool fullScreen() const { return glfwGetWindowMonitor(window) != nullptr; }
     /// Whether there is nothing to draw into: the window is minimised, or its framebuffer has no
     /// area.
-    bool hidden() const;
+    bool hidden() const { return iconified || !drawableSize(framebuffer.width, framebuffer.height); }
+    /// The framebuffer's size in pixels, as the window's events last said.
+    WindowSize framebufferSize() const { return framebuffer; }
 
     GLFWmonitor* monitor = nullptr;  ///< the primary monitor in full screen at start, else null; not owned
     GLFWwindow* window = nullptr;    ///< never null after construction
@@ -41,6 +47,12 @@ public:
     WindowSize size;
 
 private:
+    // Kept from the window's events, as asking the X server is a round trip each frame.
+    static void framebufferSizeCallback(GLFWwindow* window, int width, int height);
+    static void iconifyCallback(GLFWwindow* window, int iconified);
+    WindowSize framebuffer;
+    bool iconified = false;
+
     /// The window's place and size before it went full screen.
     int windowedX = 0;
     int windowedY = 0;
@@ -57,10 +69,6 @@ struct ScreenArea {
 
 /// The index of the monitor whose area holds the most of `window`; -1 when none overlaps it.
 int monitorHoldingMost(const ScreenArea& window, const std::vector<ScreenArea>& monitors);
-
-/// Whether a framebuffer of `width` x `height` pixels can be drawn into: a minimised window's is
-/// 0 x 0, and the frame then waits for the window's events instead.
-bool drawableSize(int width, int height);
 
 /// Prints every GLFW error as one line on standard output.
 void glfwErrorCallback(int error, const char* description);
