@@ -9,10 +9,7 @@ SteppedFlight::SteppedFlight(CourseSimulation& course, std::ostream& out, bool f
 
 void SteppedFlight::replay(KeyRuns runs, const CourseChoice& replayCourse) {
     replayRuns = std::move(runs);
-    courseChoice = firstChoice = replayCourse;
-    if (course.models() && course.courseNumber() != replayCourse.number) {
-        course.restart(replayCourse.number);
-    }
+    flyOn(replayCourse);
     // A replay is a list of steps of 1/60 s: flown in steps of the frames' lengths it would be
     // another flight.
     if (!stepLoop.fixedSteps()) {
@@ -27,7 +24,12 @@ void SteppedFlight::chooseCourse(const CourseChoice& choice) {
     if (replayRuns) {
         return;
     }
+    flyOn(choice);
+}
+
+void SteppedFlight::flyOn(const CourseChoice& choice) {
     courseChoice = firstChoice = choice;
+    // Laid out already: the simulation takes the course at once.
     if (course.models() && course.courseNumber() != choice.number) {
         course.restart(choice.number);
     }

@@ -62,6 +62,8 @@ public:
     const std::vector<StepRecord>& stepsThisFrame() const { return frameSteps; }
 
 private:
+    /// The course chosen for every flight from now on (R flies it again).
+    void flyOn(const CourseChoice& choice);
     /// A flight from the start of the course as it is laid out now.
     void begin();
     /// Whether `[` and `]` may choose another course: before the flight's first movement key.

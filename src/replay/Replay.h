@@ -64,7 +64,7 @@ ReplayParse parseReplay(std::istream& in);
 /// Writes the runs in the same format, after the header and the comments, one `# ` line each (a
 /// line break or other control character in a comment is written as a space).
 void writeReplay(std::ostream& out, const KeyRuns& runs, const std::vector<std::string>& comments = {});
-/// The same in version 2: the header, the comments, the line naming `course`, then the runs.
+/// The same in version 2: the header, the line naming `course`, the comments, then the runs.
 void writeCourseReplay(std::ostream& out, const CourseChoice& course, const KeyRuns& runs,
                        const std::vector<std::string>& comments = {});
 

@@ -6,6 +6,7 @@
 #include "replay/ReplayFile.h"
 
 #include "KeyRunsText.h"
+#include "ReplayCases.h"
 #include "TempFile.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,6 @@
 #include <string>
 
 namespace {
-
-ReplayParse parse(const std::string& text) {
-    std::istringstream in(text);
-    return parseReplay(in);
-}
 
 struct GoodCase {
     std::string name;
@@ -35,11 +31,7 @@ TEST_P(GoodCourseReplays, AreReadWithTheirCourse) {
     const GoodCase& c = GetParam();
     const ReplayParse parsed = parse(c.text);
     ASSERT_TRUE(parsed.ok()) << "line " << parsed.errorLine << ": " << parsed.error;
-    EXPECT_EQ(parsed.course.number, c.course.number);
-    EXPECT_EQ(parsed.course.day.has_value(), c.course.day.has_value());
-    if (parsed.course.day && c.course.day) {
-        EXPECT_EQ(*parsed.course.day, *c.course.day);
-    }
+    EXPECT_EQ(parsed.course, c.course);
     EXPECT_EQ(summary(parsed.runs), c.runs);
 }
 
@@ -61,26 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"AByteOrderMark", "\xEF\xBB\xBFvorn-replay 2\ncourse 5\n1 -\n", {5, std::nullopt}, "1 -"}),
     [](const testing::TestParamInfo<GoodCase>& info) { return info.param.name; });
 
-struct BadCase {
-    std::string name;
-    std::string text;
-    int line;
-    std::string says;  ///< part of the error text
-};
-
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
-
 class BadCourseLines : public testing::TestWithParam<BadCase> {};
 
-TEST_P(BadCourseLines, AreRefusedWithTheirLine) {
-    const BadCase& c = GetParam();
-    const ReplayParse parsed = parse(c.text);
-    EXPECT_FALSE(parsed.ok());
-    EXPECT_EQ(parsed.errorLine, c.line);
-    EXPECT_NE(parsed.error.find(c.says), std::string::npos) << parsed.error;
-    EXPECT_TRUE(parsed.runs.empty()) << "nothing of a bad file is flown";
-    EXPECT_EQ(parsed.course, CourseChoice{}) << "nor any course of it";
-}
+TEST_P(BadCourseLines, AreRefusedWithTheirLine) { expectRefused(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadCourseLines,

@@ -5,6 +5,7 @@
 #include "replay/ReplayFile.h"
 
 #include "KeyRunsText.h"
+#include "ReplayCases.h"
 #include "TempFile.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-ReplayParse parse(const std::string& text) {
-    std::istringstream in(text);
-    return parseReplay(in);
-}
 
 struct GoodCase {
     std::string name;
@@ -59,25 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"TheLargestCount", "vorn-replay 1\n4294967295 Q\n", "4294967295 Q"}),
     [](const testing::TestParamInfo<GoodCase>& info) { return info.param.name; });
 
-struct BadCase {
-    std::string name;
-    std::string text;
-    int line;
-    std::string says;  ///< part of the error text
-};
-
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
-
 class BadReplays : public testing::TestWithParam<BadCase> {};
 
-TEST_P(BadReplays, NameTheirFirstBadLine) {
-    const BadCase& c = GetParam();
-    const ReplayParse parsed = parse(c.text);
-    EXPECT_FALSE(parsed.ok());
-    EXPECT_EQ(parsed.errorLine, c.line);
-    EXPECT_NE(parsed.error.find(c.says), std::string::npos) << parsed.error;
-    EXPECT_TRUE(parsed.runs.empty()) << "nothing of a bad file is flown";
-}
+TEST_P(BadReplays, NameTheirFirstBadLine) { expectRefused(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadReplays,
