@@ -263,11 +263,11 @@ bool Engine::surfaceChanged() const {
 
 void Engine::recreateSwapchain() {
     const double start = glfwGetTime();
-    renderer.waitForFrames();
-    vulkanContext.recreateSwapchain();
-    renderer.resize();
     const WindowSize now = window.framebufferSize();
     framebufferSize = {static_cast<uint32_t>(now.width), static_cast<uint32_t>(now.height)};
+    // The context waits for the device, and with it for the frames in flight, before it destroys.
+    vulkanContext.recreateSwapchain(framebufferSize);
+    renderer.resize();
     const VkExtent2D extent = vulkanContext.extent();
     playerCamera.setProjection(
         projectionFrom(settings, static_cast<float>(extent.width) / static_cast<float>(extent.height)));

@@ -259,15 +259,10 @@ void VulkanContext::createDepthImage() {
                                                   depthFormat, VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT);
 }
 
-void VulkanContext::recreateSwapchain() {
+void VulkanContext::recreateSwapchain(VkExtent2D framebuffer) {
     VORN_REQUIRE_VK(vkDeviceWaitIdle(device), kUnit);
-    int framebufferWidth = 0;
-    int framebufferHeight = 0;
-    glfwGetFramebufferSize(window, &framebufferWidth, &framebufferHeight);
     const VkSwapchainKHR old = swapchain;
-    createSwapchain({static_cast<uint32_t>(std::max(framebufferWidth, 1)),
-                     static_cast<uint32_t>(std::max(framebufferHeight, 1))},
-                    immediatePresent, old);
+    createSwapchain({std::max(framebuffer.width, 1u), std::max(framebuffer.height, 1u)}, immediatePresent, old);
     vkDestroySwapchainKHR(device, old, nullptr);
     vornDestroyImageAndItsBackingMemory(depthImage);
     createDepthImage();

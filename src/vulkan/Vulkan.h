@@ -82,9 +82,9 @@ public:
     static constexpr VkFormat emissionFormat = VK_FORMAT_R8G8B8A8_UNORM;
 
     /// The window's surface changed (resized, maximised, full screen, a monitor change): once the
-    /// device is idle, the swapchain and the depth image are made anew at the framebuffer's size
-    /// and handed to the framework; `width` and `height` follow. No pipeline is made again.
-    void recreateSwapchain();
+    /// device is idle, the swapchain and the depth image are made anew at the window's framebuffer
+    /// size and handed to the framework; `width` and `height` follow. No pipeline is made again.
+    void recreateSwapchain(VkExtent2D framebuffer);
 
     /// Writes the camera into the shared uniform record (once per frame, before the entities).
     void updateCamera(const Camera& camera);
