@@ -232,8 +232,9 @@ Engine::FrameEnd Engine::frame(bool warmingUp) {
 
 void Engine::waitWhileHidden(uint64_t frames) {
     // Nothing to draw into: the flight pauses, and the loop sleeps on the window's events until it
-    // is back. The time away is not flown.
+    // is back. The time away is not flown, nor heard.
     flight.pause();
+    audio.pauseFlight(true);
     std::cout << "ENGINE: the window is hidden after " << frames << " frames; none is drawn until it is back"
               << std::endl;
     const double since = glfwGetTime();

@@ -2,7 +2,9 @@
 # Minimised under a window manager, the game draws nothing: a frame count asked for while the
 # window is away is only answered once it is back, and the process uses a small share of a core
 # meanwhile. The flight is paused when the window is minimised and stays paused when it comes back,
-# with "PAUSED" across the middle, and resumes at the step it stopped at.
+# with "PAUSED" across the middle, and resumes at the step it stopped at. The flight's sounds stop
+# while the window is away: the mix OpenAL Soft writes to a file (the music turned off by a settings
+# file of the player's) has the engine's hum before and silence after.
 source "$(dirname "$0")/physics_run.sh"
 source "$(dirname "$0")/window_manager.sh"
 
@@ -13,6 +15,25 @@ centre_text() {
         -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
+# mix_seconds: how much of the mix has been written so far, from the samples after the header's
+# "data" mark (the header's own sizes are written only at the end).
+mix_seconds() {
+    local file=$E2E_WORK/mix.wav bytes channels rate bits data
+    bytes=$(stat -c %s "$file")
+    channels=$(od -An -t u2 -j 22 -N 2 "$file" | tr -d ' ')
+    rate=$(od -An -t u4 -j 24 -N 4 "$file" | tr -d ' ')
+    bits=$(od -An -t u2 -j 34 -N 2 "$file" | tr -d ' ')
+    data=$(head -c 200 "$file" | grep -obUa data | head -n 1 | cut -d: -f1)
+    awk -v b="$bytes" -v d="$data" -v c="$channels" -v r="$rate" -v s="$bits" \
+        'BEGIN { print (b - d - 8) / (c * r * s / 8) }'
+}
+rms() { "$(dirname "$VORN_GAME")/vorn_loudness" "$E2E_WORK/mix.wav" rms "$1" "$2" | sort -g | tail -n 1; }
+
+mkdir -p "$XDG_CONFIG_HOME/vorn"
+printf '[audio]\nmusic_volume = 0\n' > "$XDG_CONFIG_HOME/vorn/settings.ini"
+printf '[general]\ndrivers = wave\n[wave]\nfile = %s\n' "$E2E_WORK/mix.wav" > "$E2E_WORK/mix.alsoft"
+export ALSOFT_CONF=$E2E_WORK/mix.alsoft
+
 wm_start || e2e_finish
 physics_run_start
 e2e_wait_frames 10 || e2e_finish
@@ -22,12 +43,14 @@ xdotool windowminimize --sync "$E2E_WINDOW" 2>/dev/null || xdotool windowminimiz
 e2e_wait_line "ENGINE: the window is hidden after " 30 || e2e_finish
 e2e_wait_line "GAME: paused at step " 5 || e2e_finish
 hidden_after=$(sed -nE 's/^ENGINE: the window is hidden after ([0-9]+) frames.*$/\1/p' "$E2E_OUT")
+minimised_at=$(mix_seconds)
 lines_before=$(frame_lines)
 ticks_before=$(wm_cpu_ticks "$E2E_PID")
 # Asked for its frame count, a game that draws answers within a frame.
 kill -USR1 "$E2E_PID"
 sleep 4
 ticks_after=$(wm_cpu_ticks "$E2E_PID")
+restored_at=$(mix_seconds)
 [ "$(frame_lines)" = "$lines_before" ] || fail "the game went on with its frames while minimised"
 used=$((ticks_after - ticks_before))
 per_second=$(getconf CLK_TCK)
@@ -58,4 +81,12 @@ resumed_at=$(sed -nE 's/^GAME: resumed at step ([0-9]+)$/\1/p' "$E2E_OUT")
     fail "the flight stepped while minimised: paused at step '$paused_at', resumed at '$resumed_at'"
 
 e2e_quit_cleanly
+
+# The hum in the second before the window went, and nothing from half a second after it went
+# until it came back.
+before=$(rms "$(awk -v t="$minimised_at" 'BEGIN { print t - 1.5 }')" "$(awk -v t="$minimised_at" 'BEGIN { print t - 0.5 }')")
+away=$(rms "$(awk -v t="$minimised_at" 'BEGIN { print t + 0.5 }')" "$restored_at")
+echo "mix RMS before minimising: $before; while minimised ($minimised_at s to $restored_at s): $away"
+awk -v b="$before" 'BEGIN { exit !(b > 0.001) }' || fail "no engine hum before minimising (RMS $before)"
+awk -v a="$away" 'BEGIN { exit !(a < 0.0001) }' || fail "the flight was heard while minimised (RMS $away)"
 e2e_finish
