@@ -321,14 +321,14 @@ void Engine::updateSound(const FrameView& view) {
     audio.pauseFlight(flight.paused());
     // The frame's steps ran together now, standing for the time since the last frame: each step's
     // sounds start that many steps after the first's, so that every step is heard a frame late.
+    const glm::vec3 ship = simulation.shipPosition();
     const std::vector<StepRecord>& steps = flight.stepsThisFrame();
     for (size_t i = 0; i < steps.size(); ++i) {
-        for (SoundCue& cue : flightSounds.step(steps[i], simulation.shipPosition())) {
+        for (SoundCue& cue : flightSounds.step(steps[i], ship)) {
             cue.delay = static_cast<float>(static_cast<double>(i) * StepAccumulator::kStepSeconds);
             audio.play(cue);
         }
     }
-    const glm::vec3 ship = simulation.shipPosition();
     audio.setLoop(FlightLoop::Engine, ship, flightSounds.engine().gain, flightSounds.engine().pitch);
     audio.setLoop(FlightLoop::SideHiss, ship, flightSounds.sideHiss().gain, flightSounds.sideHiss().pitch);
     // The ghost hums faintly where it flies, and fades as it does.

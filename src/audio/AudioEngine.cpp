@@ -1,6 +1,7 @@
 #include "audio/AudioEngine.h"
 
 #include "audio/SoundFile.h"
+#include "core/StepAccumulator.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -23,7 +24,7 @@ constexpr float kReferenceDistance = 3.0f;
 // `up` closer to `forward` than this (the sine of the angle between them) gives no orientation.
 constexpr float kSmallestSine = 1e-3f;
 // A cue's delay is queued before it as this much silence, a physics step's length, repeated.
-constexpr int kDelaysPerSecond = 60;
+constexpr int kDelaysPerSecond = static_cast<int>(1.0 / StepAccumulator::kStepSeconds + 0.5);
 // Longer than any frame's steps could call for: 8 steps of 1/60 s.
 constexpr int kLongestDelay = 8;
 
@@ -98,6 +99,8 @@ struct AudioEngine::Output {
     void setListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& up);
     void play(const SoundCue& cue);
     void setLoop(FlightLoop loop, const glm::vec3& position, float gain, float pitch);
+    /// The voices' and the loops' sources: everything but the music.
+    std::vector<ALuint> flightSources() const;
     void pauseFlight(bool pause);
     void stopFlight();
 
@@ -337,11 +340,7 @@ void AudioEngine::Output::setLoop(FlightLoop which, const glm::vec3& position, f
     failed(std::string("setting the loop ") + soundName(soundOf(which)));
 }
 
-void AudioEngine::Output::pauseFlight(bool pause) {
-    if (pause == paused) {
-        return;
-    }
-    paused = pause;
+std::vector<ALuint> AudioEngine::Output::flightSources() const {
     std::vector<ALuint> flight;
     for (const Voice& voice : voices) {
         flight.push_back(voice.source);
@@ -349,8 +348,16 @@ void AudioEngine::Output::pauseFlight(bool pause) {
     for (const Loop& loop : loops) {
         flight.push_back(loop.source);
     }
+    return flight;
+}
+
+void AudioEngine::Output::pauseFlight(bool pause) {
+    if (pause == paused) {
+        return;
+    }
+    paused = pause;
     std::vector<ALuint> changing;
-    for (ALuint source : flight) {
+    for (ALuint source : flightSources()) {
         const ALint now = state(source);
         if (pause ? now == AL_PLAYING : now == AL_PAUSED) {
             changing.push_back(source);
@@ -373,15 +380,11 @@ void AudioEngine::Output::pauseFlight(bool pause) {
 
 void AudioEngine::Output::stopFlight() {
     paused = false;
-    std::vector<ALuint> flight;
-    for (const Voice& voice : voices) {
-        flight.push_back(voice.source);
-    }
     for (Loop& loop : loops) {
         loop.gain = 0.0f;
         alSourcef(loop.source, AL_GAIN, 0.0f);
-        flight.push_back(loop.source);
     }
+    const std::vector<ALuint> flight = flightSources();
     alSourceStopv(static_cast<ALsizei>(flight.size()), flight.data());
     failed("stopping the flight");
 }
@@ -440,6 +443,10 @@ void AudioEngine::stopFlight() {
 }
 
 void AudioEngine::setMuted(bool muted) {
+    // Asked every frame; the device hears of a change only.
+    if (muted == mutedNow) {
+        return;
+    }
     mutedNow = muted;
     if (output) {
         output->setListenerGain(muted);

@@ -20,6 +20,3 @@ const char* soundName(Sound sound) {
 
 std::string soundPath(Sound sound) { return std::string("assets/sounds/") + soundName(sound) + ".wav"; }
 
-bool soundLoops(Sound sound) {
-    return sound == Sound::EngineLoop || sound == Sound::SideHiss || sound == Sound::GhostHum || sound == Sound::Music;
-}

@@ -27,5 +27,3 @@ constexpr std::array<Sound, 12> kAllSounds = {
 const char* soundName(Sound sound);
 /// "assets/sounds/<name>.wav".
 std::string soundPath(Sound sound);
-/// Whether the sound is played as a seamless loop.
-bool soundLoops(Sound sound);

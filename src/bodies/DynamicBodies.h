@@ -33,7 +33,6 @@ public:
     DynamicActor actor;
     Health health;
 
-protected:
     /// The impulse sum as a mean force over the step under way.
     float meanForce(float impulseSum) const { return impulseSum / world.stepSeconds(); }
 

@@ -113,7 +113,7 @@ void CourseSimulation::collectEvents() {
         for (const ContactReport& report : physicsWorld.lastReports()) {
             if (report.involves(shipBody.get())) {
                 // The damage the ship took: the report's impulse as a mean force over the step.
-                stepEvents.push_back({FlightEvent::Kind::ShipHit, report.point, report.impulse / physicsWorld.stepSeconds()});
+                stepEvents.push_back({FlightEvent::Kind::ShipHit, report.point, shipBody->meanForce(report.impulse)});
             }
         }
     }

@@ -6,12 +6,11 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace assetgen {
 
 namespace {
-constexpr double kTwoPi = 6.28318530717958647692;
-
 Samples noiseBlock(uint32_t seed, size_t length) {
   Samples block(length);
   for (size_t n = 0; n < length; ++n) block[n] = whiteNoise(seed, int64_t(n));
@@ -67,9 +66,7 @@ Samples engineLoop() {
     const float throb = 1.0f + 0.12f * loopSine(6, n, length);
     out[n] = hum * throb + rumble[n];
   }
-  removeMean(out);
-  normalisePeak(out, -3.0);
-  return out;
+  return finishedLoop(std::move(out), -3.0);
 }
 
 // The side thrusters: a hiss of noise band-passed round 4 kHz with some of its brightest part,
@@ -83,9 +80,7 @@ Samples sideHissLoop() {
   scaleToRms(air, 0.3f);
   Samples out(length);
   for (size_t n = 0; n < length; ++n) out[n] = (hiss[n] + air[n]) * (1.0f + 0.08f * loopSine(3, n, length));
-  removeMean(out);
-  normalisePeak(out, -4.0);
-  return out;
+  return finishedLoop(std::move(out), -4.0);
 }
 
 // A roll's puff: noise through a band that slides from 2.2 kHz down to 1 kHz, with some of what
@@ -100,10 +95,7 @@ Samples rollBurst() {
     filter.process(whiteNoise(303, int64_t(n)));
     out[n] = (filter.band() + 0.5f * filter.low()) * attackDecay(t, 0.006, 0.05);
   }
-  blockDc(out);
-  fadeEdges(out, 0.0, 0.02);
-  normalisePeak(out, -3.0);
-  return out;
+  return finishedSound(std::move(out), 0.02, -3.0);
 }
 
 // The brake: noise through a band whose centre falls from 4.5 kHz to 300 Hz, swelling to its
@@ -120,9 +112,7 @@ Samples brakeWhoosh() {
     filter.process(whiteNoise(404, int64_t(n)));
     out[n] = filter.band() * float(std::pow(4500.0 / centre, 0.25)) * swell(t, 0.22, seconds);
   }
-  blockDc(out);
-  normalisePeak(out, -3.0);
-  return out;
+  return finishedSound(std::move(out), 0.0, -3.0);
 }
 
 // A hit on metal: the first modes of a struck plate over 300 Hz (inharmonic, the higher ones dying
@@ -135,10 +125,7 @@ Samples impact() {
     const float bright = whiteNoise(505, int64_t(n)) - whiteNoise(505, int64_t(n) - 1);
     out[n] += 0.8f * bright * attackDecay(timeOf(n), 0.0003, 0.004);
   }
-  blockDc(out);
-  fadeEdges(out, 0.0, 0.03);
-  normalisePeak(out, -1.5);
-  return out;
+  return finishedSound(std::move(out), 0.03, -1.5);
 }
 
 // A container breaking up: crackles of noise that crowd the first moments and thin out, each
@@ -170,10 +157,7 @@ Samples crunch() {
     const float body = dull.process(whiteNoise(699, int64_t(n))) * attackDecay(t, 0.002, 0.06);
     out[n] = 0.9f * bright.high() + low + 4.0f * body;
   }
-  blockDc(out);
-  fadeEdges(out, 0.0, 0.03);
-  normalisePeak(out, -2.0);
-  return out;
+  return finishedSound(std::move(out), 0.03, -2.0);
 }
 
 // The ship destroyed: a boom of noise under two low-passes whose cut-off slides from 2.4 kHz down
@@ -194,10 +178,7 @@ Samples explosion() {
     const float sine = drop.next(28.0 + 57.0 * std::exp(-t / 0.35));
     out[n] = 2.5f * boom * attackDecay(t, 0.006, 0.5) + 0.7f * sine * attackDecay(t, 0.01, 0.55);
   }
-  blockDc(out);
-  fadeEdges(out, 0.0, 0.15);
-  normalisePeak(out, -1.5);
-  return out;
+  return finishedSound(std::move(out), 0.15, -1.5);
 }
 
 // A lost flight: E4, D4, C4 and a long A3, down the scale of A minor to its root, each note a sine
@@ -219,10 +200,7 @@ Samples lossSting() {
       out[n] += float(tone) * attackDecay(u, 0.03, note.decay);
     }
   }
-  blockDc(out);
-  fadeEdges(out, 0.0, 0.25);
-  normalisePeak(out, -4.0);
-  return out;
+  return finishedSound(std::move(out), 0.25, -4.0);
 }
 
 // The finish: one bell on A5, with its octave, twelfth and a slightly sharp double octave, the
@@ -231,10 +209,7 @@ Samples chime() {
   const double seconds = 1.8;
   Samples out(framesOf(seconds), 0.0f);
   strike(out, 0.0, noteHz(81), {{1.0, 1.0f, 0.7}, {2.0, 0.4f, 0.45}, {3.0, 0.2f, 0.3}, {4.2, 0.08f, 0.2}}, 0.002, 1.0f);
-  blockDc(out);
-  fadeEdges(out, 0.0, 0.2);
-  normalisePeak(out, -3.0);
-  return out;
+  return finishedSound(std::move(out), 0.2, -3.0);
 }
 
 // A new best: the finish's bell with more and stronger upper partials, struck on A5 and then, 0.12 s
@@ -247,10 +222,7 @@ Samples chimeBest() {
   strike(out, 0.0, noteHz(81), partials, 0.002, 0.8f);
   strike(out, 0.12, noteHz(88), partials, 0.002, 0.8f);
   strike(out, 0.24, noteHz(93), partials, 0.002, 1.0f);
-  blockDc(out);
-  fadeEdges(out, 0.0, 0.2);
-  normalisePeak(out, -3.0);
-  return out;
+  return finishedSound(std::move(out), 0.2, -3.0);
 }
 
 // The ghost: two sines on 330 and 331 Hz beating once a second, and a faint partial a twelfth up.
@@ -261,9 +233,7 @@ Samples ghostHumLoop() {
   Samples out(length);
   for (size_t n = 0; n < length; ++n)
     out[n] = 0.5f * loopSine(low, n, length) + 0.5f * loopSine(high, n, length, 0.7) + 0.08f * loopSine(airy, n, length, 1.9);
-  removeMean(out);
-  normalisePeak(out, -10.0);
-  return out;
+  return finishedLoop(std::move(out), -10.0);
 }
 
 // The music: four pad chords of five seconds each (A minor, F, C, G, each over its bass), every
@@ -297,9 +267,7 @@ Samples musicLoop() {
   }
   // A slow breath, three times round the loop.
   for (size_t n = 0; n < length; ++n) out[n] *= 1.0f + 0.1f * loopSine(3, n, length);
-  removeMean(out);
-  normalisePeak(out, -6.0);
-  return out;
+  return finishedLoop(std::move(out), -6.0);
 }
 } // namespace
 

@@ -8,8 +8,6 @@
 namespace assetgen {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
 
 // Half a cosine from 0 to 1 as u goes from 0 to 1: no corner at either end.
 double smoothRise(double u) { return 0.5 - 0.5 * std::cos(kPi * std::clamp(u, 0.0, 1.0)); }
@@ -123,6 +121,19 @@ void normalisePeak(Samples& samples, double dbfs) {
   if (peak == 0.0f) return;
   const float gain = float(std::pow(10.0, dbfs / 20.0)) / peak;
   for (float& s : samples) s *= gain;
+}
+
+Samples finishedSound(Samples samples, double fadeOut, double dbfs) {
+  blockDc(samples);
+  fadeEdges(samples, 0.0, fadeOut);
+  normalisePeak(samples, dbfs);
+  return samples;
+}
+
+Samples finishedLoop(Samples samples, double dbfs) {
+  removeMean(samples);
+  normalisePeak(samples, dbfs);
+  return samples;
 }
 
 } // namespace assetgen

@@ -74,6 +74,9 @@ Samples bandPassLoop(const Samples& block, double centreHz, double q);
 /// high-pass that loops as the block does.
 Samples differenceLoop(const Samples& block);
 
+inline constexpr double kPi = 3.14159265358979323846;
+inline constexpr double kTwoPi = 2.0 * kPi;
+
 /// 0 before `attack` starts, a smooth rise to 1 over `attack` seconds, then an exponential decay
 /// with time constant `decay`.
 float attackDecay(double t, double attack, double decay);
@@ -88,5 +91,11 @@ void blockDc(Samples& samples);
 void removeMean(Samples& samples);
 /// Scales the samples so that the largest magnitude is at `dbfs` (decibels of full scale, below 0).
 void normalisePeak(Samples& samples, double dbfs);
+
+/// The end of every sound that plays once: no DC, a fade over its last `fadeOut` seconds (none at
+/// 0) and its peak at `dbfs`.
+Samples finishedSound(Samples samples, double fadeOut, double dbfs);
+/// The end of every loop: no mean (a loop stays a loop) and its peak at `dbfs`.
+Samples finishedLoop(Samples samples, double dbfs);
 
 } // namespace assetgen
