@@ -80,7 +80,7 @@ void FrameRenderer::updateUniforms(Scene& entities, const PlayerCamera& camera) 
     // The shadowed region follows the camera's focus along the course, in jumps: the light stays
     // put while the focus is well inside the map, so the station's depth is kept between jumps.
     shadowMapping.updateLight(context.lightUniforms.lightDirection(), glm::vec3(camera.target().x, 0.0f, 0.0f));
-    context.lightUniforms.setLightMatrix(shadowMapping.lightMatrix, &uploads);
+    context.lightUniforms.setLightMatrix(shadowMapping.lightMatrix, context);
 }
 
 VkCommandBuffer FrameRenderer::record(Scene& entities, const FrameView& view) {

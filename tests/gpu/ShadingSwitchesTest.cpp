@@ -237,7 +237,7 @@ std::vector<uint8_t> drawScene(VulkanContext& context, ShadowMapping& shadow, co
 /// The light from above and +z; the shadow map looking at the origin; the light uniforms uploaded.
 void placeLight(VulkanContext& context, ShadowMapping& shadow) {
     shadow.updateLight(context.lightUniforms.lightDirection(), glm::vec3(0.0f));
-    context.lightUniforms.setLightMatrix(shadow.lightMatrix);
+    context.lightUniforms.setLightMatrix(shadow.lightMatrix, context);
 }
 
 struct Meshes {
