@@ -72,7 +72,6 @@ EntityEnvironment FrameRenderer::entityEnvironment() {
 void FrameRenderer::updateUniforms(Scene& entities, const PlayerCamera& camera) {
     // The slot's last frame finished before the frame before this one was submitted.
     uploads.begin(currentSlot);
-    context.frameUploads = &uploads;
     entities.updateUniforms(&context.entityUniforms);
     cubeMaps.updateSkybox(&context.entityUniforms);
     bloom.spaceTapsForScene(scene);
@@ -135,7 +134,6 @@ void FrameRenderer::beginCommands() {
     profiler.resetMarks(commandBuffer, currentSlot);
     // Before anything reads them: the uniforms this frame wrote, into place.
     uploads.record(commandBuffer);
-    context.frameUploads = nullptr;
     profiler.mark(commandBuffer, FrameMark::FrameStart);
 }
 

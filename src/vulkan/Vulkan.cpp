@@ -563,7 +563,7 @@ std::string VulkanContext::entityFragmentPreamble() const {
 }
 
 void VulkanContext::writeUniforms(VkBuffer buffer, const void* data, VkDeviceSize size) {
-    if (frameUploads != nullptr && frameUploads->open()) {
+    if (frameUploads != nullptr) {
         frameUploads->write(buffer, data, size);
     } else {
         vornCopyDataIntoHostCoherentBuffer(buffer, data, static_cast<size_t>(size));
@@ -571,7 +571,7 @@ void VulkanContext::writeUniforms(VkBuffer buffer, const void* data, VkDeviceSiz
 }
 
 void VulkanContext::writeUniforms(DeviceBuffer& buffer, const void* data, VkDeviceSize size) {
-    if (frameUploads != nullptr && frameUploads->open()) {
+    if (frameUploads != nullptr) {
         frameUploads->write(buffer.buffer, data, size);
     } else {
         std::memcpy(buffer.mapped, data, static_cast<size_t>(size));
