@@ -45,10 +45,7 @@ FrameRenderer::FrameRenderer(VulkanContext& context, const Settings& settings, F
                   << resolution.floor() << " and " << resolution.ceiling() << ", for " << settings.target_frame_rate
                   << " frames per second)" << std::endl;
     }
-    if (context.shading.shIrradiance) {
-        const std::array<glm::vec4, 9> terms = irradianceShTerms(context, cubeMaps.irradianceCube);
-        std::copy(terms.begin(), terms.end(), context.lightUniforms.parameters.irradianceSh);
-    }
+    applyIrradianceSh(context, cubeMaps.irradianceCube);
     // The entities' usual pipeline before the first frame, so that a broken entity shader stops the
     // game here; with the pre-pass, its pipelines have compiled the same shaders already.
     if (!depthPrepass.built()) {

@@ -310,10 +310,7 @@ protected:
 /// kept there.
 std::vector<uint8_t> drawLitScene(VulkanContext& context, std::vector<uint8_t>* emission = nullptr) {
     CubeMaps cubeMaps(&context);
-    if (context.shading.shIrradiance) {
-        const std::array<glm::vec4, 9> terms = irradianceShTerms(context, cubeMaps.irradianceCube);
-        std::copy(terms.begin(), terms.end(), context.lightUniforms.parameters.irradianceSh);
-    }
+    applyIrradianceSh(context, cubeMaps.irradianceCube);
     ShadowMapping shadow(&context);
     placeLight(context, shadow);
     SceneMaps maps(context, emission != nullptr);
