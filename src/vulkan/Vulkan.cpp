@@ -374,11 +374,12 @@ void VulkanContext::createEntityPipelines() {
     // Set while recording, over the scene's extent that frame.
     config.dynamicViewport = true;
     config.renderPass = sceneRenderPass();
-    config.shaderDefines = shadingDefines();
+    // The cheaper paths chosen at start, and the emission output where the scene's pass has it
+    // (texture.vert has no paths of its own).
+    config.fragmentShaderPreamble = entityFragmentPreamble();
     if (emissionInScenePass) {
         // The shader's second output: what the surface emits, for the glow.
         config.laterColorAttachmentWriteMasks = {kAllColorComponents};
-        config.fragmentShaderPreamble = kEmissionOutputPreamble;
     }
     entityPipelineConfig = config;
 }
