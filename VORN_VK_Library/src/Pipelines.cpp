@@ -14,7 +14,7 @@ VornShaderStage makeStage(const char* shader, const char* nameInMemory, VkShader
     if (origin == ShaderOrigin::Files) {
         return vornLoadShaderFromFile(shader, stage, preamble);
     }
-    return vornCreateShaderStageFromGlsl(shader, nameInMemory, stage, preamble);
+    return vornCreateShaderStageFromGlsl(vornInsertShaderDefines(shader, preamble), nameInMemory, stage);
 }
 
 /// The shader modules of one pipeline creation. They are destroyed newest first (fragment, then
@@ -52,13 +52,10 @@ vk::Pipeline createPipeline(const VornGraphicsPipelineConfig& config, ShaderOrig
 
     ShaderModules modules(device);
     std::array<vk::PipelineShaderStageCreateInfo, 2> stages;
-    // The paths chosen at start (`shaderDefines`) go into both stages; the fragment shader's own
-    // preamble follows them.
     stages[0] = modules.add(makeStage(config.vertexShader, "vertex shader from memory", VK_SHADER_STAGE_VERTEX_BIT,
-                                      origin, config.shaderDefines));
+                                      origin));
     stages[1] = modules.add(makeStage(config.fragmentShader, "fragment shader from memory",
-                                      VK_SHADER_STAGE_FRAGMENT_BIT, origin,
-                                      config.shaderDefines + config.fragmentShaderPreamble));
+                                      VK_SHADER_STAGE_FRAGMENT_BIT, origin, config.fragmentShaderPreamble));
 
     const auto bindings = toHpp<VkVertexInputBindingDescription, vk::VertexInputBindingDescription>(config.vertexBindings);
     const auto attributes =

@@ -75,7 +75,7 @@ std::string vornGlslangStageToString(glslang_stage_t stage) {
 }
 
 std::vector<uint32_t> vornCompileGlslToSpirv(const std::string& source, const std::string& name,
-                                             glslang_stage_t stage, const std::string& preamble) {
+                                             glslang_stage_t stage) {
     glslang_input_t input = {};
     input.language = GLSLANG_SOURCE_GLSL;
     input.stage = stage;
@@ -93,10 +93,6 @@ std::vector<uint32_t> vornCompileGlslToSpirv(const std::string& source, const st
 
     // The handles are released on every path, also when a failure below throws.
     const ShaderHandle shader(glslang_shader_create(&input));
-    if (!preamble.empty()) {
-        // `preamble` outlives the shader handle, whether glslang copies it or not.
-        glslang_shader_set_preamble(shader.get(), preamble.c_str());
-    }
     if (!glslang_shader_preprocess(shader.get(), &input)) {
         printFailure("preprocess", shader.get(), name, stage);
         vornReportFatalError("glslang_shader_preprocess failed for " + name, kUnit, __LINE__);

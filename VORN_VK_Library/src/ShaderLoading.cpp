@@ -135,8 +135,8 @@ VornShaderStage vornLoadShaderFromFile(const std::string& fileName, VkShaderStag
 }
 
 VornShaderStage vornCreateShaderStageFromGlsl(const std::string& source, const std::string& name,
-                                              VkShaderStageFlagBits stage, const std::string& preamble) {
-    const std::vector<uint32_t> words = vornCompileGlslToSpirv(source, name, glslangStage(stage), preamble);
+                                              VkShaderStageFlagBits stage) {
+    const std::vector<uint32_t> words = vornCompileGlslToSpirv(source, name, glslangStage(stage));
     return vornCreateShaderStage(words.data(), words.size() * sizeof(uint32_t), stage);
 }
 

@@ -177,9 +177,6 @@ glm::mat4 vornPerspectiveProjection(float fieldOfViewRadians, float aspectRatio,
 struct VornGraphicsPipelineConfig {
     const char* vertexShader = nullptr;    ///< GLSL file name (the source itself for built-ins)
     const char* fragmentShader = nullptr;  ///< GLSL file name (the source itself for built-ins)
-    /// Lines put into both shaders' files after their #version line (such as "#define NAME\n"),
-    /// for paths of one source chosen at start; empty: the files as they are.
-    std::string shaderDefines;
     std::vector<VkVertexInputBindingDescription> vertexBindings;
     std::vector<VkVertexInputAttributeDescription> vertexAttributes;
     VkPolygonMode polygonMode = VK_POLYGON_MODE_FILL;
@@ -195,8 +192,8 @@ struct VornGraphicsPipelineConfig {
     /// The write masks of the subpass's colour attachments after the first, one each, written
     /// without blending (a mask of 0 leaves its attachment as it is); none: the one attachment.
     std::vector<VkColorComponentFlags> laterColorAttachmentWriteMasks;
-    /// GLSL lines the fragment shader is compiled with ahead of its own (after its #version and
-    /// `shaderDefines`), such as "#define NAME\n"; empty: none.
+    /// GLSL lines put into the fragment shader after its #version line (such as "#define NAME\n",
+    /// for paths of one source chosen at start) by vornInsertShaderDefines; empty: none.
     std::string fragmentShaderPreamble;
 };
 
@@ -220,11 +217,11 @@ VornShaderStage vornLoadShaderFromFile(const std::string& fileName, VkShaderStag
 /// it has none), followed by a #line directive so that the compiler's line numbers stay the file's.
 /// Empty `defines`: `source` unchanged.
 std::string vornInsertShaderDefines(const std::string& source, const std::string& defines);
+/// Compiles `source` as it is (lines to add go in with vornInsertShaderDefines first).
 VornShaderStage vornCreateShaderStageFromGlsl(const std::string& source, const std::string& name,
-                                              VkShaderStageFlagBits stage,
-                                              const std::string& preamble = std::string());
+                                              VkShaderStageFlagBits stage);
 std::vector<uint32_t> vornCompileGlslToSpirv(const std::string& source, const std::string& name,
-                                             glslang_stage_t stage, const std::string& preamble = std::string());
+                                             glslang_stage_t stage);
 VornShaderStage vornCreateShaderStage(const uint32_t* code, size_t sizeInBytes, VkShaderStageFlagBits stage);
 std::string vornGlslangStageToString(glslang_stage_t stage);
 

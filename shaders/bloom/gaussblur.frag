@@ -7,8 +7,6 @@
 layout(constant_id = 0) const int blurDirection = 0;  // 0 along x, 1 along y
 // Source texels per target texel along each axis: 1, or the glow's divisor where the first blur
 // reads the scaled scene's emission, drawn at the scene's resolution, into the smaller glow target.
-// Source texels per target texel along each axis: 1, or the glow's divisor where the first blur
-// reads the scaled scene's emission, drawn at the scene's resolution, into the smaller glow target.
 layout(constant_id = 1) const int sourceStep = 1;
 
 layout(set = 0, binding = 0) uniform BlurUniforms {

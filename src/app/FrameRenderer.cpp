@@ -45,10 +45,7 @@ FrameRenderer::FrameRenderer(VulkanContext& context, const Settings& settings, F
                   << resolution.floor() << " and " << resolution.ceiling() << ", for " << settings.target_frame_rate
                   << " frames per second)" << std::endl;
     }
-    if (context.shading.shIrradiance) {
-        const std::array<glm::vec4, 9> terms = irradianceShTerms(context, cubeMaps.irradianceCube);
-        std::copy(terms.begin(), terms.end(), context.lightUniforms.parameters.irradianceSh);
-    }
+    applyIrradianceSh(context, cubeMaps.irradianceCube);
     // The entities' usual pipeline before the first frame, so that a broken entity shader stops the
     // game here; with the pre-pass, its pipelines have compiled the same shaders already.
     if (!depthPrepass.built()) {
@@ -72,7 +69,6 @@ EntityEnvironment FrameRenderer::entityEnvironment() {
 void FrameRenderer::updateUniforms(Scene& entities, const PlayerCamera& camera) {
     // The slot's last frame finished before the frame before this one was submitted.
     uploads.begin(currentSlot);
-    context.frameUploads = &uploads;
     entities.updateUniforms(&context.entityUniforms);
     cubeMaps.updateSkybox(&context.entityUniforms);
     bloom.spaceTapsForScene(scene);
@@ -80,7 +76,7 @@ void FrameRenderer::updateUniforms(Scene& entities, const PlayerCamera& camera) 
     // The shadowed region follows the camera's focus along the course, in jumps: the light stays
     // put while the focus is well inside the map, so the station's depth is kept between jumps.
     shadowMapping.updateLight(context.lightUniforms.lightDirection(), glm::vec3(camera.target().x, 0.0f, 0.0f));
-    context.lightUniforms.setLightMatrix(shadowMapping.lightMatrix, &uploads);
+    context.lightUniforms.setLightMatrix(shadowMapping.lightMatrix, context);
 }
 
 VkCommandBuffer FrameRenderer::record(Scene& entities, const FrameView& view) {
@@ -135,7 +131,6 @@ void FrameRenderer::beginCommands() {
     profiler.resetMarks(commandBuffer, currentSlot);
     // Before anything reads them: the uniforms this frame wrote, into place.
     uploads.record(commandBuffer);
-    context.frameUploads = nullptr;
     profiler.mark(commandBuffer, FrameMark::FrameStart);
 }
 

@@ -126,6 +126,8 @@ void Bloom::build() {
     }
 }
 
+bool Bloom::emissionInScenePass() const { return context->sceneWritesEmission(); }
+
 void Bloom::spaceTapsForScene(const SceneFrame& scene) {
     // One glow texel covers divisor ÷ scale window pixels, so taps scale ÷ divisor texels apart stay
     // one window pixel apart and the glow is as wide on the window at any resolution. The scale is

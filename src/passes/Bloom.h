@@ -88,8 +88,9 @@ public:
     /// Drawn below the scene's resolution, with the y blur offscreen.
     bool reducedResolution() const { return divisor > 1; }
     /// The scene's pass writes the emission (into `sceneEmissionView`), so there is no emission
-    /// pass and no composite in the scene's pass: the enlargement adds the glow.
-    bool emissionInScenePass() const { return sceneEmission.view != VK_NULL_HANDLE; }
+    /// pass and no composite in the scene's pass: the enlargement adds the glow. The context's
+    /// `sceneWritesEmission`, fixed at start.
+    bool emissionInScenePass() const;
     /// The scene's emission at the scene's largest extent, the scene target's second colour
     /// attachment; null unless `emissionInScenePass`.
     VkImageView sceneEmissionView() const { return sceneEmission.view; }

@@ -7,6 +7,7 @@
 #include "vulkan/Vulkan.h"
 #include "vulkan/VulkanResults.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -68,4 +69,12 @@ std::array<glm::vec4, 9> irradianceShTerms(VulkanContext& context, const Irradia
     const uint32_t size = irradiance.size();
     return shaderTerms(
         projectCubeMap(readCubeLevel0(context, irradiance.texture().image, size, irradiance.format()), size));
+}
+
+void applyIrradianceSh(VulkanContext& context, const IrradianceCubemap& irradiance) {
+    if (!context.shading.shIrradiance) {
+        return;
+    }
+    const std::array<glm::vec4, 9> terms = irradianceShTerms(context, irradiance);
+    std::copy(terms.begin(), terms.end(), context.lightUniforms.parameters.irradianceSh);
 }

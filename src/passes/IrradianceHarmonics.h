@@ -19,3 +19,6 @@ std::vector<float> readCubeLevel0(VulkanContext& context, VkImage image, uint32_
 
 /// The shader's nine terms (see `shaderTerms`) of the irradiance cube.
 std::array<glm::vec4, 9> irradianceShTerms(VulkanContext& context, const IrradianceCubemap& irradiance);
+/// With sh_irradiance on, those terms into the context's light parameters, for the next upload of
+/// the light's blocks; else nothing.
+void applyIrradianceSh(VulkanContext& context, const IrradianceCubemap& irradiance);

@@ -73,6 +73,12 @@ void Tessellation::build(const VkDescriptorBufferInfo& lightBuffer, const VkDesc
     VORN_REQUIRE_VK(vkCreatePipelineLayout(context->device, &layoutInfo, nullptr, &pipelineLayout), kUnit);
 
     pipelineCache = createPipelineCache(context->device);
+    if (context->shading.any()) {
+        // The entities' cheaper paths are chosen at start: the shader is compiled for them (and the
+        // emission output where the scene's pass has it), as theirs is, once for every pipeline.
+        compiledFragment = vornLoadShaderFromFile("texture.frag", VK_SHADER_STAGE_FRAGMENT_BIT,
+                                                  context->entityFragmentPreamble());
+    }
     createPipelines();
 
     uniformsSet = allocateDescriptorSet(context->device, context->descriptorPool, uniformsSetLayout);
@@ -115,20 +121,22 @@ VkPipeline Tessellation::createPipeline(bool passthrough, bool wireframe) const 
 
     ShaderStages stages(context);
     stages.add(kVertexShader, VK_SHADER_STAGE_VERTEX_BIT);
-    if (context->shading.any()) {
-        // The entities' cheaper paths are chosen at start: the shader is compiled for them (and the
-        // emission output where the scene's pass has it), as theirs is.
-        stages.addCompiled("texture.frag", VK_SHADER_STAGE_FRAGMENT_BIT, context->entityFragmentPreamble());
-    } else {
+    if (compiledFragment.module == VK_NULL_HANDLE) {
         stages.add(context->sceneWritesEmission() ? kEmissionFragmentShader : kFragmentShader,
                    VK_SHADER_STAGE_FRAGMENT_BIT);
     }
     stages.add(passthrough ? kPassthroughControlShader : kPnControlShader, VK_SHADER_STAGE_TESSELLATION_CONTROL_BIT);
     stages.add(passthrough ? kPassthroughEvaluationShader : kPnEvaluationShader,
                VK_SHADER_STAGE_TESSELLATION_EVALUATION_BIT);
+    // The compiled fragment stage is this object's (kept for the wireframe pair), not the list's:
+    // it goes second, where the loaded one would be.
+    std::vector<VkPipelineShaderStageCreateInfo> stageInfos = stages.stages;
+    if (compiledFragment.module != VK_NULL_HANDLE) {
+        stageInfos.insert(stageInfos.begin() + 1, compiledFragment.stageCreateInfo);
+    }
     VkPipeline pipeline = VK_NULL_HANDLE;
     VORN_REQUIRE_VK(
-        state.create(context->device, pipelineCache, pipelineLayout, context->sceneRenderPass(), stages.stages, &pipeline),
+        state.create(context->device, pipelineCache, pipelineLayout, context->sceneRenderPass(), stageInfos, &pipeline),
         kUnit);
     return pipeline;
 }
@@ -173,6 +181,7 @@ void Tessellation::release() {
     vkDestroyPipeline(device, passthroughPipeline, nullptr);
     vkDestroyPipeline(device, passthroughWireframePipeline, nullptr);
     vkDestroyPipelineCache(device, pipelineCache, nullptr);
+    vkDestroyShaderModule(device, compiledFragment.module, nullptr);
     vkDestroyPipelineLayout(device, pipelineLayout, nullptr);
     vkDestroyDescriptorSetLayout(device, uniformsSetLayout, nullptr);
     vkDestroyDescriptorSetLayout(device, shadowSetLayout, nullptr);

@@ -4,6 +4,7 @@
 // depth image (set 2).
 #pragma once
 
+#include "Utils.h"
 #include "vulkan/DeviceBuffer.h"
 
 #include <cstddef>
@@ -78,6 +79,9 @@ public:
     VkPipelineCache pipelineCache = VK_NULL_HANDLE;
     VkDescriptorSet shadowSet = VK_NULL_HANDLE;  ///< set 2
     VkDescriptorSetLayout shadowSetLayout = VK_NULL_HANDLE;
+    /// texture.frag compiled for the cheaper shading paths chosen at start, shared by every
+    /// pipeline; a null module when none is on (the loaded fragment shaders are used then).
+    VornShaderStage compiledFragment;
 
 private:
     /// The constructor's work.

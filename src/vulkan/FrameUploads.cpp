@@ -42,6 +42,9 @@ FrameUploads::FrameUploads(VulkanContext& context, VkDeviceSize capacity) : cont
 }
 
 FrameUploads::~FrameUploads() {
+    if (context.frameUploads == this) {
+        context.frameUploads = nullptr;
+    }
     vkDeviceWaitIdle(context.device);
     for (DeviceBuffer& buffer : staging) {
         buffer.unmap();
@@ -53,7 +56,7 @@ void FrameUploads::begin(uint32_t slot) {
     current = slot % kFramesInFlight;
     copies.clear();
     filled = 0;
-    opened = true;
+    context.frameUploads = this;
 }
 
 void FrameUploads::write(VkBuffer destination, const void* data, VkDeviceSize size, VkDeviceSize offset) {
@@ -71,7 +74,7 @@ void FrameUploads::write(VkBuffer destination, const void* data, VkDeviceSize si
 }
 
 void FrameUploads::record(VkCommandBuffer commandBuffer) {
-    opened = false;
+    context.frameUploads = nullptr;
     if (copies.empty()) {
         return;
     }

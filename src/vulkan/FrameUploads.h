@@ -25,19 +25,17 @@ public:
     FrameUploads(const FrameUploads&) = delete;
     FrameUploads& operator=(const FrameUploads&) = delete;
 
-    /// Starts writing slot `slot`: its last frame must have finished on the GPU.
+    /// Starts writing slot `slot`: its last frame must have finished on the GPU. Until `record`,
+    /// the context's uniform writes come here (`context.frameUploads` is this object).
     void begin(uint32_t slot);
     /// Keeps `size` bytes of `data` for `destination` (at `offset`), which must allow transfers into
     /// it. The last write to a range wins. More than the slot holds is fatal.
     void write(VkBuffer destination, const void* data, VkDeviceSize size, VkDeviceSize offset = 0);
     /// Into `commandBuffer`, outside any render pass and before every draw of the frame: waits for
     /// the reads of earlier frames, copies the kept writes into place and makes them visible to
-    /// every shader and vertex input after.
+    /// every shader and vertex input after. The context's uniform writes go straight into place
+    /// again.
     void record(VkCommandBuffer commandBuffer);
-
-    /// Whether a slot is being written (between `begin` and `record`).
-    bool open() const { return opened; }
-    VkDeviceSize used() const { return filled; }
 
 private:
     struct Copy {
@@ -51,5 +49,4 @@ private:
     std::vector<Copy> copies;
     uint32_t current = 0;
     VkDeviceSize filled = 0;
-    bool opened = false;
 };

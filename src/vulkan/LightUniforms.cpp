@@ -1,6 +1,6 @@
 #include "vulkan/LightUniforms.h"
 
-#include "vulkan/FrameUploads.h"
+#include "vulkan/Vulkan.h"
 
 #include "Utils.h"
 
@@ -24,13 +24,8 @@ void LightUniforms::destroyBuffers() {
     }
 }
 
-void LightUniforms::setLightMatrix(const glm::mat4& lightMatrix, FrameUploads* uploads) {
+void LightUniforms::setLightMatrix(const glm::mat4& lightMatrix, VulkanContext& context) {
     light.lightMatrix = lightMatrix;
-    if (uploads != nullptr && uploads->open()) {
-        uploads->write(lightBuffer, &light, sizeof(light));
-        uploads->write(parametersBuffer, &parameters, sizeof(parameters));
-        return;
-    }
-    vornCopyDataIntoHostCoherentBuffer(lightBuffer, &light, sizeof(light));
-    vornCopyDataIntoHostCoherentBuffer(parametersBuffer, &parameters, sizeof(parameters));
+    context.writeUniforms(lightBuffer, &light, sizeof(light));
+    context.writeUniforms(parametersBuffer, &parameters, sizeof(parameters));
 }

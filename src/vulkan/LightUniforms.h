@@ -28,7 +28,7 @@ static_assert(sizeof(LightParameters) == 192, "LightParameters must match the sh
 static_assert(offsetof(LightParameters, irradianceSh) == 48, "std140 offset");
 
 /// CPU copies of both blocks and their host-coherent framework buffers.
-class FrameUploads;
+class VulkanContext;
 
 class LightUniforms {
 public:
@@ -36,9 +36,9 @@ public:
     void createBuffers();
     void destroyBuffers();
 
-    /// Stores the light's matrix and uploads both blocks whole: through `uploads` while a frame
-    /// is being written (none: straight into the buffers).
-    void setLightMatrix(const glm::mat4& lightMatrix, FrameUploads* uploads = nullptr);
+    /// Stores the light's matrix and uploads both blocks whole through `context.writeUniforms`
+    /// (into the frame's uploads while a frame is being written, else straight into the buffers).
+    void setLightMatrix(const glm::mat4& lightMatrix, VulkanContext& context);
 
     /// The light direction as the frame loop hands it to the shadow map.
     glm::vec3 lightDirection() const { return glm::vec3(light.direction); }

@@ -64,10 +64,3 @@ VkPipelineShaderStageCreateInfo ShaderStages::add(const std::string& path, VkSha
     stages.push_back(info);
     return info;
 }
-
-VkPipelineShaderStageCreateInfo ShaderStages::addCompiled(const std::string& fileName, VkShaderStageFlagBits stage,
-                                                          const std::string& defines) {
-    const VornShaderStage compiled = vornLoadShaderFromFile(fileName, stage, defines);
-    stages.push_back(compiled.stageCreateInfo);
-    return compiled.stageCreateInfo;
-}

@@ -23,10 +23,6 @@ struct ShaderStages {
     /// Loads `path` as `stage` with entry point "main" and appends it. A module that cannot be
     /// loaded is a fatal error: no pipeline can be built without it.
     VkPipelineShaderStageCreateInfo add(const std::string& path, VkShaderStageFlagBits stage);
-    /// Compiles the GLSL file `fileName` of the asset tree's shader folder with `defines` after
-    /// its #version line (see vornLoadShaderFromFile) and appends it.
-    VkPipelineShaderStageCreateInfo addCompiled(const std::string& fileName, VkShaderStageFlagBits stage,
-                                                const std::string& defines);
 
     VulkanContext* context;
     std::vector<VkPipelineShaderStageCreateInfo> stages;

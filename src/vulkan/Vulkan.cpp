@@ -374,11 +374,12 @@ void VulkanContext::createEntityPipelines() {
     // Set while recording, over the scene's extent that frame.
     config.dynamicViewport = true;
     config.renderPass = sceneRenderPass();
-    config.shaderDefines = shadingDefines();
+    // The cheaper paths chosen at start, and the emission output where the scene's pass has it
+    // (texture.vert has no paths of its own).
+    config.fragmentShaderPreamble = entityFragmentPreamble();
     if (emissionInScenePass) {
         // The shader's second output: what the surface emits, for the glow.
         config.laterColorAttachmentWriteMasks = {kAllColorComponents};
-        config.fragmentShaderPreamble = kEmissionOutputPreamble;
     }
     entityPipelineConfig = config;
 }
@@ -563,7 +564,7 @@ std::string VulkanContext::entityFragmentPreamble() const {
 }
 
 void VulkanContext::writeUniforms(VkBuffer buffer, const void* data, VkDeviceSize size) {
-    if (frameUploads != nullptr && frameUploads->open()) {
+    if (frameUploads != nullptr) {
         frameUploads->write(buffer, data, size);
     } else {
         vornCopyDataIntoHostCoherentBuffer(buffer, data, static_cast<size_t>(size));
@@ -571,7 +572,7 @@ void VulkanContext::writeUniforms(VkBuffer buffer, const void* data, VkDeviceSiz
 }
 
 void VulkanContext::writeUniforms(DeviceBuffer& buffer, const void* data, VkDeviceSize size) {
-    if (frameUploads != nullptr && frameUploads->open()) {
+    if (frameUploads != nullptr) {
         frameUploads->write(buffer.buffer, data, size);
     } else {
         std::memcpy(buffer.mapped, data, static_cast<size_t>(size));

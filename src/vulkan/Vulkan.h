@@ -132,7 +132,8 @@ public:
     int32_t width = 0;
     int32_t height = 0;
     EntityUniforms entityUniforms{};
-    /// The uploads of the frame being written; none: uniforms are written straight into place.
+    /// The uploads of the frame being written (from their `begin` to their `record`); none:
+    /// uniforms are written straight into place.
     FrameUploads* frameUploads = nullptr;
     LightUniforms lightUniforms;
     GLFWwindow* window;

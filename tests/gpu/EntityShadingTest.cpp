@@ -32,7 +32,7 @@ TEST_F(EntityShadingTest, LitShadowedAndNormalMappedSurfacesComeOutRight) {
     ShadowMapping shadow(context.get());
     const glm::vec3 lightDirection = context->lightUniforms.lightDirection();  // from above and +z
     shadow.updateLight(lightDirection, glm::vec3(0.0f));
-    context->lightUniforms.setLightMatrix(shadow.lightMatrix);
+    context->lightUniforms.setLightMatrix(shadow.lightMatrix, *context);
 
     // Everything in world coordinates (identity model matrix); normals all point up.
     const glm::vec2 flat = EntityMaps::regionCorner(0);

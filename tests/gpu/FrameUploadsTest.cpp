@@ -66,11 +66,9 @@ TEST_F(FrameUploadsTest, EachFrameInFlightReadsTheCameraItWrote) {
             slots.push_back(std::make_unique<FrameSlot>(context->device, context->queueFamilyIndex));
             seen.push_back(readBackBuffer());
             uploads.begin(slot);
-            context->frameUploads = &uploads;
             context->writeUniforms(block, &cameras[slot], sizeof(glm::mat4));
             const VkCommandBuffer commands = slots[slot]->begin();
             uploads.record(commands);
-            context->frameUploads = nullptr;
             recordReadBack(commands, block, *seen[slot]);
             frames.push_back(commands);
         }

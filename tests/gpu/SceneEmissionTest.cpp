@@ -116,7 +116,7 @@ TEST_P(SceneEmissionTest, TheScenesPassWritesTheEmissionThePassOfItsOwnDrew) {
     ShadowMapping shadow(context.get());
     Tessellation tessellation(context.get(), shadow.lightUniformBuffer.descriptor, shadow.shadowMapDescriptor);
     shadow.updateLight(context->lightUniforms.lightDirection(), glm::vec3(0.0f));
-    context->lightUniforms.setLightMatrix(shadow.lightMatrix);
+    context->lightUniforms.setLightMatrix(shadow.lightMatrix, *context);
 
     // Seen from above; every quad faces the camera (the emission pass culls back faces).
     const glm::vec2 flat = EntityMaps::regionCorner(0);

@@ -237,7 +237,7 @@ std::vector<uint8_t> drawScene(VulkanContext& context, ShadowMapping& shadow, co
 /// The light from above and +z; the shadow map looking at the origin; the light uniforms uploaded.
 void placeLight(VulkanContext& context, ShadowMapping& shadow) {
     shadow.updateLight(context.lightUniforms.lightDirection(), glm::vec3(0.0f));
-    context.lightUniforms.setLightMatrix(shadow.lightMatrix);
+    context.lightUniforms.setLightMatrix(shadow.lightMatrix, context);
 }
 
 struct Meshes {
@@ -310,10 +310,7 @@ protected:
 /// kept there.
 std::vector<uint8_t> drawLitScene(VulkanContext& context, std::vector<uint8_t>* emission = nullptr) {
     CubeMaps cubeMaps(&context);
-    if (context.shading.shIrradiance) {
-        const std::array<glm::vec4, 9> terms = irradianceShTerms(context, cubeMaps.irradianceCube);
-        std::copy(terms.begin(), terms.end(), context.lightUniforms.parameters.irradianceSh);
-    }
+    applyIrradianceSh(context, cubeMaps.irradianceCube);
     ShadowMapping shadow(&context);
     placeLight(context, shadow);
     SceneMaps maps(context, emission != nullptr);

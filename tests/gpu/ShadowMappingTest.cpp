@@ -154,7 +154,7 @@ TEST_F(ShadowMappingTest, QuadAbovePlaneLeavesItsDepthInsideItsFootprintOnly) {
     ShadowMapping shadow(context.get());
     const glm::vec3 lightDirection = context->lightUniforms.lightDirection();
     shadow.updateLight(lightDirection, glm::vec3(0.0f));
-    context->lightUniforms.setLightMatrix(shadow.lightMatrix);
+    context->lightUniforms.setLightMatrix(shadow.lightMatrix, *context);
     glm::mat4 uploaded;
     std::memcpy(&uploaded, shadow.lightUniformBuffer.mapped, sizeof(uploaded));
     EXPECT_EQ(uploaded, shadow.lightMatrix);
@@ -274,7 +274,7 @@ protected:
     Frame drawCasters(ShadowMapping& shadow, glm::vec3 focus, const std::vector<const GpuGeometry*>& still,
                       const std::vector<const GpuGeometry*>& moving, uint64_t sceneGeneration) {
         shadow.updateLight(lightDirection, focus);
-        context->lightUniforms.setLightMatrix(shadow.lightMatrix);  // what the shadow shader reads
+        context->lightUniforms.setLightMatrix(shadow.lightMatrix, *context);  // what the shadow shader reads
         writeImageBindings(*context, resources->mainSet, *maps, shadow);
         ShadowMapProbe probe(*context);
         Frame frame{};

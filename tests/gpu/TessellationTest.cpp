@@ -29,7 +29,7 @@ protected:
         GameContextTest::SetUp();
         shadow = std::make_unique<ShadowMapping>(context.get());
         shadow->updateLight(context->lightUniforms.lightDirection(), glm::vec3(0.0f));
-        context->lightUniforms.setLightMatrix(shadow->lightMatrix);
+        context->lightUniforms.setLightMatrix(shadow->lightMatrix, *context);
         tessellation = std::make_unique<Tessellation>(context.get(), shadow->lightUniformBuffer.descriptor,
                                                       shadow->shadowMapDescriptor);
         resources = std::make_unique<EntityGpuResources>(context.get());
